@@ -6,9 +6,11 @@
 //   bench_hostile_files [benchmark flags] [--family] [FILE or FOLDER ...]
 // Without names, the files of tests/fixtures/hostile of the tree the program was built from; the first
 // row is an empty label, the cost of the process itself. With --family, rows follow for the long texts
-// ten times the size of their reproducers, made by the program in a process of their own before they
-// are measured. A name ending in ".gz" is unpacked first. What a file is taken for follows its name:
-// - .tgl: a layout, opened as the main window opens it;
+// and merge layouts ten times the size of their reproducers, made by the program in a process of their own
+// before they are measured. A name ending in ".gz" is unpacked first. What a file is taken for follows its name:
+// - .tgl: a layout, opened as the main window opens it; a merge layout with its data file beside it (the
+//   layout's name ending in ".csv" in place of ".tgl", either packed or not) has the data attached, its first
+//   record shown on the label and printed through the "PDF-Datei" printer; that data file is no row of its own;
 // - "fieldrecords-…" or .rec: a field list record as the target fieldrecords reads it (the first byte
 //   the file sub-version), its fields painted over the label as the target paints them;
 // - "styles-…" or .bin: a style record as the target styles reads it (the first byte the kind, the second
@@ -25,6 +27,8 @@
 #include "app/ProgramParts.h"
 #include "app/layoutfile/LayoutDatei.h"
 #include "tests/common/LongTextFamily.h"
+#include "tests/common/MergeFamily.h"
+#include "tests/common/MergeRecord.h"
 #include "document/fields/FeldBasis.h"
 #include "document/fields/FeldFlaeche.h"
 #include "document/fields/TGA_Felder.h"
@@ -233,6 +237,18 @@ int Child(const QString& Packed, const TProcessFolder& Folder)
     }
     if (QFileInfo(path).suffix() == QLatin1String("tgl"))
         bytes = QByteArray();
+    // A merge layout's data file goes beside the layout, under the relative name the layout gives, and the
+    // program runs in that folder.
+    const QString mergeData = MergeDataBeside(File);
+    if (!mergeData.isEmpty() && path != File) {
+        QString name = QFileInfo(mergeData).fileName();
+        if (name.endsWith(QLatin1String(".gz")))
+            name.chop(3);
+        if (!WriteFile(Folder.Path(), name, FileBytes(mergeData)))
+            return Refused;
+    }
+    if (!mergeData.isEmpty())
+        QDir::setCurrent(QFileInfo(path).path());
 
     const auto start = std::chrono::steady_clock::now();
     // The time of reading and painting alone goes to the parent through descriptor 3.
@@ -250,6 +266,7 @@ int Child(const QString& Packed, const TProcessFolder& Folder)
     const QFileInfo info(path);
     const QString base = info.fileName();
     bool read = true;
+    bool wrote = true;
     const TFelder* records = nullptr;
     std::unique_ptr<TGraphicsFontsPool> fonts;
     try {
@@ -267,10 +284,18 @@ int Child(const QString& Packed, const TProcessFolder& Folder)
             TLayoutDatei datei(&layout, &felder);
             datei.OnMeldung = [](const QString&, const QStringList&) {};
             datei.OnGeladen = [&](bool) {
-                SeriendruckInfo().Trennen();
+                if (mergeData.isEmpty())
+                    SeriendruckInfo().Trennen();
                 felder.ResetSDFelder();
             };
             read = datei.LoadLayout(path);
+            QString error;
+            if (read && !mergeData.isEmpty() && !AttachMergeData(felder, error)) {
+                std::fprintf(stderr, "%s: %s\n", qPrintable(base), qPrintable(error));
+                read = false;
+            }
+            if (read && !mergeData.isEmpty())
+                ShowFirstMergeRecord(felder);
         } else if (base.startsWith(QLatin1String("fieldrecords-")) || info.suffix() == QLatin1String("rec")) {
             const int32_t sub = bytes.isEmpty() ? CurrentSubVersion : uint8_t(bytes[0]) % (CurrentSubVersion + 1);
             TBytesStream stream(bytes.mid(1));
@@ -317,15 +342,35 @@ int Child(const QString& Packed, const TProcessFolder& Folder)
         } else if (read) {
             PaintLabel(&layout, 96, records);
             PaintLabel(&layout, 300, records);
+            if (!mergeData.isEmpty()) {
+                const QString pdf = Folder.FilePath(QStringLiteral("record.pdf"));
+                QStringList refused;
+                wrote = PrintFirstMergeRecord(&layout, pdf, refused) && QFileInfo(pdf).size() > 0;
+                for (const QString& label : refused)
+                    std::fprintf(stderr, "%s: %s\n", qPrintable(base), qPrintable(label));
+            }
         }
     } catch (const Exception& e) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(base), qPrintable(e.Message()));
         read = false;
     }
-    const int status = report(read ? 0 : Refused);
+    // A merge record that printed nothing fails the row.
+    const int status = report(!wrote ? 1 : read ? 0 : Refused);
     felder.ClearList();
     GlobalFelderHook = nullptr;
     return status;
+}
+
+// A data file beside a merge layout of the same name: measured with its layout, not on its own.
+bool IsMergeData(const QString& File)
+{
+    QString stem = File;
+    if (stem.endsWith(QLatin1String(".gz")))
+        stem.chop(3);
+    if (!stem.endsWith(QLatin1String(".csv")))
+        return false;
+    stem.chop(4);
+    return QFileInfo::exists(stem + QStringLiteral(".tgl")) || QFileInfo::exists(stem + QStringLiteral(".tgl.gz"));
 }
 
 // The child that makes the long texts' family into Folder from the reproducers in Fixtures.
@@ -344,7 +389,8 @@ int MakeFamily(const QString& Fixtures, const QString& Folder)
          QStringLiteral("family-notes-heading-1000000-letters.tgl")},
         {TLongText::Variables1000000, vartext, QStringLiteral("family-vartext-1000000-variables.tgl")},
     };
-    for (const auto& f : family) {
+    // Each member is made in a document of its own.
+    const auto made = [](const std::function<bool(TTGALayout*, TTGAFelder*)>& Make) {
         TEtikettenBlatt blatt;
         TTGAFelder felder(nullptr);
         GlobalFelderHook = [&felder] { return &felder; };
@@ -352,12 +398,22 @@ int MakeFamily(const QString& Fixtures, const QString& Folder)
         blatt.SetEtikettenTyp(etRechteck2);
         layout.SetEtikettenBlatt(&blatt);
         layout.SetEtikett(true);
-        if (!MakeLongTextLayout(f.Kind, f.Source, Folder + u'/' + f.Target, &layout, &felder))
-            return 1;
+        const bool ok = Make(&layout, &felder);
         felder.ClearList();
         GlobalFelderHook = nullptr;
-    }
+        return ok;
+    };
+    for (const auto& f : family)
+        if (!made([&](TTGALayout* Layout, TTGAFelder* Felder) {
+                return MakeLongTextLayout(f.Kind, f.Source, Folder + u'/' + f.Target, Layout, Felder);
+            }))
+            return 1;
     QFile::remove(vartext);
+    for (const TMergeFamily kind : {TMergeFamily::UnclosedMarks10000000, TMergeFamily::OpenPlaceholders1000000})
+        if (!made([&](TTGALayout* Layout, TTGAFelder* Felder) {
+                return MakeMergeFamilyLayout(kind, Fixtures, Folder, Layout, Felder);
+            }))
+            return 1;
     return 0;
 }
 
@@ -484,7 +540,7 @@ int main(int argc, char** argv)
             files << name;
         } else if (QFileInfo(name).isDir()) {
             for (const QFileInfo& f : QDir(name).entryInfoList(QDir::Files, QDir::Name))
-                if (f.fileName() != QLatin1String("README.md"))
+                if (f.fileName() != QLatin1String("README.md") && !IsMergeData(f.absoluteFilePath()))
                     files << f.absoluteFilePath();
         } else {
             files << name;

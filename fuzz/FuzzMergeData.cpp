@@ -1,9 +1,10 @@
 // Mail-merge data: the first byte chooses the file's kind (own data file, delimited or fixed-width
 // text), separator, quote and names line; the rest is the file. Every record is read, filtered and
-// sorted; the import wizard reads the same file's lines.
+// sorted, the first record's values merged as a field's text; the import wizard reads the same file's lines.
 #include "FuzzDocument.h"
 #include "FuzzSetup.h"
 
+#include "variables/AutoText.h"
 #include "variables/Seriendruck.h"
 #include "variables/TextImportDlg.h"
 
@@ -38,6 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         for (int32_t r = 0; r < n; ++r)
             for (int32_t c = 0; c < sd.FieldCount(); ++c)
                 (void)sd.GetFieldValue(r, c);
+        // The first record's values as a field's text takes them: merged, then its placeholders expanded.
+        if (n > 0) {
+            sd.SetEditMode(false);
+            sd.SetFilteredNo(0);
+            for (int32_t c = 0; c < sd.FieldCount(); ++c)
+                (void)ExpandAutoText(sd.GetText(sd.GetFieldValue(0, c) + QStringLiteral("»Name«")));
+        }
         sd.GetFilteredRecords();
         if (n > 1)
             (void)sd.SDCompareRecords(0, n - 1);

@@ -1057,6 +1057,16 @@ TSeeds MergeDataSeeds()
     seeds << char(32) + QByteArrayLiteral("Name;Ort;Nr\r\nMüller;Köln;1\r\n\"Schmidt; Hans\";\"Ber\r\nlin\";2\r\n");
     seeds << char(2) + QByteArrayLiteral("Anna Bonn 1    \nBerndKiel 22\n");
     seeds << char(4 | 32) + QByteArrayLiteral("\xEF\xBB\xBFName,Ort,Nr\nJosé,Málaga,3\n");
+    // The data files whose values once aborted or froze the merge (delimited by ";", no names line), cut to their
+    // first 4,000 bytes: whole, the largest seed sets the length of every input tried, and the target ran a
+    // thirteenth as many of them.
+    for (const char* name :
+         {"abort-merge-barcode-100000-references-to-1MB-field", "hang-merge-barcode-1000000-unclosed-marks",
+          "slow-merge-text-100000-open-variable-placeholders"}) {
+        const QByteArray found =
+            GunzipFile(FixturePath(QStringLiteral("hostile/") + QLatin1String(name) + QStringLiteral(".csv.gz")));
+        seeds << char(0) + found.left(4000) + "\r\n";
+    }
     return seeds;
 }
 
@@ -1462,6 +1472,14 @@ TSeeds ExpressionSeeds()
                 (QStringLiteral("sin(3)^2 + $p * (1 - 2 / 4)\n$k{#|<4-} Þ und $n\n") + instruction + u'\n' +
                  selection.Text() + QStringLiteral("\n{$n,1} {?5} {$k<2}"))
                     .toUtf8();
+    // The merge values that once froze the expansion of placeholders, as the autotext line, cut to what the
+    // target takes.
+    for (const char* name :
+         {"slow-merge-text-100000-open-variable-placeholders", "hang-merge-barcode-1000000-unclosed-marks"}) {
+        const QByteArray found =
+            GunzipFile(FixturePath(QStringLiteral("hostile/") + QLatin1String(name) + QStringLiteral(".csv.gz")));
+        seeds << char(1) + QByteArray("\n\n\n\n") + found.left(4000);
+    }
     return seeds;
 }
 

@@ -10,8 +10,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
+#include <string_view>
 
 int32_t AutoTextAktStand[4] = {0, 0, 0, 0};
 int32_t AutoTextStartWert[4] = {0, 0, 0, 0};
@@ -55,10 +58,64 @@ bool ReadNumber(const QString& Text, int32_t& I, int64_t& Value)
     return true;
 }
 
-int32_t ClosingBrace(const QString& Text, int32_t From)
+// No placeholder runs longer than this, braces included: a longer one is copied as text. A date, time or week
+// picture, a counter's offset and a variable's name and character selection all fit many times over.
+constexpr int32_t MaxPlaceholderChars = 256;
+
+// The closing marks of one text as ExpandAutoText walks it. The walk only moves on, so each search goes on from
+// where the one before it ended: a text of many open placeholders is searched once, not once for each.
+class TScan {
+public:
+    explicit TScan(const QString& Text) : FText(Text) {}
+    const QString& Text() const { return FText; }
+    // The 1-based position of the first "}" (or "]", or the end of a variable's name) at or after From; 0 when
+    // there is none.
+    int32_t Brace(int32_t From) { return Next(FBrace, From, u"}"); }
+    int32_t Bracket(int32_t From) { return Next(FBracket, From, u"]"); }
+    // A name also ends at a null character, as it ends at the end of the text.
+    int32_t NameEnd(int32_t From) { return Next(FNameEnd, From, std::u16string_view(u",[}\0", 4)); }
+    // The clock, read once for the whole text.
+    TDateTime Now()
+    {
+        if (!FHasNow) {
+            FNow = AutoTextNow();
+            FHasNow = true;
+        }
+        return FNow;
+    }
+
+private:
+    // The first mark at or after From was At (0: none at all).
+    struct TFound {
+        int32_t From = std::numeric_limits<int32_t>::max();
+        int32_t At = 0;
+    };
+    int32_t Next(TFound& Found, int32_t From, std::u16string_view Marks)
+    {
+        if (From >= Found.From && (Found.At == 0 || From <= Found.At))
+            return Found.At;
+        int32_t at = 0;
+        for (int32_t k = std::max(From, 1); k <= FText.size(); ++k)
+            if (Marks.find(FText[k - 1].unicode()) != std::u16string_view::npos) {
+                at = k;
+                break;
+            }
+        Found = {From, at};
+        return at;
+    }
+
+    const QString& FText;
+    TFound FBrace, FBracket, FNameEnd;
+    TDateTime FNow = 0;
+    bool FHasNow = false;
+};
+
+// The closing "}" of the placeholder whose "{" is at I, searched from From; 0 when there is none or the
+// placeholder would be longer than a placeholder may be.
+int32_t ClosingBrace(TScan& Scan, int32_t I, int32_t From)
 {
-    const int idx = Text.indexOf(QLatin1Char('}'), From - 1);
-    return idx < 0 ? 0 : idx + 1;
+    const int32_t close = Scan.Brace(From);
+    return close == 0 || close - I + 1 > MaxPlaceholderChars ? 0 : close;
 }
 
 QString Padded(int64_t Value, int32_t Width)
@@ -81,11 +138,12 @@ struct TMemo {
 };
 
 template <class Expand>
-bool Memoised(const QString& Text, int32_t& I, QString& Result, TDateTime Moment, Expand expand)
+bool Memoised(TScan& Scan, int32_t& I, QString& Result, TDateTime Moment, Expand expand)
 {
     static TMemo memo[16];
     static int next = 0;
-    const int32_t close = ClosingBrace(Text, I + 2);
+    const QString& Text = Scan.Text();
+    const int32_t close = ClosingBrace(Scan, I, I + 2);
     if (close == 0)
         return false;
     const QStringView placeholder = QStringView(Text).mid(I - 1, close - I + 1);
@@ -116,6 +174,11 @@ bool Memoised(const QString& Text, int32_t& I, QString& Result, TDateTime Moment
 static bool ExpandDateUncached(const QString& Text, int32_t& I, QString& Result, TDateTime Date);
 static bool ExpandTimeUncached(const QString& Text, int32_t& I, QString& Result);
 static bool ExpandWeekUncached(const QString& Text, int32_t& I, QString& Result, TDateTime Date);
+static bool ExpandCounter(TScan& Scan, int32_t& I, QString& Result);
+static bool ExpandDate(TScan& Scan, int32_t& I, QString& Result, TDateTime Date);
+static bool ExpandTime(TScan& Scan, int32_t& I, QString& Result);
+static bool ExpandWeek(TScan& Scan, int32_t& I, QString& Result, TDateTime Date);
+static bool ExpandVariable(TScan& Scan, int32_t& I, QString& Result);
 
 void SetAutoTextClock(TAutoTextClock NewClock) { Clock() = std::move(NewClock); }
 
@@ -175,6 +238,13 @@ void AdvanceAutoTextCounters()
 
 bool ExpandCounterPlaceholder(const QString& Text, int32_t& I, QString& Result)
 {
+    TScan scan(Text);
+    return ExpandCounter(scan, I, Result);
+}
+
+static bool ExpandCounter(TScan& Scan, int32_t& I, QString& Result)
+{
+    const QString& Text = Scan.Text();
     int32_t j = I + 2;
     int idx = 0;
     QChar mode;
@@ -198,7 +268,7 @@ bool ExpandCounterPlaceholder(const QString& Text, int32_t& I, QString& Result)
     if (next == QLatin1Char('}')) {
         close = j;
     } else if (next == QLatin1Char('+') || next == QLatin1Char('-')) {
-        close = ClosingBrace(Text, j);
+        close = ClosingBrace(Scan, I, j);
         if (close == 0)
             return false;
         bool ok = false;
@@ -293,7 +363,13 @@ bool ReadPicture(const QString& Text, int32_t J, const char Letters[3], const ch
 
 bool ExpandDatePlaceholder(const QString& Text, int32_t& I, QString& Result, TDateTime Date)
 {
-    return Memoised(Text, I, Result, Date,
+    TScan scan(Text);
+    return ExpandDate(scan, I, Result, Date);
+}
+
+static bool ExpandDate(TScan& Scan, int32_t& I, QString& Result, TDateTime Date)
+{
+    return Memoised(Scan, I, Result, Date,
                     [Date](const QString& T, int32_t& J, QString& R) { return ExpandDateUncached(T, J, R, Date); });
 }
 
@@ -319,7 +395,13 @@ static bool ExpandDateUncached(const QString& Text, int32_t& I, QString& Result,
 
 bool ExpandTimePlaceholder(const QString& Text, int32_t& I, QString& Result)
 {
-    return Memoised(Text, I, Result, AutoTextZeit, ExpandTimeUncached);
+    TScan scan(Text);
+    return ExpandTime(scan, I, Result);
+}
+
+static bool ExpandTime(TScan& Scan, int32_t& I, QString& Result)
+{
+    return Memoised(Scan, I, Result, AutoTextZeit, ExpandTimeUncached);
 }
 
 static bool ExpandTimeUncached(const QString& Text, int32_t& I, QString& Result)
@@ -344,7 +426,13 @@ static bool ExpandTimeUncached(const QString& Text, int32_t& I, QString& Result)
 
 bool ExpandWeekPlaceholder(const QString& Text, int32_t& I, QString& Result, TDateTime Date)
 {
-    return Memoised(Text, I, Result, Date,
+    TScan scan(Text);
+    return ExpandWeek(scan, I, Result, Date);
+}
+
+static bool ExpandWeek(TScan& Scan, int32_t& I, QString& Result, TDateTime Date)
+{
+    return Memoised(Scan, I, Result, Date,
                     [Date](const QString& T, int32_t& J, QString& R) { return ExpandWeekUncached(T, J, R, Date); });
 }
 
@@ -442,22 +530,26 @@ bool ExpandRandomPlaceholder(const QString& Text, int32_t& I, QString& Result)
 
 bool ExpandVariablePlaceholder(const QString& Text, int32_t& I, QString& Result)
 {
-    int32_t j = I + 2;
-    while (!At(Text, j).isNull() && At(Text, j) != QLatin1Char(',') && At(Text, j) != QLatin1Char('[') &&
-           At(Text, j) != QLatin1Char('}'))
-        ++j;
-    if (At(Text, j).isNull() || j == I + 2)
+    TScan scan(Text);
+    return ExpandVariable(scan, I, Result);
+}
+
+static bool ExpandVariable(TScan& Scan, int32_t& I, QString& Result)
+{
+    const QString& Text = Scan.Text();
+    int32_t j = Scan.NameEnd(I + 2);
+    if (j == 0 || j == I + 2 || At(Text, j).isNull() || j - I + 1 > MaxPlaceholderChars)
         return false;
     TVarBasis* variable = Variablen().Find(Text.mid(I + 1, j - I - 2));
     if (!variable)
         return false;
     QString selection;
     if (At(Text, j) == QLatin1Char('[')) {
-        const int close = Text.indexOf(QLatin1Char(']'), j);
-        if (close < 0)
+        const int32_t close = Scan.Bracket(j + 1);
+        if (close == 0 || close - I + 1 > MaxPlaceholderChars)
             return false;
-        selection = Text.mid(j, close - j);
-        j = close + 2;
+        selection = Text.mid(j, close - j - 1);
+        j = close + 1;
     }
     int32_t decimals = -1;
     if (At(Text, j) == QLatin1Char(',')) {
@@ -487,6 +579,7 @@ QString ExpandAutoText(const QString& Text)
     QString result = Text.left(first);
     result.reserve(Text.size() + 16);
     const int32_t len = static_cast<int32_t>(Text.size());
+    TScan scan(Text);
     for (int32_t i = first + 1; i <= len; ++i) {
         const QChar c = Text[i - 1];
         if (c != QLatin1Char('{')) {
@@ -501,14 +594,14 @@ QString ExpandAutoText(const QString& Text)
         if (i + 2 <= len) {
             bool done = false;
             switch (Text[i].unicode()) {
-            case '!': done = ExpandTimePlaceholder(Text, i, result); break;
-            case '#': done = ExpandCounterPlaceholder(Text, i, result); break;
-            case '$': done = ExpandVariablePlaceholder(Text, i, result); break;
-            case '%': done = ExpandDatePlaceholder(Text, i, result, AutoTextDruckDatum); break;
-            case '&': done = ExpandDatePlaceholder(Text, i, result, AutoTextNow()); break;
-            case '/': done = ExpandWeekPlaceholder(Text, i, result, AutoTextNow()); break;
+            case '!': done = ExpandTime(scan, i, result); break;
+            case '#': done = ExpandCounter(scan, i, result); break;
+            case '$': done = ExpandVariable(scan, i, result); break;
+            case '%': done = ExpandDate(scan, i, result, AutoTextDruckDatum); break;
+            case '&': done = ExpandDate(scan, i, result, scan.Now()); break;
+            case '/': done = ExpandWeek(scan, i, result, scan.Now()); break;
             case '?': done = ExpandRandomPlaceholder(Text, i, result); break;
-            case '\\': done = ExpandWeekPlaceholder(Text, i, result, AutoTextDruckDatum); break;
+            case '\\': done = ExpandWeek(scan, i, result, AutoTextDruckDatum); break;
             default: break;
             }
             if (done)

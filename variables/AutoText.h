@@ -1,7 +1,7 @@
 // AutoText placeholders in label texts ("{#B3}", "{&TT.MM.JJJJ}", "{!hh:mm}", "{/WW}", "{?5}", "{$Name}") and the
 // program-wide state of the four counters A to D that the print dialog sets and the painter and print run advance.
-// Malformed placeholders never raise: they are copied character by character. Only the errors of a variable that
-// brings its value up to date (ECalcError) pass out of ExpandAutoText.
+// Malformed placeholders never raise: they are copied character by character, as is a placeholder of more than 256
+// characters. Only the errors of a variable that brings its value up to date (ECalcError) pass out of ExpandAutoText.
 #pragma once
 
 #include <QString>
@@ -25,8 +25,8 @@ extern int32_t AutoTextKopien;       // identical labels printed before the coun
 
 constexpr int32_t AutoTextKeinEnde = 2147483647;
 
-// The clock that today's date and week placeholders read at every expansion. Tests set a fixed one; an empty
-// function restores the system clock.
+// The clock that today's date and week placeholders read, once for each text expanded. Tests set a fixed one; an
+// empty function restores the system clock.
 using TAutoTextClock = std::function<TDateTime()>;
 void SetAutoTextClock(TAutoTextClock Clock);
 TDateTime AutoTextNow();

@@ -12,6 +12,7 @@
 #include "foundation/containers/ObjPool.h"
 #include "foundation/stream/ValueStream.h"
 #include "platform/gdiplus/Image.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Object.h"
 #include "ui/controls/richedit/RichEditRtf.h"
 #include "variables/SDFilteredList.h"
@@ -106,6 +107,9 @@ struct TSDFont {
     TFontStyles Style() const { return FStyle; }
     void SetStyle(TFontStyles V) { FStyle = V; }
 };
+
+// A text to which the record's values would add more than TSeriendruckInfo::MaxMergedChars characters.
+TAGORA_EXCEPTION(EMergeTooLong, Exception);
 
 struct TSDCondition {
     int32_t FldIdx = -1;
@@ -260,9 +264,18 @@ public:
     int32_t SDCompareRecords(int32_t Rec1, int32_t Rec2);
 
     // ---- merge references ----
+    // The references are replaced in one walk: a value inserted is never read for references again. Where the
+    // values would add more than MaxMergedChars characters to the text, EMergeTooLong is raised.
     QString GetText(const QString& Text);
     QString GetOutText(const QString& Text);
     QString GetValues(const QString& OrgText, int32_t RecNo);
+    // True where GetText gives a text back with its references (the edit mode while not printing).
+    bool KeepsReferences() const { return FEditMode && !FIsPrinting; }
+    // The data of a text GetText already went through: the references GetText left are replaced, the values it
+    // inserted are taken as they are. A code's data and its printed line so come from one merge of its text.
+    QString GetDataText(const QString& MergedText);
+    // The most characters the record's values may add to one text.
+    static int64_t MaxMergedChars;
     QString GetValue(const QString& Name);
     QString ValueOfName(const QString& Name);
     SD_ValueError GetFieldValue(const QString& Name, QString& Value);

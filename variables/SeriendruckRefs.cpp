@@ -9,6 +9,8 @@
 #include <QTextEdit>
 
 int64_t TSeriendruckInfo::MaxPictureBytes = 256 * 1024 * 1024;
+// Twice the largest record the data file is read with (4 MB): a text may insert a whole record and more.
+int64_t TSeriendruckInfo::MaxMergedChars = 8 * 1024 * 1024;
 
 namespace {
 
@@ -23,20 +25,28 @@ QString TSeriendruckInfo::GetValues(const QString& OrgText, int32_t RecNo)
         return OrgText;
     QString result;
     result.reserve(OrgText.size() + 32);
+    int64_t inserted = 0;
+    const auto insert = [&](const QString& Value) {
+        inserted += Value.size();
+        if (inserted > MaxMergedChars)
+            throw EMergeTooLong(
+                QStringLiteral("Die Werte des Datensatzes würden dem Text mehr als %1 Zeichen hinzufügen. "
+                               "Kürzen Sie die Werte in der Datenquelle oder die Verweise im Text.")
+                    .arg(MaxMergedChars));
+        result += Value;
+    };
     int i = 0;
     const int len = OrgText.size();
     while (i < len) {
         const int open = OrgText.indexOf(kOpen, i);
         if (open < 0)
             break;
+        // Without a "«" after this "»" none follows a later one either: the rest is copied as it is.
         const int close = OrgText.indexOf(kClose, open + 1);
-        if (close < 0) {
-            result.append(QStringView(OrgText).mid(i, open + 1 - i)); // the "»" stays, the walk goes on after it
-            i = open + 1;
-            continue;
-        }
+        if (close < 0)
+            break;
         result.append(QStringView(OrgText).mid(i, open - i));
-        result += RecordValue(RecNo, OrgText.mid(open + 1, close - open - 1));
+        insert(RecordValue(RecNo, OrgText.mid(open + 1, close - open - 1)));
         i = close + 1;
     }
     result.append(QStringView(OrgText).mid(i));
@@ -45,12 +55,17 @@ QString TSeriendruckInfo::GetValues(const QString& OrgText, int32_t RecNo)
 
 QString TSeriendruckInfo::GetText(const QString& Text)
 {
-    if (FEditMode && !FIsPrinting)
+    if (KeepsReferences())
         return Text;
     return GetValues(Text, GetFiltered(FilteredNo()));
 }
 
 QString TSeriendruckInfo::GetOutText(const QString& Text) { return GetValues(Text, GetFiltered(FilteredNo())); }
+
+QString TSeriendruckInfo::GetDataText(const QString& MergedText)
+{
+    return KeepsReferences() ? GetOutText(MergedText) : MergedText;
+}
 
 QString TSeriendruckInfo::GetValue(const QString& Name)
 {

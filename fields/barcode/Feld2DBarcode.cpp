@@ -487,7 +487,7 @@ QString TFeld2DBarcode::DataError() const
     TSeriendruckInfo& sd = SeriendruckInfo();
     QString data;
     try {
-        data = StripBarcodeData(sd.GetOutText(ExpandAutoText(sd.GetText(FText))), FOhneBlanks, FOhneTrenner);
+        data = StripBarcodeData(sd.GetDataText(ExpandAutoText(sd.GetText(FText))), FOhneBlanks, FOhneTrenner);
     } catch (const Exception& e) {
         return e.Message();
     }
@@ -512,7 +512,7 @@ void TFeld2DBarcode::Paint2DBarcode(TMyGraphics* Graphics, const TGPRectF& OutRe
     TSeriendruckInfo& sd = SeriendruckInfo();
     QString display, data;
     try {
-        display = sd.GetOutText(ExpandAutoText(sd.GetText(FText)));
+        display = sd.GetDataText(ExpandAutoText(sd.GetText(FText)));
     } catch (const Exception& e) {
         DrawErrorBox(Graphics, TextFont(), OutRect, e.Message());
         return;

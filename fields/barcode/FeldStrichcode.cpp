@@ -233,7 +233,7 @@ void TFeldStrichcode::DrawLibraryCode(TMyGraphics* Graphics, const QString& Data
 void TFeldStrichcode::DataTexts(QString& Display, QString& Data) const
 {
     Display = ExpandAutoText(SeriendruckInfo().GetText(FText));
-    Data = StripBarcodeData(SeriendruckInfo().GetOutText(Display), FOhneBlanks, FOhneTrenner);
+    Data = StripBarcodeData(SeriendruckInfo().GetDataText(Display), FOhneBlanks, FOhneTrenner);
 }
 
 QString TFeldStrichcode::DataError() const

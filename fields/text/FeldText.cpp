@@ -80,9 +80,15 @@ void TFeldText::PutSDText(const QString& Value)
 QString TFeldText::DisplayText() const
 {
     QString text;
-    if (FSeriendruck)
-        text = FSDText.isEmpty() ? QStringLiteral("«?\?\?»") : SeriendruckInfo().GetText(FSDText);
-    else
+    if (FSeriendruck) {
+        // Values that would make the text too long are refused: the field shows why, on the label and not in a
+        // message at every paint.
+        try {
+            text = FSDText.isEmpty() ? QStringLiteral("«?\?\?»") : SeriendruckInfo().GetText(FSDText);
+        } catch (const EMergeTooLong& e) {
+            return e.Message();
+        }
+    } else
         text = Text().isEmpty() ? QStringLiteral("<?\?\?>") : Text();
     return text.isEmpty() ? text : ExpandAutoText(text);
 }

@@ -78,6 +78,48 @@ TEST_F(AutoTextTest, MonthOffsetKeepsTheLastDayOfShortMonths)
     EXPECT_EQ(FormatAutoTextDate(EncodeDate(2026, 12, 10), "TT x"), "");
 }
 
+// Placeholders left open among others: each stays text and those after it still expand; a placeholder longer than
+// any that could be meant stays text as well.
+TEST_F(AutoTextTest, OpenAndOverlongPlaceholdersStayTextAndTheRestExpands)
+{
+    AddVar<TVarKonstateText>("Name")->SetText("Müller");
+    const QString spaces(250, QLatin1Char(' '));
+    const struct {
+        QString Input, Expected;
+    } cases[] = {
+        {"{$x{$Name}", "{$xMüller"},
+        {"{$x{$x{$Name[1]}", "{$x{$xM"},
+        {"{&TT{&TT.MM}", "{&TT10.12"},
+        {"{&TT{/WW}{&TT", "{&TT50{&TT"},
+        {"{#A+{#A}{#B3}", "0000"},
+        {"{&TT" + spaces + "}", "10" + spaces},
+        {"{&TT" + spaces + "   }", "{&TT" + spaces + "   }"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExpandAutoText(c.Input), c.Expected) << c.Input.left(20).toStdString();
+}
+
+// A text of 200,000 placeholders of each kind left open is copied as it is (each once searched the rest of the
+// text for its close).
+TEST_F(AutoTextTest, ManyOpenPlaceholdersAreCopiedAsTheyAre)
+{
+    AddVar<TVarKonstateText>("Name")->SetText("Müller");
+    for (const char* opener : {"{$x", "{$Name[", "{&TT", "{%", "{!hh", "{/WW", "{\\", "{#A+", "{?"}) {
+        const QString text = QString::fromLatin1(opener).repeated(200000);
+        EXPECT_EQ(ExpandAutoText(text), text) << opener;
+    }
+}
+
+// One text shows one moment: the clock is read once for all its date and week placeholders.
+TEST_F(AutoTextTest, OneTextReadsTheClockOnce)
+{
+    int32_t reads = 0;
+    SetAutoTextClock([&] { return EncodeDate(2026, 12, 10) + 7 * reads++; });
+    EXPECT_EQ(ExpandAutoText("{&TT.MM} {/WW} {&TT.MM} {/W}"), "10.12 50 10.12 50");
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(ExpandAutoText("{&TT.MM}"), "17.12");
+}
+
 TEST_F(AutoTextTest, RandomPlaceholdersStayInTheirDigits)
 {
     for (int i = 0; i < 50; ++i) {

@@ -462,6 +462,29 @@ TEST_F(SeriendruckTest, ReplacesReferencesFromTheCurrentRecord)
     EXPECT_EQ(sd.GetFieldValue(QString("Vorname"), value), sdveNoRecord);
 }
 
+// Values are inserted in one walk and never read for references again; marks without a close are copied however
+// many there are; values that would add more than the bound to a text are refused with a message, up to it they
+// are inserted.
+TEST_F(SeriendruckTest, ReferencesAreReplacedOnceAndTheGrowthIsBounded)
+{
+    TSeriendruckInfo& sd = Attach(QString::fromUtf8("a;b\n»B«;xyz\n").toUtf8(), {"A", "B"});
+    sd.SetEditMode(false);
+    EXPECT_EQ(sd.GetText(QString::fromUtf8("»A«-»B«")), QString::fromUtf8("»B«-xyz"));
+    const QString marks(100000, QChar(0x00BB));
+    EXPECT_EQ(sd.GetText(QString::fromUtf8("»B«") + marks), "xyz" + marks);
+    TSeriendruckInfo::MaxMergedChars = 9;
+    EXPECT_EQ(sd.GetText(QString::fromUtf8("»B«»B«»B«") + marks), "xyzxyzxyz" + marks);
+    try {
+        sd.GetText(QString::fromUtf8("»B«»B«»B«»A«"));
+        ADD_FAILURE() << "no bound";
+    } catch (const EMergeTooLong& e) {
+        EXPECT_EQ(e.Message(),
+                  QString::fromUtf8("Die Werte des Datensatzes würden dem Text mehr als 9 Zeichen hinzufügen. "
+                                    "Kürzen Sie die Werte in der Datenquelle oder die Verweise im Text."));
+    }
+    TSeriendruckInfo::MaxMergedChars = 8 * 1024 * 1024;
+}
+
 TEST_F(SeriendruckTest, FieldMenuInsertsByColumn)
 {
     TSeriendruckInfo& sd = SeriendruckInfo();

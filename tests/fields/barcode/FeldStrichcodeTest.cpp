@@ -1,4 +1,5 @@
 #include "fields/barcode/FeldStrichcode.h"
+#include "fields/barcode/Feld2DBarcode.h"
 
 #include "BarcodeFelder.h"
 #include "../../document/TestLayout.h"
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -225,22 +228,30 @@ TEST_F(FeldStrichcodeTest, LibraryCacheFollowsDataAndInvalidation)
 
 namespace {
 
-// Prints each field on a page of its own into the PDF file File, 10 mm from the page's corner.
-void PrintPages(const QString& File, const std::vector<std::unique_ptr<TFeldStrichcode>>& Felder)
+// Prints Pages pages into the PDF file File: Page(I) sets page I up and names the field it shows, which is painted
+// 10 mm from the page's corner.
+void PrintEach(const QString& File, size_t Pages, const std::function<TFeldBasis*(size_t I)>& Page)
 {
     TPrinter printer(TPrinterEnumerator{});
     printer.SetFileName(File);
     printer.SetCanvasScaling(cscMM10);
     AnsichtFlags.Printing = true;
     printer.BeginDoc();
-    for (size_t i = 0; i < Felder.size(); ++i) {
+    for (size_t i = 0; i < Pages; ++i) {
         if (i > 0)
             printer.NewPage(true);
+        TFeldBasis* feld = Page(i);
         TMyGraphics g(&printer, false);
         g.TranslateTransform(100, 100);
-        Felder[i]->Paint(&g);
+        feld->Paint(&g);
     }
     printer.EndDoc();
+}
+
+// Prints each field on a page of its own.
+void PrintPages(const QString& File, const std::vector<std::unique_ptr<TFeldStrichcode>>& Felder)
+{
+    PrintEach(File, Felder.size(), [&](size_t I) { return Felder[I].get(); });
 }
 
 // Renders the top left 100 x 60 mm of every page of a PDF at 600 dpi, where the tests print their field
@@ -314,21 +325,12 @@ TEST_F(FeldStrichcodeTest, MergePrintOfThreeRecordsPrintsThreeCodes)
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    TPrinter printer(TPrinterEnumerator{});
     const QString file = dir.filePath(QStringLiteral("serie.pdf"));
-    printer.SetFileName(file);
-    printer.SetCanvasScaling(cscMM10);
-    printer.BeginDoc();
-    for (int32_t record = 0; record < 3; ++record) {
-        if (record)
-            printer.NewPage(true);
-        sd.SetFilteredNo(record);
+    PrintEach(file, 3, [&](size_t Record) {
+        sd.SetFilteredNo(int32_t(Record));
         feld->UpdateSDInfos();
-        TMyGraphics g(&printer, false);
-        g.TranslateTransform(100, 100);
-        feld->Paint(&g);
-    }
-    printer.EndDoc();
+        return feld.get();
+    });
 
     const QStringList pages = RenderTopLeft(file, dir.filePath(QStringLiteral("s")));
     ASSERT_EQ(pages.size(), 3);
@@ -338,6 +340,53 @@ TEST_F(FeldStrichcodeTest, MergePrintOfThreeRecordsPrintsThreeCodes)
         zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--nodbus"), QStringLiteral("-q"), pages[i]});
         ASSERT_TRUE(zbar.waitForFinished(60000));
         EXPECT_EQ(QString::fromUtf8(zbar.readAllStandardOutput()).trimmed().toStdString(), std::string(expected[i]));
+    }
+}
+
+// A value that itself holds a reference is encoded as it is, in the design view, the record view and in print: the
+// code and its printed line come from one merge of the field's text. Code 128 refuses the marks and names the data
+// it was given; a QR code encodes them.
+TEST_F(FeldStrichcodeTest, AValueHoldingAReferenceIsEncodedAsItIs)
+{
+    TSeriendruckInfo& sd = SeriendruckInfo();
+    sd.CreateNewFields({"A", "B"});
+    sd.ImportDataBuffer({"A\tB", QString::fromUtf8("x»B«\tQ-7")});
+    sd.SetFilteredNo(0);
+    AnsichtFlags.Printing = true;
+    std::unique_ptr<TFeldStrichcode> linear(Neu(bt128Auto, QString::fromUtf8("»A«")));
+    auto qr = std::make_unique<TFeld2DBarcode>(layout.Bereich(), nullptr, 50, 50);
+    qr->SetWidth(400);
+    qr->SetHeight(400);
+    qr->SetBarcodeType(btQRCode);
+    qr->SetText(QString::fromUtf8("»A«"));
+    const struct {
+        bool EditMode, Printing;
+    } modes[] = {{true, false}, {false, false}, {false, true}};
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("wert.pdf"));
+    PrintEach(file, std::size(modes), [&](size_t I) {
+        sd.SetEditMode(modes[I].EditMode);
+        sd.SetIsPrinting(modes[I].Printing);
+        linear->UpdateSDInfos();
+        qr->UpdateSDInfos();
+        EXPECT_TRUE(linear->DataError().contains(QString::fromUtf8("\"x»B«\""))) << linear->DataError().toStdString();
+        EXPECT_EQ(qr->DataError(), QString()) << I;
+        return qr.get();
+    });
+
+    const QStringList pages = RenderTopLeft(file, dir.filePath(QStringLiteral("w")));
+    ASSERT_EQ(pages.size(), qsizetype(std::size(modes)));
+    for (const QString& page : pages) {
+        QProcess zbar;
+        // The symbol's bytes as they are: guessing their encoding, zbarimg would read the marks as Shift JIS.
+        zbar.start(QStringLiteral("zbarimg"),
+                   {QStringLiteral("--nodbus"), QStringLiteral("-q"), QStringLiteral("--raw"),
+                    QStringLiteral("-Sbinary"), page});
+        ASSERT_TRUE(zbar.waitForFinished(60000));
+        EXPECT_EQ(QString::fromLatin1(zbar.readAllStandardOutput()).trimmed(), QString::fromUtf8("x»B«"))
+            << page.toStdString();
     }
 }
 

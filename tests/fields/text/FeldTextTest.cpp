@@ -328,6 +328,13 @@ TEST_F(FeldTextTest, MergeTextShowsReferencesWhileEditingAndValuesOtherwise)
     EXPECT_EQ(feld->DisplayText(), "001 »Name«");
     sd.SetEditMode(false);
     EXPECT_EQ(feld->DisplayText(), "001 Müller");
+    // Values that would add more than the bound show the refusal in place of the text.
+    TSeriendruckInfo::MaxMergedChars = 5;
+    EXPECT_EQ(feld->DisplayText(),
+              QString::fromUtf8("Die Werte des Datensatzes würden dem Text mehr als 5 Zeichen "
+                                "hinzufügen. Kürzen Sie die Werte in der Datenquelle oder die "
+                                "Verweise im Text."));
+    TSeriendruckInfo::MaxMergedChars = 8 * 1024 * 1024;
 }
 
 TEST_F(FeldTextTest, ShiftPlacementAlsoAlignsTheText)

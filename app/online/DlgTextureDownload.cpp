@@ -91,6 +91,7 @@ TDlgTextureDownload::TDlgTextureDownload(QWidget* AOwner) : QDialog(AOwner)
     LbListeLeer->setAutoFillBackground(true);
     LbListeLeer->setBackgroundRole(QPalette::Base);
     StkListe->addWidget(LbListeLeer);
+    StkListe->setMinimumSize(220, 180); // room for the reason of an empty list
     middle->addWidget(StkListe, 1);
     KalGroupBox1 = new QGroupBox(QStringLiteral("Infos zum markierten Paket:"), this);
     auto* infoLayout = new QVBoxLayout(KalGroupBox1);
@@ -162,10 +163,9 @@ void TDlgTextureDownload::SetListState(TPackageListState State, const QString& R
         LbListeLeer->setText(QStringLiteral("Die Liste der Pakete wird vom Server geladen ..."));
         break;
     case TPackageListState::NoConnection:
-        LbListeLeer->setText(QStringLiteral("Keine Pakete: Es besteht keine Verbindung zum Server der Füllmuster.") +
-                             (Reason.isEmpty() ? QString() : QStringLiteral("\n\n") + Reason) +
-                             QStringLiteral("\n\nBitte prüfen Sie die Internetverbindung und versuchen Sie es später "
-                                            "noch einmal."));
+        LbListeLeer->setText(QStringLiteral("Keine Pakete: Keine Verbindung zum Server der Füllmuster.") +
+                             (Reason.isEmpty() ? QString() : QStringLiteral("\n") + Reason) +
+                             QStringLiteral("\nBitte die Internetverbindung prüfen und es später noch einmal versuchen."));
         break;
     case TPackageListState::NoPackages:
         LbListeLeer->setText(QStringLiteral("Keine Pakete: Auf dem Server liegen zurzeit keine Füllmuster-Pakete vor."));

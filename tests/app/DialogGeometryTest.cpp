@@ -989,7 +989,9 @@ TEST(DialogPictures, PackageListSaysWhyItIsEmpty)
     auto* dlg = static_cast<TDlgTextureDownload*>(built.Window.get());
     dlg->show();
     QApplication::processEvents();
-    const QRect at(dlg->CLBTexturen->mapTo(dlg, QPoint(0, 0)), dlg->CLBTexturen->size());
+    // The list's place in the window (a page of its own when something stands in for it).
+    const QWidget* list = dlg->CLBTexturen->parentWidget() != dlg ? dlg->CLBTexturen->parentWidget() : dlg->CLBTexturen;
+    const QRect at(list->mapTo(dlg, QPoint(0, 0)), list->size());
     const QImage area = dlg->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(at.adjusted(2, 2, -2, -2));
     EXPECT_GT(DarkPixels(area, area.rect()), 60) << "the empty package list says nothing";
     for (const QLabel* label : {dlg->Label1, dlg->Label2}) {

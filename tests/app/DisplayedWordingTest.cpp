@@ -108,7 +108,7 @@ const TSlip Slips[] = {
     // Units as German typography writes them beside a number.
     {"^(Px|Pt)$|\\bin Pt\\b|Px/mm", "px, pt"},
     {"^Grad$|\\d Grad\\b", "°"},
-    {"\\d(g|mm|cm|ml)\\b", "a space between number and unit (100 g)"},
+    {"(^|[ (])\\d+(g|mm|cm|ml)\\b", "a space between number and unit (100 g)"},
 };
 
 // The folders of the program itself; tests, benchmarks and tools are not shown to anyone.

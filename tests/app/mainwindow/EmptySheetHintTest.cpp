@@ -57,7 +57,8 @@ TEST(EmptySheetHint, FitsTheAreaAtTheLargestSizeThatFits)
     };
     const Case cases[] = {
         {QRect(0, 0, 2000, 600), 24, "wide sheet: one line at full size"},
-        {QRect(40, 30, 420, 560), 24, "portrait sheet: wrapped at full size"},
+        {QRect(40, 30, 420, 560), 0, "portrait sheet: smaller, to stay within three lines"},
+        {QRect(40, 30, 900, 560), 24, "wider area: wrapped at full size"},
         {QRect(10, 10, 160, 120), 0, "small window: smaller and wrapped"},
     };
     for (const Case& c : cases) {
@@ -65,6 +66,8 @@ TEST(EmptySheetHint, FitsTheAreaAtTheLargestSizeThatFits)
         const QRect drawn =
             QFontMetrics(fitted, &device).boundingRect(c.Area, Qt::AlignCenter | Qt::TextWordWrap, Hint);
         EXPECT_TRUE(c.Area.contains(drawn)) << c.Note;
+        const int spacing = QFontMetrics(fitted, &device).lineSpacing();
+        EXPECT_LE((drawn.height() + spacing / 2) / spacing, 3) << c.Note << ": more than three lines";
         if (c.Points > 0)
             EXPECT_EQ(fitted.pointSizeF(), c.Points) << c.Note;
         else

@@ -1,6 +1,6 @@
 // Fill-pattern packages from the maker's server: the start-up fetch of the packages not installed
 // here (a worker thread with a server client of its own), the one-time announcement of new ones, and
-// the safe unpacking of a package archive into the texture folder. The dialog is DlgTextureDownload. h.
+// the safe unpacking of a package archive into the texture folder. The dialog is DlgTextureDownload.h.
 #pragma once
 
 #include "platform/net/HttpClient.h"

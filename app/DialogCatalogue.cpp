@@ -316,6 +316,15 @@ void RegisterKindDialogs()
 // The states that change a window's pages, tab row or controls, walked by the geometry check.
 void RegisterWalks()
 {
+    SetDialogWalk(QStringLiteral("DlgTextureDownload"), [](QWidget* Window, const TDialogLook& Look) {
+        // The empty list says why: no connection (with the failure), no packages on the server.
+        auto* dlg = static_cast<TDlgTextureDownload*>(Window);
+        dlg->SetListState(TPackageListState::NoConnection,
+                          QStringLiteral("Der Server \"127.0.0.1\" antwortet nicht (Zeitüberschreitung nach 30 Sekunden)."));
+        Look(QStringLiteral("keine Verbindung"), nullptr);
+        dlg->SetListState(TPackageListState::NoPackages);
+        Look(QStringLiteral("keine Pakete"), nullptr);
+    });
     SetDialogWalk(QStringLiteral("DlgFeld2DBarcode"), ComboWalk(QStringLiteral("2D-Codeart:")));
     SetDialogWalk(QStringLiteral("DlgFeldStrichcode"), ComboWalk(QStringLiteral("Strichcodeart:")));
     SetDialogWalk(QStringLiteral("DlgFeldForm"), ComboWalk(QStringLiteral("Art der Form")));

@@ -99,7 +99,7 @@ void TDlgDQStruktur::BuildForm()
     listRow->addWidget(SGFelder);
     auto* listButtons = new QVBoxLayout;
     BtnDelete = new QPushButton(QStringLiteral("Feldnamen &löschen"), this);
-    BtnRename = new QPushButton(QStringLiteral("Feldname ändern"), this);
+    BtnRename = new QPushButton(QStringLiteral("Feldnamen ändern"), this);
     PnUmstellen = new QWidget(this);
     auto* moveLayout = new QVBoxLayout(PnUmstellen);
     BtnUp = new QToolButton(PnUmstellen);

@@ -56,9 +56,9 @@ TDruckZahlen CalcDruckZahlen(int32_t Count, int32_t Copies, int32_t PerSheet)
 QString DruckZahlenSatz(const TDruckZahlen& Zahlen)
 {
     const bool einBlatt = Zahlen.Blaetter == QLatin1String("1") || Zahlen.Blaetter == QLatin1String("1,00");
-    return QStringLiteral("Es werden %1 %2 bedruckt, das entspricht (ca.) %3 %4.")
-        .arg(QString::number(Zahlen.Etiketten),
-             Zahlen.Etiketten == 1 ? QStringLiteral("Etikett") : QStringLiteral("Etiketten"), Zahlen.Blaetter,
+    return QStringLiteral("Es %1 %2 bedruckt, das entspricht (ca.) %3 %4.")
+        .arg(Zahlen.Etiketten == 1 ? QStringLiteral("wird") : QStringLiteral("werden"),
+             CountNoun(Zahlen.Etiketten, QStringLiteral("Etikett"), QStringLiteral("Etiketten")), Zahlen.Blaetter,
              einBlatt ? QStringLiteral("Blatt") : QStringLiteral("Blättern"));
 }
 
@@ -450,7 +450,7 @@ bool TDlgDrucken::CheckCounters()
             continue;
         const QString text =
             QStringLiteral("Bei %1:\nBei einem Startwert von %2 und einer Schrittweite von %3\nwird der Endwert von %4 "
-                           "nie erreicht, d.h. der Zähler\nbleibt auf dem Startwert stehen.\n\nWollen Sie trotzdem "
+                           "nie erreicht, d. h. der Zähler\nbleibt auf dem Startwert stehen.\n\nWollen Sie trotzdem "
                            "drucken?")
                 .arg(QStringLiteral("Zähler ") + Letter(i))
                 .arg(s)

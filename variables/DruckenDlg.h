@@ -59,7 +59,7 @@ struct TDruckZahlen {
     QString Hinweis;
 };
 
-// The count line as a reader sees it: "Es werden 1 Etikett bedruckt, das entspricht (ca.) 0,08 Blättern." for
+// The count line as a reader sees it: "Es wird 1 Etikett bedruckt, das entspricht (ca.) 0,08 Blättern." for
 // one label, the plural for any other count, and "1 Blatt" for a sheet of exactly one.
 QString DruckZahlenSatz(const TDruckZahlen& Zahlen);
 

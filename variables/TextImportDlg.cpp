@@ -294,7 +294,7 @@ void TFrmTextImport::BuildForm()
     auto* gbArt = new QGroupBox(QStringLiteral("Wählen Sie das Format aus, das Ihre Daten am besten beschreibt: "), page0);
     auto* lArt = new QVBoxLayout(gbArt);
     RBTrennzeichen = new QRadioButton(QStringLiteral("Mit Trennzeichen - Die einzelnen Felder sind durch Trennzeichen, "
-                                                     "wie z.B. Komma oder Tabulator getrennt."),
+                                                     "wie z. B. Komma oder Tabulator getrennt."),
                                       gbArt);
     RBFesteBreite = new QRadioButton(
         QStringLiteral("Feste Breite - Die Felder sind in Spalten angeordnet, die durch Leerzeichen unterteilt sind."),
@@ -320,7 +320,7 @@ void TFrmTextImport::BuildForm()
          {"Ein Feldwechsel wird durch eine rote Linien angegeben.",
           "Um einen neuen Feldwechsel zu ERSTELLEN, klicken Sie einfach auf die gewünschte Position.",
           "Um einen bestehenden Feldwechsel zu LÖSCHEN, doppelklicken Sie auf die entsprechende Linie.",
-          "Um einen bestehenden Feldwechsel zu  VERSCHIEBEN, klicken Sie auf die Linie und verschieben diese."})
+          "Um einen bestehenden Feldwechsel zu VERSCHIEBEN, klicken Sie auf die Linie und verschieben diese."})
         l1->addWidget(new QLabel(QString::fromUtf8(hint), page1));
     auto* grid1 = new QGridLayout;
     PBFesteBreite = new TFixedWidthBox(this);
@@ -390,14 +390,14 @@ void TFrmTextImport::BuildForm()
     auto* page3 = new QWidget(NBSchritte);
     page3->setObjectName(QStringLiteral("FeldNamen"));
     auto* l3 = new QVBoxLayout(page3);
-    auto* expl = new QLabel(QStringLiteral("Sie haben nun die Möglichkeit die übernommenen Feldnamen zu ändern, bzw. "
+    auto* expl = new QLabel(QStringLiteral("Sie haben nun die Möglichkeit, die übernommenen Feldnamen zu ändern, bzw. "
                                            "falls noch keine Feldnamen angegeben sind, nun für jede Spalte einen "
                                            "Feldnamen festzulegen."),
                             page3);
     expl->setWordWrap(true);
     l3->addWidget(expl);
     l3->addWidget(
-        new QLabel(QStringLiteral("Klicken Sie einfach in die betreffende Spalte um den Feldnamen zu ändern."), page3));
+        new QLabel(QStringLiteral("Klicken Sie einfach in die betreffende Spalte, um den Feldnamen zu ändern."), page3));
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(new QLabel(QStringLiteral("Feldname: "), page3));
     EdtFeldname = new QLineEdit(page3);

@@ -42,6 +42,7 @@
 #include "variables/ui/AbfrageReihenfolgeDlg.h"
 #include "variables/ui/PrinterInfo.h"
 #include "variables/ui/VariablenVerwDlg.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -405,9 +406,12 @@ void TMainCommands::WireActions()
         msg.Title = QStringLiteral("Hinweis zum Klonen:");
         msg.DialogType = mtInformation;
         msg.Info = einzeln
-            ? QStringList{QStringLiteral("Es wurden nur %d Kopien erstellt,"), QStringLiteral("da alle weiteren Kopien außerhalb"),
-                          QStringLiteral("des Etikettes liegen würden.")}
-            : QStringList{QStringLiteral("Es wurden von mind. einem Feld der"), QStringLiteral("Gruppe nur %d Kopien erstellt,"),
+            ? QStringList{kopiert == 1 ? QStringLiteral("Es wurde nur %d Kopie erstellt,")
+                                       : QStringLiteral("Es wurden nur %d Kopien erstellt,"),
+                          QStringLiteral("da alle weiteren Kopien außerhalb"), QStringLiteral("des Etikettes liegen würden.")}
+            : QStringList{QStringLiteral("Es wurden von mind. einem Feld der"),
+                          kopiert == 1 ? QStringLiteral("Gruppe nur %d Kopie erstellt,")
+                                       : QStringLiteral("Gruppe nur %d Kopien erstellt,"),
                           QStringLiteral("da alle weiteren Kopien dieses Feldes"),
                           QStringLiteral("außerhalb des Etikettes liegen würden.")};
         msg.SetBtnSystem({mbOK});
@@ -1270,9 +1274,11 @@ void TMainCommands::DropFiles(const QStringList& Files, const QPoint& DropPos)
     if (bilder.Count() > 1 || bilder.Count() == 0) {
         status = FrmStatus();
         const int32_t n = int32_t(neue.size());
-        status->ShowStatus((bilder.Count() > 0 ? QStringLiteral("%1 Bildfelder erzeugen ...")
-                                               : QStringLiteral("%1 Grafikfelder einfügen ..."))
-                               .arg(n),
+        status->ShowStatus(bilder.Count() > 0
+                               ? CountNoun(n, QStringLiteral("Bildfeld"), QStringLiteral("Bildfelder")) +
+                                     QStringLiteral(" erzeugen ...")
+                               : CountNoun(n, QStringLiteral("Grafikfeld"), QStringLiteral("Grafikfelder")) +
+                                     QStringLiteral(" einfügen ..."),
                            n);
     }
     const auto hide = qScopeGuard([status] {

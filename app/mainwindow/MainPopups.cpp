@@ -29,6 +29,8 @@
 #include <QStatusTipEvent>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 // The status line: the hint over the default text, "~" switching bold print.
@@ -134,13 +136,16 @@ bool TMainPopups::eventFilter(QObject* Watched, QEvent* Event)
     return false;
 }
 
-QFont FitHintFont(QFont Font, const QRect& Area, const QString& Text, qreal LargestPoints, const QPaintDevice* Device)
+QFont FitHintFont(QFont Font, const QRect& Area, const QString& Text, qreal LargestPoints, const QPaintDevice* Device,
+                  int MaxLines)
 {
     const int flags = Qt::AlignCenter | Qt::TextWordWrap;
     for (qreal points = LargestPoints; points > 4; points -= 1) {
         Font.setPointSizeF(points);
-        const QRect needed = QFontMetrics(Font, Device).boundingRect(Area, flags, Text);
-        if (needed.width() <= Area.width() && needed.height() <= Area.height())
+        const QFontMetrics metrics(Font, Device);
+        const QRect needed = metrics.boundingRect(Area, flags, Text);
+        const int lines = (needed.height() + metrics.lineSpacing() / 2) / std::max(1, metrics.lineSpacing());
+        if (needed.width() <= Area.width() && needed.height() <= Area.height() && lines <= MaxLines)
             return Font;
     }
     Font.setPointSizeF(4);
@@ -154,10 +159,32 @@ void TMainPopups::PaintEmptySheet()
     if (!canvas)
         return;
     const TRect r = lw->Preview()->SheetRect();
-    PaintSheetHint(*canvas, QRect(r.Left, r.Top, r.Width(), r.Height()), lw->Preview()->font(), lw->logicalDpiY());
+    // The label the default layout shows on the sheet, in the work area's pixels.
+    QRect label;
+    if (TTGALayout* layout = FForm->Layout())
+        for (const TLayoutBereich* b : {layout->LayoutEtikett1(), layout->LayoutEtikett2()})
+            if (b) {
+                const TGPRectF& p = b->PaintRect();
+                label |= lw->Preview()->SheetTransform().mapRect(QRectF(p.X, p.Y, p.Width, p.Height)).toAlignedRect();
+            }
+    PaintSheetHint(*canvas, QRect(r.Left, r.Top, r.Width(), r.Height()), lw->Preview()->font(), lw->logicalDpiY(), label);
 }
 
-void PaintSheetHint(QPainter& Canvas, const QRect& Sheet, QFont Font, int ScreenDpi)
+QRect SheetHintArea(const QRect& Sheet, const QRect& Label)
+{
+    const int mx = Sheet.width() / 20, my = Sheet.height() / 20;
+    QRect free = Sheet;
+    const QRect taken = Label.intersected(Sheet);
+    if (!taken.isEmpty()) {
+        // The larger of the bands below and above the label, across the sheet's width.
+        const QRect below(Sheet.left(), taken.bottom() + 1, Sheet.width(), Sheet.bottom() - taken.bottom());
+        const QRect above(Sheet.left(), Sheet.top(), Sheet.width(), taken.top() - Sheet.top());
+        free = below.height() >= above.height() ? below : above;
+    }
+    return free.adjusted(mx, std::min(my, free.height() / 8), -mx, -std::min(my, free.height() / 8));
+}
+
+void PaintSheetHint(QPainter& Canvas, const QRect& Sheet, QFont Font, int ScreenDpi, const QRect& Label)
 {
     Canvas.save();
     Canvas.resetTransform();
@@ -168,7 +195,7 @@ void PaintSheetHint(QPainter& Canvas, const QRect& Sheet, QFont Font, int Screen
     Font.setItalic(true);
     Canvas.setPen(QColor(0x80, 0x80, 0x80));
     // Inside the sheet with a margin, wrapped and made smaller until it fits.
-    const QRect area = Sheet.adjusted(Sheet.width() / 20, Sheet.height() / 20, -Sheet.width() / 20, -Sheet.height() / 20);
+    const QRect area = SheetHintArea(Sheet, Label);
     const QString hint = SheetHintText();
     Canvas.setFont(FitHintFont(Font, area, hint, 24.0 * ScreenDpi / 96.0, Canvas.device()));
     Canvas.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, hint);

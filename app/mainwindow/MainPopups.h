@@ -20,13 +20,18 @@ class TMainActions;
 class TMainCommands;
 
 // The font for a hint over an area of Device: Font at LargestPoints, a point smaller at a time (down to
-// 4) until Text, wrapped at its words and centred, fits Area as Device draws it (its resolution, not
-// the screen's, sets the size of a point).
-QFont FitHintFont(QFont Font, const QRect& Area, const QString& Text, qreal LargestPoints, const QPaintDevice* Device);
+// 4) until Text, wrapped at its words into at most MaxLines lines and centred, fits Area as Device draws
+// it (its resolution, not the screen's, sets the size of a point).
+QFont FitHintFont(QFont Font, const QRect& Area, const QString& Text, qreal LargestPoints, const QPaintDevice* Device,
+                  int MaxLines = 3);
 // The hint of the work area while no label sheet is chosen, and its painting into Sheet (pixels of
-// Canvas's device): grey, bold italic, 24 points on a screen of ScreenDpi or smaller until it fits.
+// Canvas's device): grey, bold italic, 24 points on a screen of ScreenDpi or smaller until it fits in
+// at most three lines. With Label (the label drawn on the sheet, same pixels) it stands in the free
+// part of the sheet below the label, or above it where that part is larger.
 QString SheetHintText();
-void PaintSheetHint(QPainter& Canvas, const QRect& Sheet, QFont Font, int ScreenDpi);
+void PaintSheetHint(QPainter& Canvas, const QRect& Sheet, QFont Font, int ScreenDpi, const QRect& Label = QRect());
+// The part of Sheet where the hint stands: inside a margin, clear of Label.
+QRect SheetHintArea(const QRect& Sheet, const QRect& Label);
 
 class TMainPopups : public QObject {
 public:

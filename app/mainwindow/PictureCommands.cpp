@@ -19,6 +19,7 @@
 #include "workspace/edit/LayoutMouse.h"
 #include "workspace/edit/TGA_EditStuff.h"
 #include "workspace/layoutwindow/LayoutWindow.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <QAction>
 #include <QApplication>
@@ -177,7 +178,7 @@ void TPictureCommands::PasteBild(bool FromPopup)
             return;
     }
     TFrmStatus* status = FrmStatus();
-    status->ShowStatus(QStringLiteral("%1 Bilder aus Zwischenablage einfügen ...").arg(files.Count()), files.Count());
+    status->ShowStatus(CountNoun(files.Count(), QStringLiteral("Bild"), QStringLiteral("Bilder")) + QStringLiteral(" aus Zwischenablage einfügen ..."), files.Count());
     const auto hide = qScopeGuard([status] { status->Hide(); });
     TFeldBasis* letztes = nullptr;
     try {

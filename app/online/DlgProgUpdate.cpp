@@ -243,9 +243,9 @@ TDlgProgUpdateStart::TDlgProgUpdateStart(QWidget* AOwner) : QDialog(AOwner)
     auto* layout = new QVBoxLayout(this);
     for (const char* text :
          {"Dieses Programm kann automatisch im Internet nach neueren Programm-Versionen (Programm-Updates) suchen.",
-          "Wird eine neuere Version gefunden, so können Sie dann entscheiden, ob dann das notwendige "
+          "Wird eine neuere Version gefunden, können Sie entscheiden, ob das notwendige "
           "Installationsprogramm automatisch aus dem Internet auf Ihren Rechner geladen und ausgeführt wird.",
-          "Es ist zu empfehlen regelmäßig nach Programm-Updates zu suchen, da entdeckte Fehler im Programm so schnell "
+          "Es ist zu empfehlen, regelmäßig nach Programm-Updates zu suchen, da entdeckte Fehler im Programm so schnell "
           "wie möglich korrigiert werden. Es kann auch sein, dass in aktuelleren Versionen des Programms neue "
           "Funktionen oder Möglichkeiten eingebaut wurden."}) {
         auto* label = new QLabel(QString::fromUtf8(text), this);

@@ -18,8 +18,11 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -70,13 +73,26 @@ TDlgTextureDownload::TDlgTextureDownload(QWidget* AOwner) : QDialog(AOwner)
 {
     setWindowTitle(QStringLiteral("Download und Installation von weiteren Füllmustern:"));
     auto* layout = new QVBoxLayout(this);
-    Label1 = new QLabel(QStringLiteral("Aus dem Internet können Sie folgende Pakete\nmit Füllmustern laden:"), this);
+    Label1 = new QLabel(QStringLiteral("Aus dem Internet können Sie folgende Pakete mit Füllmustern laden:"), this);
+    Label1->setWordWrap(true);
     layout->addWidget(Label1);
     auto* middle = new QHBoxLayout;
-    CLBTexturen = new QListWidget(this);
+    StkListe = new QStackedWidget(this);
+    CLBTexturen = new QListWidget(StkListe);
     CLBTexturen->setSortingEnabled(true);
     CLBTexturen->setItemDelegate(new TPackageDelegate(CLBTexturen));
-    middle->addWidget(CLBTexturen, 1);
+    CLBTexturen->setAccessibleName(QStringLiteral("Füllmuster-Pakete"));
+    StkListe->addWidget(CLBTexturen);
+    LbListeLeer = new QLabel(StkListe);
+    LbListeLeer->setWordWrap(true);
+    LbListeLeer->setAlignment(Qt::AlignCenter);
+    LbListeLeer->setFrameShape(QFrame::StyledPanel);
+    LbListeLeer->setMargin(8);
+    LbListeLeer->setAutoFillBackground(true);
+    LbListeLeer->setBackgroundRole(QPalette::Base);
+    StkListe->addWidget(LbListeLeer);
+    StkListe->setMinimumSize(220, 180); // room for the reason of an empty list
+    middle->addWidget(StkListe, 1);
     KalGroupBox1 = new QGroupBox(QStringLiteral("Infos zum markierten Paket:"), this);
     auto* infoLayout = new QVBoxLayout(KalGroupBox1);
     LbInfo = new QLabel(KalGroupBox1);
@@ -86,8 +102,8 @@ TDlgTextureDownload::TDlgTextureDownload(QWidget* AOwner) : QDialog(AOwner)
     middle->addWidget(KalGroupBox1, 1);
     layout->addLayout(middle, 1);
     Label2 = new QLabel(
-        QStringLiteral("Die mit einem Häkchen markierten Pakete werden aus dem Internet geladen und dann\n"
-                       "automatisch in das Unterverzeichnis \"Texturen\" des Füllmuster-Verzeichnisses gespeichert.\n"
+        QStringLiteral("Die mit einem Häkchen markierten Pakete werden aus dem Internet geladen und dann "
+                       "automatisch in das Unterverzeichnis \"Texturen\" des Füllmuster-Verzeichnisses gespeichert. "
                        "Je nach Größe und Menge der Pakete und der Downloadrate Ihres Internetanschlusses kann dies "
                        "einige Minuten dauern."),
         this);
@@ -104,14 +120,19 @@ TDlgTextureDownload::TDlgTextureDownload(QWidget* AOwner) : QDialog(AOwner)
     BtnAbbrechen->SetCaption(QStringLiteral("Abbrechen"));
     BtnAbbrechen->SetModalResult(3);
     BtnAbbrechen->SetCancel(true);
+    // One height for both, whichever of them shows a picture.
+    const int buttonHeight = std::max(BtnDownload->sizeHint().height(), BtnAbbrechen->sizeHint().height());
+    BtnDownload->setFixedHeight(buttonHeight);
+    BtnAbbrechen->setFixedHeight(buttonHeight);
     buttons->addWidget(BtnDownload);
     buttons->addWidget(BtnAbbrechen);
     layout->addLayout(buttons);
+    SetListState(TPackageListState::Loading);
 
     MsgNoDownloads = std::make_unique<TExtDialog>(this);
     MsgNoDownloads->DialogType = mtInformation;
-    MsgNoDownloads->Title = QStringLiteral("Keine neue Füllmuster!");
-    MsgNoDownloads->Info = {QStringLiteral("Es auf dem Internet-Server liegen keine neuen"),
+    MsgNoDownloads->Title = QStringLiteral("Keine neuen Füllmuster!");
+    MsgNoDownloads->Info = {QStringLiteral("Auf dem Internet-Server liegen keine neuen"),
                             QStringLiteral("Füllmuster-Pakete vor, die auf diesem Rechner"),
                             QStringLiteral("noch nicht installiert wurden.")};
     DlgDoDownload = std::make_unique<TExtDialog>(this);
@@ -133,6 +154,27 @@ TDlgTextureDownload::TDlgTextureDownload(QWidget* AOwner) : QDialog(AOwner)
 }
 
 TDlgTextureDownload::~TDlgTextureDownload() = default;
+
+void TDlgTextureDownload::SetListState(TPackageListState State, const QString& Reason)
+{
+    FListState = State;
+    switch (State) {
+    case TPackageListState::Loading:
+        LbListeLeer->setText(QStringLiteral("Die Liste der Pakete wird vom Server geladen ..."));
+        break;
+    case TPackageListState::NoConnection:
+        LbListeLeer->setText(QStringLiteral("Keine Pakete: Keine Verbindung zum Server der Füllmuster.") +
+                             (Reason.isEmpty() ? QString() : QStringLiteral("\n") + Reason) +
+                             QStringLiteral("\nBitte die Internetverbindung prüfen und es später noch einmal versuchen."));
+        break;
+    case TPackageListState::NoPackages:
+        LbListeLeer->setText(QStringLiteral("Keine Pakete: Auf dem Server liegen zurzeit keine Füllmuster-Pakete vor."));
+        break;
+    case TPackageListState::Listed:
+        break;
+    }
+    StkListe->setCurrentWidget(State == TPackageListState::Listed ? static_cast<QWidget*>(CLBTexturen) : LbListeLeer);
+}
 
 bool TDlgTextureDownload::IsNewItem(const QListWidgetItem* Item) { return Item && Item->data(FlagRole).toInt() != 0; }
 
@@ -185,6 +227,7 @@ bool TDlgTextureDownload::Prepare(bool Check)
         item->setCheckState(flag == 1 ? Qt::Checked : Qt::Unchecked);
         CLBTexturen->addItem(item);
     }
+    SetListState(CLBTexturen->count() > 0 ? TPackageListState::Listed : TPackageListState::NoPackages);
     CLBTexturenClickCheck();
     return true;
 }

@@ -15,8 +15,12 @@ class QGroupBox;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
+class QStackedWidget;
 class TExtDialog;
 class TImgButton;
+
+// Why the package list is empty, or that it is not.
+enum class TPackageListState { Loading, NoConnection, NoPackages, Listed };
 
 class TDlgTextureDownload : public QDialog, public TObject {
 public:
@@ -31,11 +35,17 @@ public:
     void CLBTexturenClick();
     void CLBTexturenClickCheck();
     void BtnDownloadClick();
+    // Shows the list, or in its place the reason it is empty; Reason, when given, is the failure that
+    // kept the list from the server.
+    void SetListState(TPackageListState State, const QString& Reason = QString());
+    TPackageListState ListState() const { return FListState; }
     // "Neu: " items are drawn by the list's delegate from this flag.
     static bool IsNewItem(const QListWidgetItem* Item);
 
     QLabel* Label1;
+    QStackedWidget* StkListe; // the list, or LbListeLeer while it is empty
     QListWidget* CLBTexturen;
+    QLabel* LbListeLeer;
     QGroupBox* KalGroupBox1;
     QLabel* LbInfo;
     QLabel* Label2;
@@ -49,6 +59,7 @@ public:
     QStringList FInfoTexte;
 
 private:
+    TPackageListState FListState = TPackageListState::Loading;
     void ShowError(const std::exception& E);
     int32_t SlotOf(const QListWidgetItem* Item) const;
 };

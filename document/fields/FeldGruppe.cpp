@@ -6,6 +6,7 @@
 #include "drawing/graphics/GraphicsStateGuard.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "foundation/stream/ValueStream.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <QScopeGuard>
 
@@ -128,7 +129,10 @@ TFeldBasis* TFeldGruppe::MoveObjects()
     return erstes;
 }
 
-QString TFeldGruppe::CalcFeldName() const { return QStringLiteral("Gruppe (%1 Objekte)").arg(Count()); }
+QString TFeldGruppe::CalcFeldName() const
+{
+    return QStringLiteral("Gruppe (%1)").arg(CountNoun(Count(), QStringLiteral("Objekt"), QStringLiteral("Objekte")));
+}
 
 void TFeldGruppe::PutBereich(TLayoutBereich* Value)
 {

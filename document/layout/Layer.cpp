@@ -6,6 +6,7 @@
 #include "fills/PaintCost.h"
 #include "foundation/settings/Zentral.h"
 #include "foundation/stream/ValueStream.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
 
@@ -375,7 +376,7 @@ TFeldBasis* TLayer::IsHit(float X, float Y, TLayoutBereich* Bereich, TFeldBasis*
 
 QString TLayer::StatusText() const
 {
-    return QStringLiteral("Layer ~%1~ mit %2 Objekten ausgewählt.").arg(FName).arg(Count());
+    return QStringLiteral("Layer ~%1~ mit %2 ausgewählt.").arg(FName, CountNoun(Count(), QStringLiteral("Objekt"), QStringLiteral("Objekten")));
 }
 
 TIntegerDynArray TLayer::FelderIDs() const

@@ -16,11 +16,11 @@ struct TSymbolDef {
 };
 
 constexpr TSymbolDef SymbolDefs[] = {
-    {1, "GHS01", "GHS01: z.B. Explosive Stoffe"},
-    {2, "GHS02", "GHS02: z.B. Entzündbare Gase"},
-    {3, "GHS03", "GHS03: z.B. Oxidierende Stoffe"},
+    {1, "GHS01", "GHS01: z. B. Explosive Stoffe"},
+    {2, "GHS02", "GHS02: z. B. Entzündbare Gase"},
+    {3, "GHS03", "GHS03: z. B. Oxidierende Stoffe"},
     {4, "GHS04", "GHS04: Gase unter Druck"},
-    {5, "GHS05", "GHS05: z.B. Ätzwirkung"},
+    {5, "GHS05", "GHS05: z. B. Ätzwirkung"},
     {6, "GHS06", "GHS06: Akute Toxizität"},
     {7, "GHS07", "GHS07: Achtung"},
     {8, "GHS08", "GHS08: Gesundheitsgefahr"},

@@ -200,8 +200,8 @@ void TDlgFuellung::BuildForm()
     BtnStrukturAdd = new TImgSpeedBtn(CPStruktur);
     BtnStrukturAdd->SetDefaultImages(true);
     BtnStrukturAdd->SetEnabledIndex(14);
-    BtnStrukturAdd->setToolTip(QStringLiteral("Eine neue Struktur(-datei) hinzufügen."));
-    BtnStrukturAdd->setAccessibleName(QStringLiteral("Eine neue Struktur(-datei) hinzufügen."));
+    BtnStrukturAdd->setToolTip(QStringLiteral("Eine neue Strukturdatei hinzufügen."));
+    BtnStrukturAdd->setAccessibleName(QStringLiteral("Eine neue Strukturdatei hinzufügen."));
     BtnStrukturAdd->setFixedSize(ScaleToDpi(28), ScaleToDpi(28));
     sl->addWidget(SGStruktur, 1);
     sl->addWidget(TxtKeineStrukturen, 1);

@@ -100,7 +100,7 @@ std::unique_ptr<TExtDialog> GalleryMessage(const char* Which)
     } else if (which == "MsgLoadError") {
         msg->Title = QStringLiteral("Fehler beim Download!");
         msg->Info = {QStringLiteral("Beim Download des Bildes kam es zu einem Fehler."),
-                     QStringLiteral("Error-Code: %d"),
+                     QStringLiteral("Fehlercode: %d"),
                      QString(),
                      QStringLiteral("Es wurde kein Bild geladen."),
                      QString(),

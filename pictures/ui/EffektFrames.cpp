@@ -162,7 +162,7 @@ void BuildFrame(TFraBFEffekt* F, TBildFilterTyp Typ)
         using E = TBF_Transparenz;
         auto* autoBtn = new TMyRadioButton(F);
         autoBtn->setObjectName(QStringLiteral("RBTransAuto"));
-        autoBtn->SetCaption(QStringLiteral("Automatisch: (Farbe des Pixels rechtsunten)"));
+        autoBtn->SetCaption(QStringLiteral("Automatisch: (Farbe des Pixels rechts unten)"));
         auto* fixBtn = new TMyRadioButton(F);
         fixBtn->setObjectName(QStringLiteral("RBTransFarbe"));
         fixBtn->SetCaption(QStringLiteral("festgelegte Farbe:"));
@@ -171,7 +171,7 @@ void BuildFrame(TFraBFEffekt* F, TBildFilterTyp Typ)
         grid->addWidget(fixBtn, grid->rowCount(), 0, 1, 3);
         QWidget* pn = F->AddPanel(QStringLiteral("PnTransFarbe"));
         F->AddColor(QStringLiteral("CBTransFarbe"), QStringLiteral("BtnTransFarbe"), QString(),
-                    QStringLiteral("Farbe eines Bild-Pixels als\r\ntransparente Farbe festlegen"),
+                    QStringLiteral("Farbe eines Bildpunktes als\r\ntransparente Farbe festlegen"),
                     [](TBildFilterBasis* f) { return Fx<E>(f)->TransColor(); },
                     [](TBildFilterBasis* f, ARGB c) { Fx<E>(f)->SetTransColor(c); }, pn);
         F->AddSlider(QStringLiteral("TBSchwelle"), QStringLiteral("Schwelle:"), 0, 255,
@@ -330,7 +330,7 @@ void BuildFrame(TFraBFEffekt* F, TBildFilterTyp Typ)
     }
     case bft_ColorSubstitution: {
         using E = TBF_ColorSubstitution;
-        const QString hint = QStringLiteral("Farbe eines Bild-Pixels verwenden");
+        const QString hint = QStringLiteral("Farbe eines Bildpunktes verwenden");
         F->AddColor(QStringLiteral("CBSourceColor"), QStringLiteral("BtnSourceColor"),
                     QStringLiteral("Zu ersetzende Farbe:"), hint,
                     [](TBildFilterBasis* f) { return Fx<E>(f)->SourceColor(); },
@@ -364,11 +364,11 @@ void BuildFrame(TFraBFEffekt* F, TBildFilterTyp Typ)
     case bft_Bitonal: {
         using E = TBF_Bitonal;
         F->AddColor(QStringLiteral("CBDarkColor"), QStringLiteral("BtnDarkColor"), QStringLiteral("Dunkle Farbe:"),
-                    QStringLiteral("Farbe eines Bild-Pixels \r\nals dunkle Farbe verwenden"),
+                    QStringLiteral("Farbe eines Bildpunktes \r\nals dunkle Farbe verwenden"),
                     [](TBildFilterBasis* f) { return Fx<E>(f)->DarkColor(); },
                     [](TBildFilterBasis* f, ARGB c) { Fx<E>(f)->SetDarkColor(c); });
         F->AddColor(QStringLiteral("CBLightColor"), QStringLiteral("BtnLightColor"), QStringLiteral("Helle Farbe:"),
-                    QStringLiteral("Farbe eines Bild-Pixels \r\nals helle Farbe verwenden"),
+                    QStringLiteral("Farbe eines Bildpunktes \r\nals helle Farbe verwenden"),
                     [](TBildFilterBasis* f) { return Fx<E>(f)->LightColor(); },
                     [](TBildFilterBasis* f, ARGB c) { Fx<E>(f)->SetLightColor(c); });
         F->AddSlider(QStringLiteral("TBSchwelle"), QStringLiteral("Schwelle:"), 0, 255,

@@ -61,6 +61,8 @@ double StrToFloatDef(const QString& S, double Default, const TFormatSettings& Se
 [[nodiscard]] bool TryStrToFloat(const QString& S, double& Value, const TFormatSettings& Settings);
 
 QString IntToStr(int64_t Value);
+// A count with its noun as a reader says it: "1 Objekt", "3 Objekte", "0 Objekte".
+QString CountNoun(int64_t Count, const QString& One, const QString& Many);
 QString IntToHex(int64_t Value, int Digits);
 // The 32-bit forms show 8 digits for negative values, as the runtime's Integer overload does.
 QString IntToHex(int32_t Value, int Digits);

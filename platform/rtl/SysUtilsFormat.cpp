@@ -693,6 +693,11 @@ QString FloatToStr(double Value, const TFormatSettings& Settings)
 
 QString IntToStr(int64_t Value) { return QString::number(Value); }
 
+QString CountNoun(int64_t Count, const QString& One, const QString& Many)
+{
+    return QString::number(Count) + u' ' + (Count == 1 ? One : Many);
+}
+
 QString IntToHex(int64_t Value, int Digits)
 {
     return HexDigits(static_cast<uint64_t>(Value)).rightJustified(std::clamp(Digits, 0, 32), QLatin1Char('0'));

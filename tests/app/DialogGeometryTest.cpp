@@ -8,6 +8,7 @@
 // code type, each page of a wizard). The screen is the platform's: CTest runs the catalogue at
 // 1920 x 1080 and at 1024 x 768.
 #include "app/DialogCatalogue.h"
+#include "app/online/DlgTextureDownload.h"
 #include "pictures/gallery/BilderGalerieDlg.h"
 #include "pictures/ui/PictureView.h"
 #include "workspace/layoutwindow/LayoutWindow.h"
@@ -976,6 +977,29 @@ TEST(DialogPictures, GalleryListsSayWhyTheyAreEmpty)
     EXPECT_GT(DarkPixels(pane, QRect(0, 0, bar.left(), pane.height())), 60) << "the picture pane says nothing";
     const QImage themes = dlg->LBThemen->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_GT(DarkPixels(themes, themes.rect()), 60) << "the theme list says nothing";
+}
+
+// The pattern package window: its empty list says why it is empty, its explanations flow with the
+// window's width, and its two buttons stand at one height.
+TEST(DialogPictures, PackageListSaysWhyItIsEmpty)
+{
+    RegisterProgramDialogs();
+    InstallDialogButtonPictures();
+    TBuiltDialog built = FindDialog(QStringLiteral("DlgTextureDownload"))->Create();
+    auto* dlg = static_cast<TDlgTextureDownload*>(built.Window.get());
+    dlg->show();
+    QApplication::processEvents();
+    // The list's place in the window (a page of its own when something stands in for it).
+    const QWidget* list = dlg->CLBTexturen->parentWidget() != dlg ? dlg->CLBTexturen->parentWidget() : dlg->CLBTexturen;
+    const QRect at(list->mapTo(dlg, QPoint(0, 0)), list->size());
+    const QImage area = dlg->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(at.adjusted(2, 2, -2, -2));
+    EXPECT_GT(DarkPixels(area, area.rect()), 60) << "the empty package list says nothing";
+    for (const QLabel* label : {dlg->Label1, dlg->Label2}) {
+        EXPECT_FALSE(label->text().contains(u'\n')) << label->text().toStdString();
+        EXPECT_TRUE(label->wordWrap()) << label->text().toStdString();
+    }
+    EXPECT_EQ(dlg->BtnDownload->height(), dlg->BtnAbbrechen->height());
+    EXPECT_EQ(dlg->BtnDownload->geometry().top(), dlg->BtnAbbrechen->geometry().top());
 }
 
 } // namespace

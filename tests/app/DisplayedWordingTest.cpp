@@ -94,9 +94,21 @@ const TSlip Slips[] = {
     {"diese Programmes", "dieses Programms"},
     {"Verzeichnisname ein", "den Verzeichnisnamen ein"},
     {"\\b(die|der|das|den|dem|des)[A-ZÄÖÜ][a-zäöü]", "a space after the article"},
+    {"Feldname ändern", "Feldnamen ändern"},
+    {"Übernehme Bereichsschrift", "Bereichsschrift übernehmen"},
+    {"\\bz\\.B\\.|\\bd\\.h\\.", "z. B., d. h."},
+    {"als \\\\\"[^\"\\\\]*\\.\\.\\. ausgegeben", "a quote closed after the example"},
+    {"nichtbedruckbar", "nicht bedruckbar"},
+    {"(oben|unten)(links|rechts)|(links|rechts)(oben|unten)\\b", "oben links, rechts unten"},
+    {"^(Neue|Alte) \\.\\.\\.$", "a tab caption naming what it holds"},
+    {"so können Sie dann entscheiden, ob dann", "one \"dann\""},
+    {"(empfehlen|Möglichkeit) [a-zäöü]+ .* zu [a-zäöü]+", "a comma before the infinitive"},
+    {"[a-zäöü] um (den|die|das|einen|eine) [^,]* zu ", "a comma before \"um … zu\""},
+    {"Es werden (%d|%1|1) Etikett\\b|\\b1 Kopien|%1 Objekte\\)", "the singular for one"},
     // Units as German typography writes them beside a number.
     {"^(Px|Pt)$|\\bin Pt\\b|Px/mm", "px, pt"},
     {"^Grad$|\\d Grad\\b", "°"},
+    {"(^|[ (])\\d+(g|mm|cm|ml)\\b", "a space between number and unit (100 g)"},
 };
 
 // The folders of the program itself; tests, benchmarks and tools are not shown to anyone.

@@ -73,7 +73,7 @@ TEST_F(DruckDialogTest, CountsLabelsAndSheets)
          "Auf dem letzten Etikettenblatt bleiben 2 Etiketten unbedruckt!"},
         {11, 12, "Es werden 11 Etiketten bedruckt, das entspricht (ca.) 0,92 Blättern.",
          "Auf dem letzten Etikettenblatt bleibt ein Etikett unbedruckt!"},
-        {1, 12, "Es werden 1 Etikett bedruckt, das entspricht (ca.) 0,08 Blättern.",
+        {1, 12, "Es wird 1 Etikett bedruckt, das entspricht (ca.) 0,08 Blättern.",
          "Auf dem letzten Etikettenblatt bleiben 11 Etiketten unbedruckt!"},
         {12, 12, "Es werden 12 Etiketten bedruckt, das entspricht (ca.) 1,00 Blatt.", ""},
         {24, 12, "Es werden 24 Etiketten bedruckt, das entspricht (ca.) 2,00 Blättern.", ""},

@@ -1027,10 +1027,12 @@ void TGraphicsFontsPool::ScanFolder(const QString& Folder)
                                      .arg(Folder + file);
                 else
                     FProblems << QStringLiteral("Die Grafikschrift \"%1\" endet nicht mit ihrer Endkennung. Ihre "
-                                                "%2 Zeichen wurden gelesen und bleiben erhalten; bitte die Datei "
+                                                "%2 Zeichen %3 gelesen und %4 erhalten; bitte die Datei "
                                                 "prüfen und neu speichern oder ersetzen.")
                                      .arg(Folder + file)
-                                     .arg(kept);
+                                     .arg(kept)
+                                     .arg(kept == 1 ? QStringLiteral("wurde") : QStringLiteral("wurden"),
+                                          kept == 1 ? QStringLiteral("bleibt") : QStringLiteral("bleiben"));
             }
         } catch (const Exception& e) {
             font->Clear();

@@ -134,7 +134,7 @@ TDlgPrinterInfo::TGroup TDlgPrinterInfo::MakeGroup(const QString& Title)
     g.HoeheBedruckbar = value(QStringLiteral("bedruckbar:"), 1, 2);
     g.AufloesungX = value(QStringLiteral("Horiz. Auflösung:"), 2, 0);
     g.AufloesungY = value(QStringLiteral("Vert. Auflösung:"), 3, 0);
-    auto* rand = new QGroupBox(QStringLiteral("\"nichtbedruckbare\" Bereiche:"), g.Box);
+    auto* rand = new QGroupBox(QStringLiteral("Nicht bedruckbare Bereiche:"), g.Box);
     auto* randGrid = new QGridLayout(rand);
     auto margin = [&](const QString& Caption, int Row, int Column) {
         auto* label = new QLabel(rand);

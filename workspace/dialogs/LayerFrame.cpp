@@ -10,6 +10,7 @@
 #include "ui/controls/panels/KalPanel.h"
 #include "workspace/dialogs/DlgFragen.h"
 #include "workspace/undo/UndoRedoStuff.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -362,9 +363,12 @@ TDlgLayerLoeschen::TDlgLayerLoeschen(TLayer* DelLayer, QWidget* Parent) : QDialo
     setWindowTitle(QStringLiteral("Ebene löschen ..."));
     resize(425, 190);
     auto* l = new QGridLayout(this);
-    FLText = new QLabel(QStringLiteral("Auf der Ebene, die Sie löschen wollen, befinden sich noch %1 Objekte.\r\n"
-                                       "Was soll mit diesen Objekten beim Löschen passieren?")
-                            .arg(DelLayer->Count()),
+    const bool eins = DelLayer->Count() == 1;
+    FLText = new QLabel((eins ? QStringLiteral("Auf der Ebene, die Sie löschen wollen, befindet sich noch %1.\r\n"
+                                               "Was soll mit diesem Objekt beim Löschen passieren?")
+                              : QStringLiteral("Auf der Ebene, die Sie löschen wollen, befinden sich noch %1.\r\n"
+                                               "Was soll mit diesen Objekten beim Löschen passieren?"))
+                            .arg(CountNoun(DelLayer->Count(), QStringLiteral("Objekt"), QStringLiteral("Objekte"))),
                         this);
     RBObjekteVerschieben = new TMyRadioButton(this);
     RBObjekteVerschieben->SetCaption(QStringLiteral("Alle Objekte dieser Ebene zu folgender Ebene verschieben:"));

@@ -700,7 +700,7 @@ bool TDlgLayoutBlatt::CheckZaehler()
         if ((schritt > 0 && start + schritt > ende) || (schritt < 0 && start + schritt < ende)) {
             const QString text =
                 QStringLiteral("Bei %1:\nBei einem Startwert von %2 und einer Schrittweite von %3\n"
-                               "wird der Endwert von %4 nie erreicht, d.h. der Zähler\n"
+                               "wird der Endwert von %4 nie erreicht, d. h. der Zähler\n"
                                "bleibt auf dem Startwert stehen.\n\nWollen Sie die Einstellungen trotzdem übernehmen?")
                     .arg(QString::fromUtf8(ZaehlerNamen[i]))
                     .arg(start)

@@ -11,6 +11,7 @@
 #include "platform/vcl/ActnList.h"
 #include "workspace/Hilfslinien.h"
 #include "workspace/undo/UndoFeld.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
 
@@ -107,7 +108,7 @@ QString TUndoRedo::StepText(const TUndoItem* Item)
     case uaFldGroupDeleted: {
         const auto* gruppe = dynamic_cast<const TUndoFieldGroup*>(Item);
         const auto anzahl = gruppe ? static_cast<int32_t>(gruppe->Felder().size()) : 0;
-        return QStringLiteral("Gruppe (%1 Objekte) ").arg(anzahl) + text;
+        return QStringLiteral("Gruppe (%1) ").arg(CountNoun(anzahl, QStringLiteral("Objekt"), QStringLiteral("Objekte"))) + text;
     }
     case uaFldGroupGrouped: return QStringLiteral("Neues Gruppenobjekt");
     case uaFldGroupRemoved: return QStringLiteral("Gruppenobjekt aufgelöst");

@@ -850,8 +850,19 @@ void TSegmentRahmen::DrawSide(TGPGraphics* Graphics, const TSRSegmentSides& Segm
         if (cell < 0)
             continue;
         const int32_t col = Horz ? cell : Line, row = Horz ? Line : cell;
-        if (Drawable(col, row))
-            Segments[i]->Draw(Graphics, Cell(col, row), FEditMode);
+        if (!Drawable(col, row))
+            continue;
+        // Cells of a fixed length (four or five segments a side) are filled with tiles, the last one cut
+        // at the cell's end, so that the side shows no gap; the one middle cell of three segments is
+        // already fitted to whole tiles.
+        TSRSegmentSide* segment = Segments[i].get();
+        if (Count != 3 && segment->GetRepeat())
+            if (const int32_t size = segment->GetSize(); size > 0) {
+                const TGPRectF& r = Cell(col, row);
+                const double length = Horz ? r.Width : r.Height;
+                segment->SetRepeats(int32_t(std::clamp<double>(std::ceil(length / size), 1, 1 << 20)));
+            }
+        segment->Draw(Graphics, Cell(col, row), FEditMode);
     }
 }
 

@@ -89,9 +89,9 @@ TFraTextInfos::TFraTextInfos(QWidget* Owner) : TTextRichtungFrame(Owner)
     // The two alignment models.
     PCAusrichtung = new TMyPageControl(this);
     TSNeu = new TMyTabSheet(PCAusrichtung);
-    TSNeu->SetCaption(QStringLiteral("Neue ..."));
+    TSNeu->SetCaption(QStringLiteral("Neue Textausrichtung"));
     TSAlt = new TMyTabSheet(PCAusrichtung);
-    TSAlt->SetCaption(QStringLiteral("Alte ..."));
+    TSAlt->SetCaption(QStringLiteral("Alte Textausrichtung"));
     auto* neu = new QVBoxLayout(TSNeu);
     auto* zeile = new QHBoxLayout;
     zeile->addWidget(new QLabel(QStringLiteral("Zeilenhöhe:"), TSNeu));
@@ -105,7 +105,7 @@ TFraTextInfos::TFraTextInfos(QWidget* Owner) : TTextRichtungFrame(Owner)
     zeile->addWidget(new QLabel(QStringLiteral("%"), TSNeu));
     neu->addLayout(zeile);
     auto* nAusr = new TKalGroupBox(TSNeu);
-    nAusr->SetCaption(QStringLiteral(" ... Textausrichtung:"));
+    nAusr->SetCaption(QStringLiteral("Ausrichtung:"));
     auto* nGitter = new QGridLayout(nAusr);
     nGitter->addWidget(new QLabel(QStringLiteral("Horizontal:"), nAusr), 0, 0);
     CBNHorzAusrichtung = Liste(nAusr, {"Links", "Mitte", "Rechts", "Blocksatz", "Blockfüllung"});
@@ -120,7 +120,7 @@ TFraTextInfos::TFraTextInfos(QWidget* Owner) : TTextRichtungFrame(Owner)
     CBAddDescent = Check(TSNeu, neu, QStringLiteral("Platz für Unterlängen immer berücksichtigen"));
     auto* alt = new QVBoxLayout(TSAlt);
     auto* aAusr = new TKalGroupBox(TSAlt);
-    aAusr->SetCaption(QStringLiteral(" ... Textausrichtung:"));
+    aAusr->SetCaption(QStringLiteral("Ausrichtung:"));
     auto* aGitter = new QGridLayout(aAusr);
     aGitter->addWidget(new QLabel(QStringLiteral("Horizontal:"), aAusr), 0, 0);
     CBAHorzAusrichtung = Liste(aAusr, {"Links", "Mitte", "Rechts"});

@@ -1,6 +1,7 @@
 #include "app/mainwindow/MainPopups.h"
 
 #include "app/mainwindow/FrmMain.h"
+#include "document/layout/TGA_LayoutBlatt.h"
 #include "document/sheets/EtikettenPool.h"
 #include "foundation/settings/Zentral.h"
 #include "workspace/layoutwindow/LayoutWindow.h"
@@ -14,6 +15,8 @@
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -54,7 +57,8 @@ TEST(EmptySheetHint, FitsTheAreaAtTheLargestSizeThatFits)
     };
     const Case cases[] = {
         {QRect(0, 0, 2000, 600), 24, "wide sheet: one line at full size"},
-        {QRect(40, 30, 420, 560), 24, "portrait sheet: wrapped at full size"},
+        {QRect(40, 30, 420, 560), 0, "portrait sheet: smaller, to stay within three lines"},
+        {QRect(40, 30, 900, 560), 24, "wider area: wrapped at full size"},
         {QRect(10, 10, 160, 120), 0, "small window: smaller and wrapped"},
     };
     for (const Case& c : cases) {
@@ -62,6 +66,8 @@ TEST(EmptySheetHint, FitsTheAreaAtTheLargestSizeThatFits)
         const QRect drawn =
             QFontMetrics(fitted, &device).boundingRect(c.Area, Qt::AlignCenter | Qt::TextWordWrap, Hint);
         EXPECT_TRUE(c.Area.contains(drawn)) << c.Note;
+        const int spacing = QFontMetrics(fitted, &device).lineSpacing();
+        EXPECT_LE((drawn.height() + spacing / 2) / spacing, 3) << c.Note << ": more than three lines";
         if (c.Points > 0)
             EXPECT_EQ(fitted.pointSizeF(), c.Points) << c.Note;
         else
@@ -123,8 +129,9 @@ TEST(EmptySheetHint, PaintsWholeInsideTheSheetAtEveryWindowSize)
     }
 }
 
-// The main window as it starts, no sheet chosen, at a small, a usual and a huge size: the work area's
-// picture shows the hint's grey ink inside the sheet, on as many lines as the hint wraps to there.
+// The main window as it starts, no sheet chosen, from a small window through the 1024 x 768 screen to a
+// huge one: the work area's picture shows the hint's grey ink inside the sheet, below the label and clear
+// of its grid, on at most three lines.
 TEST(EmptySheetHint, TheStartedWindowShowsItInsideTheSheet)
 {
     QTemporaryDir dir;
@@ -133,7 +140,7 @@ TEST(EmptySheetHint, TheStartedWindowShowsItInsideTheSheet)
     {
         TFrmMain form;
         form.show();
-        for (const QSize size : {QSize(700, 520), QSize(1280, 1000), QSize(2600, 1900)}) {
+        for (const QSize size : {QSize(700, 520), QSize(1024, 768), QSize(1280, 1000), QSize(2600, 1900)}) {
             form.resize(size);
             QApplication::processEvents();
             TPreview* preview = form.LayoutWindow()->Preview();
@@ -142,23 +149,36 @@ TEST(EmptySheetHint, TheStartedWindowShowsItInsideTheSheet)
                 shot.save(QStringLiteral("%1/item1-window-%2.png").arg(qEnvironmentVariable("TAGORA_DIALOG_SHOTS")).arg(size.width()));
             const TRect s = preview->SheetRect();
             const QRect sheet(s.Left, s.Top, s.Width(), s.Height());
+            const TGPRectF& l = form.Layout()->LayoutEtikett1()->PaintRect();
+            const QRect label = preview->SheetTransform().mapRect(QRectF(l.X, l.Y, l.Width, l.Height)).toAlignedRect();
+            ASSERT_TRUE(sheet.intersects(label)) << size.width() << " x " << size.height() << ": no label on the sheet";
             QRect ink;
             int count = 0;
+            std::vector<bool> inkRow(size_t(shot.height()), false);
             for (int y = 0; y < shot.height(); ++y)
                 for (int x = 0; x < shot.width(); ++x) {
                     const QColor c = shot.pixel(x, y);
-                    if (c.saturation() < 20 && c.value() >= 0x60 && c.value() <= 0xA0) {
+                    if (c.saturation() < 20 && c.value() >= 0x60 && c.value() <= 0xA0 && !label.contains(x, y)) {
                         ink |= QRect(x, y, 1, 1);
+                        inkRow[size_t(y)] = true;
                         ++count;
                     }
                 }
-            ASSERT_GT(count, 200) << size.width() << " x " << size.height() << ": no hint in the work area";
-            EXPECT_TRUE(sheet.contains(ink)) << size.width() << " x " << size.height() << ": the hint leaves the sheet";
-            const QRect area = sheet.adjusted(sheet.width() / 20, sheet.height() / 20, -sheet.width() / 20,
-                                              -sheet.height() / 20);
+            const QString at = QStringLiteral("%1 x %2").arg(size.width()).arg(size.height());
+            ASSERT_GT(count, 200) << at.toStdString() << ": no hint in the work area";
+            EXPECT_TRUE(sheet.contains(ink)) << at.toStdString() << ": the hint leaves the sheet";
+            EXPECT_FALSE(ink.intersects(label.adjusted(0, 0, 0, 2)) && ink.top() <= label.bottom() + 2)
+                << at.toStdString() << ": the hint runs over the label";
+            // Its lines: bands of rows with ink, split by rows without.
+            int lines = 0;
+            for (int y = 0; y < shot.height(); ++y)
+                if (inkRow[size_t(y)] && (y == 0 || !inkRow[size_t(y - 1)]))
+                    ++lines;
+            EXPECT_LE(lines, 3) << at.toStdString() << ": the hint wraps to " << lines << " lines";
+            const QRect area = SheetHintArea(sheet, label);
             const QFont fitted = FitHintFont(preview->font(), area, Hint, 24, &shot);
-            const QRect lines = QFontMetrics(fitted, &shot).boundingRect(area, Qt::AlignCenter | Qt::TextWordWrap, Hint);
-            EXPECT_GE(ink.width(), lines.width() * 8 / 10) << size.width() << " x " << size.height();
+            const QRect drawn = QFontMetrics(fitted, &shot).boundingRect(area, Qt::AlignCenter | Qt::TextWordWrap, Hint);
+            EXPECT_GE(ink.width(), drawn.width() * 8 / 10) << at.toStdString();
         }
     }
     LayoutModified = false;

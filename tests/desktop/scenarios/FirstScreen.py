@@ -1,8 +1,11 @@
-"""The first screen of a new user: started with an empty home, the update question answered, the work area
-shows the empty sheet and on it, whole, the hint "Klicken Sie auf diese Fläche, um ein Etikettenblatt
-auszuwählen." in grey: every line of it inside the sheet, none cut at the sheet's edge or at the window's."""
+"""The first screen of a new user on a screen of 1024 x 768: started with an empty home, the update question
+answered, the work area shows the empty sheet and on it, whole, the hint "Klicken Sie auf diese Fläche, um ein
+Etikettenblatt auszuwählen." in grey: every line of it inside the sheet, none cut at the sheet's edge or at the
+window's, on at most three lines in the lower part of the sheet, below the label."""
 import desktop
 from desktop import StepFailed, label_area, start_program
+
+SCREEN = "1024x768"
 
 # The hint's grey (0x808080) and the shades of its smoothed edges; the grid and the sheet are lighter, the
 # frame of the printable area is red.
@@ -68,6 +71,11 @@ def hint_shows_whole(s):
     length = sum(l[3] - l[2] + 1 for l in lines)
     desktop.log("hint: %d line(s), %d px long, lines %d px high, sheet %dx%d"
                 % (len(lines), length, height, sx1 - sx0, sy1 - sy0))
+    if len(lines) > 3:
+        raise StepFailed("the hint wraps to %d lines on a sheet of %dx%d px" % (len(lines), sx1 - sx0, sy1 - sy0))
+    if top < sy0 + (sy1 - sy0) // 4:
+        raise StepFailed("the hint stands at the top of the sheet (ink from %d, sheet %d..%d), over the label"
+                         % (top, sy0, sy1))
     if length < LENGTH_PER_LINE_HEIGHT * height:
         raise StepFailed("the hint shows only a part of its words: %d line(s) of %d px together at %d px high"
                          % (len(lines), length, height))

@@ -100,8 +100,8 @@ TEST(Feld2DBarcodeDlg, GS1TypesShowTheirSizeAndCorrectionOnTheGS1Page)
     fra->CPAIPraefix->setChecked(true);
     EXPECT_TRUE(fra->PMAIPraefixe->isEnabled());
     EXPECT_EQ(fra->PMAIPraefixe->placeholderText().split(u'\n'),
-              QStringList({"Beispiel:", "(01)=GTIN      wird als \"GTIN (01) nnnn... ausgegeben",
-                           "(21)=SERIAL wird als \"SERIAL (21) nnnn... ausgegeben"}));
+              QStringList({"Beispiel:", "(01)=GTIN      wird als \"GTIN (01) nnnn...\" ausgegeben",
+                           "(21)=SERIAL wird als \"SERIAL (21) nnnn...\" ausgegeben"}));
 }
 
 TEST(Feld2DBarcodeDlg, PDF417ChoosesAutomaticOrACountForColumnsAndCheckDigits)

@@ -284,6 +284,6 @@ TEST(BilderGalerie, HostileServerEndsInAMessage)
         dlg->BtnOKClick();
     }
     EXPECT_EQ(title, "Fehler beim Download!");
-    EXPECT_TRUE(text.contains("Error-Code: 1")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Fehlercode: 1")) << text.toStdString();
     EXPECT_TRUE(dlg->BtnOK->isEnabled());
 }

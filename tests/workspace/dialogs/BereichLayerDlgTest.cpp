@@ -183,6 +183,12 @@ TEST_F(BereichLayerDlgTest, DeleteLayerDialogOffersTheOtherLayers)
     EXPECT_EQ(ziel, b);
     dlg.RBObjekteLoeschen->SetChecked(true);
     EXPECT_TRUE(dlg.Ergebnis(mrOk, ziel));
+    // One object: the sentence in the singular.
+    Flaeche(b);
+    TDlgLayerLoeschen einzeln(b);
+    EXPECT_TRUE(einzeln.FLText->text().startsWith(
+        "Auf der Ebene, die Sie löschen wollen, befindet sich noch 1 Objekt.\r\nWas soll mit diesem Objekt"))
+        << einzeln.FLText->text().toStdString();
     EXPECT_EQ(ziel, nullptr);
     EXPECT_EQ(a->Count(), 5);
 }

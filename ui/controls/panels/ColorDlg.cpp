@@ -306,7 +306,7 @@ TDlgColors::TDlgColors(QWidget* AOwner) : QDialog(AOwner)
     NBZusatz->addWidget(new QWidget); // "Nichts"
     auto* transparentPage = new QWidget;
     CBTransparent = new TMultilineCheckBox(transparentPage);
-    CBTransparent->SetCaption(QStringLiteral("Transparent, d.h. der Hintergrund scheint durch"));
+    CBTransparent->SetCaption(QStringLiteral("Transparent, d. h. der Hintergrund scheint durch"));
     CBTransparent->setGeometry(4, 4, 330, 40);
     CBTransparent->OnClick = [this](TObject*) { UpdateTransparentState(); };
     NBZusatz->addWidget(transparentPage);

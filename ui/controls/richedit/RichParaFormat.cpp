@@ -286,8 +286,8 @@ QMenu* TRichParaFormat::TabsPopup()
     FTabsPopup->setObjectName(QStringLiteral("RichParaFormatTabPopup"));
     auto* justify = new QActionGroup(FTabsPopup);
     auto* filler = new QActionGroup(FTabsPopup);
-    const QStringList justifyTexts = {QStringLiteral("Tabstop &links"), QStringLiteral("Tabstop &zentriert"),
-                                      QStringLiteral("Tabstop &rechts"), QStringLiteral("Tabstop &dezimal")};
+    const QStringList justifyTexts = {QStringLiteral("Tabstopp &links"), QStringLiteral("Tabstopp &zentriert"),
+                                      QStringLiteral("Tabstopp &rechts"), QStringLiteral("Tabstopp &dezimal")};
     for (int k = 0; k < justifyTexts.size(); ++k) {
         QAction* action = FTabsPopup->addAction(justifyTexts[k], this, [this, k] { MenuChoice(k, -1); });
         action->setCheckable(true);

@@ -370,8 +370,8 @@ TFraBarcode2DOptionen::TFraBarcode2DOptionen(QWidget* Parent) : QWidget(Parent)
     PMAIPraefixe->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Shown grey while the memo is empty.
     PMAIPraefixe->setPlaceholderText(QStringLiteral("Beispiel:\n"
-                                                    "(01)=GTIN      wird als \"GTIN (01) nnnn... ausgegeben\n"
-                                                    "(21)=SERIAL wird als \"SERIAL (21) nnnn... ausgegeben"));
+                                                    "(01)=GTIN      wird als \"GTIN (01) nnnn...\" ausgegeben\n"
+                                                    "(21)=SERIAL wird als \"SERIAL (21) nnnn...\" ausgegeben"));
     LbAISyntax->setBuddy(PMAIPraefixe);
     praefix->addWidget(PMAIPraefixe);
     static_cast<QFormLayout*>(FPages[8]->layout())->addRow(PnAIPraefix);

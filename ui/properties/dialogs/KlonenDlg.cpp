@@ -24,12 +24,15 @@ TDlgKlonen::TDlgKlonen(QWidget* Parent) : QDialog(Parent)
     auto* box = new QVBoxLayout(this);
     // The controls read as one sentence.
     auto* zeile1 = new QHBoxLayout;
-    zeile1->addWidget(new QLabel(QStringLiteral("Kopien in"), this));
+    LblKopien = new QLabel(QStringLiteral("Kopie in"), this);
+    zeile1->addWidget(LblKopien);
     IIKopien = new TIntInput(this);
     IIKopien->SetMin(1);
     IIKopien->SetMax(9);
     IIKopien->ApplyValue(1);
     zeile1->insertWidget(0, IIKopien);
+    IIKopien->OnChangeValue = [this](TObject*) { CountChanged(); };
+    IIKopien->OnChangeText = [this](TObject*) { CountChanged(); };
     zeile1->addStretch();
     box->addLayout(zeile1);
     RBHorizontal = new QRadioButton(QStringLiteral("horizontaler Richtung"), this);
@@ -65,6 +68,7 @@ bool TDlgKlonen::Execute()
 {
     // The answers of the last call are offered again.
     IIKopien->ApplyValue(LastKopien);
+    CountChanged();
     FIAbstand->ApplyValue(LastAbstand / 10.0);
     (LastHorizontal ? RBHorizontal : RBVertikal)->setChecked(true);
     if (exec() != QDialog::Accepted)
@@ -73,6 +77,11 @@ bool TDlgKlonen::Execute()
     Abstand = LastAbstand = int32_t(std::lround(FIAbstand->Value() * 10));
     Horizontal = LastHorizontal = RBHorizontal->isChecked();
     return true;
+}
+
+void TDlgKlonen::CountChanged()
+{
+    LblKopien->setText(IIKopien->Value() == 1 ? QStringLiteral("Kopie in") : QStringLiteral("Kopien in"));
 }
 
 void TDlgKlonen::accept()

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+class QLabel;
 class QRadioButton;
 class TExtDialog;
 class TFloatInput;
@@ -26,6 +27,7 @@ public:
     bool Horizontal = true;
 
     TIntInput* IIKopien;
+    QLabel* LblKopien; // "Kopie in" or "Kopien in", after the count
     QRadioButton* RBHorizontal;
     QRadioButton* RBVertikal;
     TFloatInput* FIAbstand;
@@ -35,6 +37,8 @@ public:
     void accept() override;
 
 private:
+    void CountChanged();
+
     // The last answers, offered again by the next call (at first a gap of 3 mm).
     static int32_t LastKopien;
     static int32_t LastAbstand;

@@ -44,7 +44,7 @@ TFraSchrift::TFraSchrift(QWidget* Owner)
     RBFontDefined = new TMyRadioButton(GBSchrift);
     RBFontDefined->setText(QStringLiteral("wie angegeben:"));
     BtnBereich = new TImgButton(GBSchrift);
-    BtnBereich->SetCaption(QStringLiteral("Übernehme Bereichsschrift"));
+    BtnBereich->SetCaption(QStringLiteral("Bereichsschrift übernehmen"));
     gb->addWidget(RBFontParent, 0, 0);
     gb->addWidget(RBFontDefined, 1, 0);
     gb->addWidget(BtnBereich, 0, 1, Qt::AlignRight);

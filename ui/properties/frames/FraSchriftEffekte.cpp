@@ -165,7 +165,7 @@ TFraSchriftEffekte::TFraSchriftEffekte(QWidget* Owner) : TCustomControlBase(Owne
         RBSchatten = EffektRadio(TSEffekte, QStringLiteral("Schattiert:"));
         RBRelief = EffektRadio(TSEffekte, QStringLiteral("Relief:"));
         RBGravur = EffektRadio(TSEffekte, QStringLiteral("Gravur:"));
-        RBExtruiert = EffektRadio(TSEffekte, QStringLiteral("Extruiert:"));
+        RBExtruiert = EffektRadio(TSEffekte, QStringLiteral("Extrudiert:"));
         RBGluehen = EffektRadio(TSEffekte, QStringLiteral("Glühen:"));
         g->addWidget(RBOhneEffekt, 0, 0);
         g->addWidget(RBSchatten, 1, 0);

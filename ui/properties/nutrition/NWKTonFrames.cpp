@@ -69,13 +69,13 @@ TFraNWKTonnen::TFraNWKTonnen(QWidget* Parent) : TFraNWKBasis(Parent)
 {
     auto* l = Haupt(this);
     CBDarstArt = List(this, l, QStringLiteral("Anzeige:"),
-                      {{QStringLiteral("Nur Energie pro 100g"), tdaEnergie100},
+                      {{QStringLiteral("Nur Energie pro 100 g"), tdaEnergie100},
                        {QStringLiteral("Nur Energie pro Portion"), tdaEnergiePort},
-                       {QStringLiteral("Nur Energie pro 100g + Portion übereinander"), tdaEnergieVert},
-                       {QStringLiteral("Nur Energie pro 100g + %-Wert nebeneinander"), tdaEnergieHorz},
-                       {QStringLiteral("Nur Energie in 2 Tönnchen: 100g + Portion"), tdaEnergie2},
+                       {QStringLiteral("Nur Energie pro 100 g + Portion übereinander"), tdaEnergieVert},
+                       {QStringLiteral("Nur Energie pro 100 g + %-Wert nebeneinander"), tdaEnergieHorz},
+                       {QStringLiteral("Nur Energie in 2 Tönnchen: 100 g + Portion"), tdaEnergie2},
                        {QStringLiteral("5 Tönnchen (Big 5)"), tdaGruppe5},
-                       {QStringLiteral("1 + 5 Tönnchen (Energie/100g + Big 5/Portion)"), tdaGruppe6}},
+                       {QStringLiteral("1 + 5 Tönnchen (Energie/100 g + Big 5/Portion)"), tdaGruppe6}},
                       [this](intptr_t V) {
                           FFeld->TonDarstArt = TTonDarstArt(V);
                           UpdateDarstArt();
@@ -99,7 +99,7 @@ TFraNWKTonnen::TFraNWKTonnen(QWidget* Parent) : TFraNWKBasis(Parent)
     auto* g5 = new QVBoxLayout(TSGruppe5);
     g5->setContentsMargins(0, 0, 0, 0);
     // The tick means per 100 g; the field stores whether the values are per portion.
-    CBPortAngaben = Check(TSGruppe5, g5, QStringLiteral("Angaben beziehen sich auf 100g"),
+    CBPortAngaben = Check(TSGruppe5, g5, QStringLiteral("Angaben beziehen sich auf 100 g"),
                           [this](bool On) { FFeld->PortAngaben = !On; });
     auto* g6 = new QVBoxLayout(TSGruppe6);
     g6->setContentsMargins(0, 0, 0, 0);

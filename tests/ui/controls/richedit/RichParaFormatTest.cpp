@@ -125,7 +125,7 @@ TEST_F(RulerFixture, TabStopsByMouse)
     Drag(ruler, QPoint(100, Y()), {}, Qt::MiddleButton);
     EXPECT_EQ(Para()->GetTab(0).Justify, tjCenter);
     // A right click on free strip adds a stop of the kind chosen in the menu, and keeps that kind.
-    ChooseInMenu(QStringLiteral("Tabstop &rechts"));
+    ChooseInMenu(QStringLiteral("Tabstopp &rechts"));
     Drag(ruler, QPoint(150, Y()), {}, Qt::RightButton);
     ASSERT_EQ(Para()->TabCount(), 2);
     EXPECT_EQ(Para()->GetTab(1).Justify, tjRight);

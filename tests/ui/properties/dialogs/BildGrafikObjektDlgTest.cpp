@@ -75,7 +75,7 @@ TEST(FraBild, VignetteFormsInTheirOrderWithTheChooserNames)
     const std::pair<int, const char*> stichproben[] = {{0, "vertikal"},           {1, "vertikal (umgekehrt)"},
                                                        {6, "nach au\xC3\x9F" "en"}, {9, " diag. \\ nach innen"},
                                                        {10, "Quadrat mittig"},     {23, "Oval"},
-                                                       {24, "konisch"},            {28, "diag. von untenrechts"}};
+                                                       {24, "konisch"},            {28, "diag. von unten rechts"}};
     for (const auto& [index, text] : stichproben)
         EXPECT_EQ(frame.CBVerlauf->itemText(index), QString::fromUtf8(text)) << index;
     for (int i = 0; i < 29; ++i)

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 // A value entered as the user does it: the input takes it and reports the change.
@@ -68,11 +70,26 @@ TEST(KlonenDlg, GapInTenthsRefusedCountsAndCancelKeepsTheLastAnswers)
         if (w != &zweiter)
             return;
         EXPECT_EQ(zweiter.IIKopien->Value(), 4);
+        EXPECT_EQ(zweiter.LblKopien->text(), QStringLiteral("Kopien in"));
         EXPECT_DOUBLE_EQ(zweiter.FIAbstand->Value(), 2.5);
         zweiter.reject();
     });
     EXPECT_FALSE(zweiter.Execute());
     EXPECT_EQ(zweiter.Abstand, 30);
+}
+
+// The word after the count reads as a sentence with it: "1 Kopie in", "2 Kopien in".
+TEST(KlonenDlg, TheWordAfterTheCountFollowsIt)
+{
+    TDlgKlonen dlg;
+    ShowActive(&dlg);
+    EXPECT_EQ(dlg.LblKopien->text(), QStringLiteral("Kopie in"));
+    for (const auto& [typed, shown] : {std::pair{"2", "Kopien in"}, {"9", "Kopien in"}, {"1", "Kopie in"}}) {
+        dlg.IIKopien->SetFocus();
+        dlg.IIKopien->SelectAll();
+        TypeText(dlg.IIKopien->Edit(), QString::fromLatin1(typed));
+        EXPECT_EQ(dlg.LblKopien->text(), QString::fromUtf8(shown)) << typed;
+    }
 }
 
 // ---------------------------------------------------------------- grid

@@ -260,8 +260,9 @@ TEST(SegmentRahmenDlg, DraggedGuideLinesWriteTheDivision)
     dlg.Finish(mrCancel);
 }
 
-// The preview holds the whole frame with ground round it: the four corners are drawn alike, none of
-// them cut at the box's right or bottom edge, and the frame stands in the box's middle.
+// The preview holds the whole frame with ground round it: every side painted from corner to corner, the
+// four corners drawn alike, none of them cut at the box's right or bottom edge, and the frame standing in
+// the box's middle.
 TEST(SegmentRahmenDlg, PreviewShowsTheWholeFrameWithItsFourCornersAlike)
 {
     TBuiltDialog built = CatalogueWindow(QStringLiteral("DlgSegmentRahmen"));
@@ -284,6 +285,25 @@ TEST(SegmentRahmenDlg, PreviewShowsTheWholeFrameWithItsFourCornersAlike)
     EXPECT_GE(whole.height() - 1 - frame.bottom(), 2);
     EXPECT_LE(std::abs(frame.left() - (whole.width() - 1 - frame.right())), 1);
     EXPECT_LE(std::abs(frame.top() - (whole.height() - 1 - frame.bottom())), 1);
+    // Each side whole from corner to corner: a line just inside its outer edge runs through painted
+    // pixels only (the cells beside the middle one are filled with tiles, not left with a gap).
+    struct Side {
+        const char* Name;
+        QPoint From, Step;
+        int Length;
+    };
+    const Side sides[] = {
+        {"top", QPoint(frame.left(), frame.top() + 4), QPoint(1, 0), frame.width()},
+        {"bottom", QPoint(frame.left(), frame.bottom() - 4), QPoint(1, 0), frame.width()},
+        {"left", QPoint(frame.left() + 4, frame.top()), QPoint(0, 1), frame.height()},
+        {"right", QPoint(frame.right() - 4, frame.top()), QPoint(0, 1), frame.height()},
+    };
+    for (const Side& side : sides) {
+        int gaps = 0;
+        for (int i = 0; i < side.Length; ++i)
+            gaps += whole.pixel(side.From + side.Step * i) == ground;
+        EXPECT_EQ(gaps, 0) << side.Name << ": " << gaps << " px of the side unpainted";
+    }
 
     // The corners alone (the sides show nothing): four pieces of one size in the frame's corners.
     for (const TSRSegmentSides* side :

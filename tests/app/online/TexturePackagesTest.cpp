@@ -7,6 +7,7 @@
 #include "foundation/styles/GPTextures.h"
 #include "ui/controls/ExtDialog.h"
 #include "platform/rtl/CodePage1252.h"
+#include "platform/system/IniFiles.h"
 #include "ui/controls/buttons/ImageButtons.h"
 
 #include <QApplication>
@@ -213,4 +214,104 @@ TEST(TexturePackages, HostilePackageGivesAGermanErrorAndWritesNothingOutside)
     EXPECT_TRUE(seen.contains(QStringLiteral("unzulässigen Dateinamen"))) << seen.toStdString();
     EXPECT_EQ(RelativeFilesBelow(scope.dir.path()), QStringList({"Optionen.ini"}));
     EXPECT_FALSE(QFileInfo::exists(PatternFolder + QStringLiteral("Boese.txt")));
+}
+
+// The server's list names the keys of the options file's section of announced packages: a name
+// that is not plain (line breaks, "=", "[", a path, far too long) is no package, and whatever the
+// list holds, the options file keeps its own sections and keys.
+TEST(TexturePackages, OnlyPlainNamesAreTakenAndTheOptionsFileKeepsItsStructure)
+{
+    TPackageScope scope;
+    const QString ini = scope.Path(QStringLiteral("Optionen.ini"));
+    for (const bool found : {true, false}) {
+        DoneCheckTexture();
+        if (found) {
+            scope.ListAnswer = HostileAnswer("ini-package-list-names-with-line-breaks.answer.gz");
+            ASSERT_FALSE(scope.ListAnswer.isEmpty());
+        } else {
+            scope.ListAnswer.clear();
+            scope.Listed = {"Holz.txt", "Böse\r\n[Internet]\r\nServer=http://x.invalid\r\n.txt", "a=1.txt",
+                            "[Sektion].txt", "ok name_1-2.txt", " Rand.txt", QString(65, u'x') + ".txt",
+                            QString(60, u'y') + ".txt", "Zeile\u2028Umbruch.txt"};
+        }
+        StartCheckTexture();
+        WaitCheckTexture();
+        ASSERT_NE(TexturePackageList(), nullptr);
+        const QStringList names = TexturePackageList()->ToStringList();
+        for (const QString& n : names)
+            EXPECT_TRUE(IsPlainPackageName(n)) << n.toStdString();
+        if (!found) {
+            EXPECT_EQ(names, QStringList({"Holz", "ok name_1-2", QString(60, u'y')}));
+        }
+        MarkNewTexturePackages();
+        scope.options.WriteOptions();
+        scope.options.OptFile()->UpdateFile();
+
+        TMemIniFile written(ini);
+        TStringList sections;
+        written.ReadSections(&sections);
+        for (int i = 0; i < sections.Count(); ++i)
+            EXPECT_FALSE(sections[i].contains(QStringLiteral("Boese")) || sections[i].contains(QStringLiteral("Böse")))
+                << sections[i].toStdString();
+        EXPECT_EQ(written.ReadString(QStringLiteral("Internet"), QStringLiteral("Server"), QString()),
+                  scope.server.BaseUrl());
+        TStringList marked;
+        written.ReadSection(QStringLiteral("Texturen"), &marked);
+        for (const QString& n : names)
+            EXPECT_TRUE(marked.ToStringList().contains(n)) << n.toStdString();
+        for (int i = 0; i < marked.Count(); ++i)
+            EXPECT_TRUE(IsPlainPackageName(marked[i])) << marked[i].toStdString();
+    }
+}
+
+// A long list costs one pass at every start: the list is capped, and each name is marked once.
+TEST(TexturePackages, LongListIsCappedAndAnnouncedOnce)
+{
+    TPackageScope scope;
+    scope.ListAnswer = HostileAnswer("slow-package-list-30000-names.answer.gz");
+    ASSERT_FALSE(scope.ListAnswer.isEmpty());
+    StartCheckTexture();
+    WaitCheckTexture();
+    ASSERT_NE(TexturePackageList(), nullptr);
+    EXPECT_EQ(TexturePackageList()->Count(), MaxTexturePackages);
+    EXPECT_EQ(MarkNewTexturePackages(), MaxTexturePackages);
+    for (int i = 0; i < TexturePackageList()->Count(); ++i)
+        TexturePackageList()->SetObjects(i, nullptr);
+    EXPECT_EQ(MarkNewTexturePackages(), 0) << "each name is announced once";
+}
+
+// A package whose one entry inflates to 4 GB is refused by what it declares, before a byte is written,
+// off the user interface's thread; no file or folder it would have made stays behind.
+TEST(TexturePackages, ZipBombIsRefusedByItsDeclaredSizeAndLeavesNoFolder)
+{
+    const QByteArray bomb = HostileAnswer("slow-package-zip-bomb-1-entry-4GB.zip.gz");
+    ASSERT_FALSE(bomb.isEmpty());
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("Texturen/Paket"));
+    for (const bool background : {false, true}) {
+        try {
+            if (background)
+                ExtractPackageInBackground(bomb, target, QStringLiteral("Bombe"));
+            else
+                ExtractPackage(bomb, target, QStringLiteral("Bombe"));
+            ADD_FAILURE() << "refused";
+        } catch (const EPackageError& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Das Paket \"Bombe\" ist entpackt zu groß."));
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+
+    // Served as a package, through the dialog's download.
+    TPackageScope scope;
+    scope.Listed = {"Bombe.txt"};
+    scope.Zips["Bombe"] = bomb;
+    TDlgTextureDownload dlg;
+    ASSERT_TRUE(dlg.Prepare(false));
+    dlg.CLBTexturen->item(0)->setCheckState(Qt::Checked);
+    QString seen;
+    Answer(&dlg, QStringLiteral("OK"), &seen);
+    dlg.BtnDownloadClick();
+    EXPECT_EQ(dlg.result(), 2);
+    EXPECT_TRUE(seen.contains(QStringLiteral("entpackt zu groß"))) << seen.toStdString();
+    EXPECT_EQ(RelativeFilesBelow(scope.dir.path()), QStringList({"Optionen.ini"}));
 }

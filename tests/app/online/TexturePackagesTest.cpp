@@ -23,6 +23,20 @@
 
 namespace {
 
+// Zip with every entry's declared unpacked size set to Size, in the local and the central headers alike.
+QByteArray DeclaringSize(QByteArray Zip, uint32_t Size)
+{
+    const auto put = [&](qsizetype At) {
+        for (int i = 0; i < 4; ++i)
+            Zip[At + i] = char((Size >> (8 * i)) & 0xFF);
+    };
+    for (qsizetype at = Zip.indexOf("PK\x03\x04"); at >= 0; at = Zip.indexOf("PK\x03\x04", at + 4))
+        put(at + 22);
+    for (qsizetype at = Zip.indexOf("PK\x01\x02"); at >= 0; at = Zip.indexOf("PK\x01\x02", at + 4))
+        put(at + 24);
+    return Zip;
+}
+
 QStringList RelativeFilesBelow(const QString& Root)
 {
     QStringList files;
@@ -74,6 +88,9 @@ TEST(TexturePackages, ExtractRefusesEscapingNamesAndBombsWithoutTouchingAnything
         {"backslash parent", MakeZip({{"..\\boese.txt", "y"}}), "unzulässigen Dateinamen"},
         {"drive letter", MakeZip({{"C:/boese.txt", "y"}}), "unzulässigen Dateinamen"},
         {"bomb", MakeZip({{"a.png", "x"}, {"null.bin", QByteArray(3 * 1024 * 1024, '\0')}}), "entpackt zu groß"},
+        // One that declares less than it holds is stopped by the count of what it unpacks.
+        {"lying bomb", DeclaringSize(MakeZip({{"null.bin", QByteArray(3 * 1024 * 1024, '\0')}}), 100),
+         "entpackt zu groß"},
         {"not a zip", QByteArray(500, 'z'), "beschädigt"},
     };
     TPackageLimits limits;
@@ -201,19 +218,29 @@ TEST(TexturePackages, DownloadUnpacksAddsPicturesAndMarksTheInstalledPackage)
 
 TEST(TexturePackages, HostilePackageGivesAGermanErrorAndWritesNothingOutside)
 {
-    TPackageScope scope;
-    scope.Listed = {"Boese.txt"};
-    scope.Zips["Boese"] = MakeZip({{"ok.png", Png()}, {"../../entkommen.png", Png()}});
-    TDlgTextureDownload dlg;
-    ASSERT_TRUE(dlg.Prepare(false));
-    dlg.CLBTexturen->item(0)->setCheckState(Qt::Checked);
-    QString seen;
-    Answer(&dlg, QStringLiteral("OK"), &seen);
-    dlg.BtnDownloadClick();
-    EXPECT_EQ(dlg.result(), 2);
-    EXPECT_TRUE(seen.contains(QStringLiteral("unzulässigen Dateinamen"))) << seen.toStdString();
-    EXPECT_EQ(RelativeFilesBelow(scope.dir.path()), QStringList({"Optionen.ini"}));
-    EXPECT_FALSE(QFileInfo::exists(PatternFolder + QStringLiteral("Boese.txt")));
+    struct TCase {
+        QByteArray Zip;
+        const char* Message;
+    };
+    const TCase cases[] = {
+        {MakeZip({{"ok.png", Png()}, {"../../entkommen.png", Png()}}), "unzulässigen Dateinamen"},
+        {HostileAnswer("slow-package-zip-bomb-1-entry-4GB.zip.gz"), "entpackt zu groß"},
+    };
+    for (const TCase& c : cases) {
+        TPackageScope scope;
+        scope.Listed = {"Boese.txt"};
+        scope.Zips["Boese"] = c.Zip;
+        TDlgTextureDownload dlg;
+        ASSERT_TRUE(dlg.Prepare(false));
+        dlg.CLBTexturen->item(0)->setCheckState(Qt::Checked);
+        QString seen;
+        Answer(&dlg, QStringLiteral("OK"), &seen);
+        dlg.BtnDownloadClick();
+        EXPECT_EQ(dlg.result(), 2);
+        EXPECT_TRUE(seen.contains(QString::fromUtf8(c.Message))) << seen.toStdString();
+        EXPECT_EQ(RelativeFilesBelow(scope.dir.path()), QStringList({"Optionen.ini"}));
+        EXPECT_FALSE(QFileInfo::exists(PatternFolder + QStringLiteral("Boese.txt")));
+    }
 }
 
 // The server's list names the keys of the options file's section of announced packages: a name
@@ -281,7 +308,8 @@ TEST(TexturePackages, LongListIsCappedAndAnnouncedOnce)
 }
 
 // A package whose one entry inflates to 4 GB is refused by what it declares, before a byte is written,
-// off the user interface's thread; no file or folder it would have made stays behind.
+// here and off the calling thread; no file or folder it would have made stays behind. (Through the
+// dialog's download above.)
 TEST(TexturePackages, ZipBombIsRefusedByItsDeclaredSizeAndLeavesNoFolder)
 {
     const QByteArray bomb = HostileAnswer("slow-package-zip-bomb-1-entry-4GB.zip.gz");
@@ -300,18 +328,4 @@ TEST(TexturePackages, ZipBombIsRefusedByItsDeclaredSizeAndLeavesNoFolder)
         }
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     }
-
-    // Served as a package, through the dialog's download.
-    TPackageScope scope;
-    scope.Listed = {"Bombe.txt"};
-    scope.Zips["Bombe"] = bomb;
-    TDlgTextureDownload dlg;
-    ASSERT_TRUE(dlg.Prepare(false));
-    dlg.CLBTexturen->item(0)->setCheckState(Qt::Checked);
-    QString seen;
-    Answer(&dlg, QStringLiteral("OK"), &seen);
-    dlg.BtnDownloadClick();
-    EXPECT_EQ(dlg.result(), 2);
-    EXPECT_TRUE(seen.contains(QStringLiteral("entpackt zu groß"))) << seen.toStdString();
-    EXPECT_EQ(RelativeFilesBelow(scope.dir.path()), QStringList({"Optionen.ini"}));
 }

@@ -16,7 +16,6 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
-#include <climits>
 #include <functional>
 #include <memory>
 

@@ -122,13 +122,15 @@ bool ListNewTexturePackages(TStringList* List, THTTPClient* Client, std::optiona
         TStringList names;
         Client->GetTextFiles(ServerKeys::TextureServerFolder(), &names);
         for (int i = 0; i < names.Count() && List->Count() < MaxTexturePackages; ++i) {
-            const QString file = names[i];
             // A name that is not plain is no package: it could leave the pattern folder or change
-            // the options file, where the announced names are kept.
-            if (!IsPlainPackageName(file))
-                continue;
-            const QString name = QFileInfo(file).completeBaseName();
-            if (!IsPlainPackageName(name))
+            // the options file, where the announced names are kept. The extension is letters and
+            // digits alone.
+            const QString file = names[i];
+            const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
+            const QString name = dot > 0 ? file.left(dot) : file;
+            const QString extension = dot > 0 ? file.mid(dot + 1) : QString();
+            if (!IsPlainPackageName(name) || extension.size() > MaxPackageNameLength ||
+                !std::all_of(extension.begin(), extension.end(), [](QChar C) { return C.isLetterOrNumber(); }))
                 continue;
             if (QFileInfo::exists(PatternFolder + file))
                 continue;

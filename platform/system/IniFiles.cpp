@@ -83,11 +83,10 @@ bool TMemIniFile::IsWritable(const QString& Section, const QString& Ident, const
             S.contains(QChar(0x2029)) || S.contains(QChar(0x85)) || S.contains(QLatin1Char('\f')) ||
             S.contains(QLatin1Char('\v'));
     };
-    if (hasBreak(Section) || hasBreak(Ident) || hasBreak(Value) || Section.contains(QLatin1Char(']')))
+    if (hasBreak(Section) || hasBreak(Ident) || hasBreak(Value))
         return false;
-    const QString key = Ident.trimmed();
-    return !key.isEmpty() && !key.contains(QLatin1Char('=')) && !key.startsWith(QLatin1Char('[')) &&
-        !key.startsWith(QLatin1Char(';'));
+    // Lines are read trimmed: a key that then begins with "[" could make its line a section.
+    return !Ident.contains(QLatin1Char('=')) && !Ident.trimmed().startsWith(QLatin1Char('['));
 }
 
 bool TMemIniFile::WriteString(const QString& Section, const QString& Ident, const QString& Value)

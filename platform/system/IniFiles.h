@@ -25,9 +25,9 @@ public:
 
     QString ReadString(const QString& Section, const QString& Ident, const QString& Default) const;
     // Writing leaves out (and gives false for) an entry that would change the file's structure: a
-    // line break anywhere, a section name holding "]", a key that is empty or holds "=" or begins
-    // with "[" or ";". The entry keeps what it had. Options are written at exit and from
-    // destructors, where an exception would end the program, so this refuses without raising.
+    // line break anywhere, a key holding "=" or beginning with "[". The entry keeps what it had.
+    // Options are written at exit and from destructors, where an exception would end the program,
+    // so this refuses without raising.
     static bool IsWritable(const QString& Section, const QString& Ident, const QString& Value);
     bool WriteString(const QString& Section, const QString& Ident, const QString& Value);
     // Adds a line at the end of the section even when the key is there already.

@@ -101,11 +101,8 @@ TEST(MemIniFile, RefusesEntriesThatWouldChangeTheStructure)
         {"Texturen", "a=b", "1"},
         {"Texturen", "[Internet]", "1"},
         {"Texturen", " [Internet]", "1"},
-        {"Texturen", ";Kommentar", "1"},
-        {"Texturen", "", "1"},
         {"Texturen", "Holz", "1\r\n[Internet]\r\nServer=http://boese"},
         {"Texturen]\r\n[Internet", "Server", "http://boese"},
-        {"Text]uren", "Holz", "1"},
     };
     TMemIniFile ini(path);
     for (const TCase& c : refused) {

@@ -793,6 +793,12 @@ QByteArray Deflated(const QByteArray& Plain)
 }
 
 // The server's answers as its protocol makes them; the first byte asks for a plain answer.
+// A server's answer kept as found in the tests' fixtures (gzipped).
+QByteArray HostileServerAnswer(const char* Name)
+{
+    return GunzipFile(FixturePath(QStringLiteral("hostile/server/") + QLatin1String(Name)));
+}
+
 TSeeds ServerAnswerSeeds()
 {
     const QString echo = ServerKeys::KeyEcho() + u'=' + ServerKeys::CmdCheck();
@@ -810,7 +816,11 @@ TSeeds ServerAnswerSeeds()
             char(0) + QByteArrayLiteral("5.10\r\n"),
             char(0) + QByteArrayLiteral("6.02\r\n"),
             char(0) + QByteArrayLiteral("<P><B>Neu in 5.10</B><BR>Etiketten \xFC\xE4\xF6</P>\r\n"),
-            char(1) + QByteArrayLiteral("/update/TGX/KalTagoraPro.txt")};
+            char(1) + QByteArrayLiteral("/update/TGX/KalTagoraPro.txt"),
+            // Answers of hostile servers, as found.
+            char(0) + HostileServerAnswer("slow-update-version-10MB.txt.gz"),
+            char(0) + HostileServerAnswer("ini-package-list-names-with-line-breaks.answer.gz"),
+            char(0) + HostileServerAnswer("slow-package-list-30000-names.answer.gz")};
 }
 
 // Layouts whose stored preview was made hostile, as found: text chunks that inflate to megabytes,
@@ -1095,7 +1105,8 @@ TSeeds PackageSeeds()
     const auto b = SampleBitmap();
     (void)b->Save(&png, EncoderFor("image/png"));
     return {Zip({{"Holz/Eiche.png", png.ToBytes()}, {"Holz/info.txt", QByteArray(5000, 'x')}}),
-            Zip({{"../oben.txt", "x"}}), Zip({{"a/b/c/tief.png", png.ToBytes()}})};
+            Zip({{"../oben.txt", "x"}}), Zip({{"a/b/c/tief.png", png.ToBytes()}}),
+            HostileServerAnswer("slow-package-zip-bomb-1-entry-4GB.zip.gz")};
 }
 
 TSeeds SheetSeeds()

@@ -57,8 +57,7 @@ void TFrmMain::StartIdleSteps(const QStringList& Args)
 
 void TFrmMain::FirstIdleStart()
 {
-    if (StartupUpdateCheck(this))
-        return;
+    StartupUpdateCheck(this);
     FPrinterFound = SharedPrinter()->Printers() && SharedPrinter()->Printers()->Count() > 0;
     if (GlobalOptionen) {
         if (FPrinterFound) {

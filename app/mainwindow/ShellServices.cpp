@@ -14,7 +14,10 @@
 #include "foundation/settings/Zentral.h"
 #include "ui/controls/ExtDialog.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QFileInfo>
 
 std::function<void()> TerminateProgram = [] { QCoreApplication::exit(0); };
@@ -69,12 +72,37 @@ void WireShellCommands(TFrmMain* Form)
     });
 }
 
-bool StartupUpdateCheck(TFrmMain* Form)
+namespace {
+
+// Runs Step on the user-interface thread as soon as no modal window is open, while Owner lives: an
+// answer of the server that comes during a dialog waits until it is closed.
+void RunWhenNoModalWindow(QWidget* Owner, std::function<void()> Step)
 {
-    if (!RunStartupUpdateCheck(Form))
-        return false;
-    TerminateProgram();
-    return true;
+    const QPointer<QWidget> owner(Owner);
+    if (!owner)
+        return;
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(250, owner, [owner, Step = std::move(Step)]() mutable {
+            RunWhenNoModalWindow(owner, std::move(Step));
+        });
+        return;
+    }
+    Step();
+}
+
+} // namespace
+
+void StartupUpdateCheck(TFrmMain* Form)
+{
+    const QPointer<TFrmMain> form(Form);
+    RunStartupUpdateCheck(Form, [form](const QString& Version) {
+        RunWhenNoModalWindow(form, [form, Version] {
+            GuardCommand([&] {
+                if (form && TDlgProgUpdate::Execute(Version, form))
+                    TerminateProgram();
+            });
+        });
+    });
 }
 
 bool StartupOpenDialog(TFrmMain* Form)
@@ -95,7 +123,15 @@ bool StartupOpenDialog(TFrmMain* Form)
 
 void AnnounceTexturePackages(TFrmMain* Form)
 {
-    GuardCommand([Form] { TDlgTextureDownload::Execute(true, Form); });
+    const QPointer<TFrmMain> form(Form);
+    WhenCheckTextureDone([form] {
+        RunWhenNoModalWindow(form, [form] {
+            GuardCommand([&] {
+                if (form)
+                    TDlgTextureDownload::Execute(true, form);
+            });
+        });
+    });
 }
 
 void DoneShellServices()
@@ -104,6 +140,7 @@ void DoneShellServices()
     // package fetch uses a client of its own: so dialog, lists, fetch, then the shared client.
     DoneDlgOpenFile();
     DoneOpenFileLists();
+    DoneStartupUpdateCheck();
     DoneCheckTexture();
     DoneHTTPClient();
 }

@@ -21,13 +21,15 @@ void StartShellServices();
 // Connects the open command to the open dialog and the menu items of update and packages.
 void WireShellCommands(TFrmMain* Form);
 
-// First start-up step: asks for the update interval once, searches when due and offers a newer
-// version. True when the program is to end.
-bool StartupUpdateCheck(TFrmMain* Form);
+// First start-up step: asks for the update interval once and, when a search is due, starts it in the
+// background; a newer version is offered when the answer comes (ending the program when its setup
+// started), once no other modal window is open. The start does not wait for the server.
+void StartupUpdateCheck(TFrmMain* Form);
 // Second start-up step, when nothing was opened and a recent file exists: the open dialog. A chosen
 // file is opened, "Neues Layout ..." makes a new one, closing the dialog ends the program (true).
 bool StartupOpenDialog(TFrmMain* Form);
-// Third start-up step: announces packages not announced before.
+// Third start-up step: announces packages not announced before, once the start-up fetch's list is
+// there and no other modal window is open; not at all when the window is gone by then.
 void AnnounceTexturePackages(TFrmMain* Form);
 
 // The layout chosen in the open dialog for the open command; "" when none was chosen.

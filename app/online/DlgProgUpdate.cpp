@@ -10,13 +10,14 @@
 #include "ui/controls/dialogs/Status.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QThread>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <cmath>
@@ -161,12 +162,12 @@ bool TDlgProgUpdate::Prepare(const QString& NewVersion)
 {
     WebBrowser->clear();
     // Split at the point, so that 10.x and minors of any length are read right.
-    static const QRegularExpression form(QStringLiteral("^([0-9]+)\\.([0-9]+)$"));
-    const QRegularExpressionMatch m = form.match(NewVersion);
-    FNewMajor = m.hasMatch() ? m.captured(1).toInt() : -1;
-    FNewMinor = m.hasMatch() ? m.captured(2).toInt() : -1;
-    if (FNewMajor < 0 || FNewMinor < 0)
+    // Only a plain version is shown at all: a long or odd text from the server never reaches a label.
+    if (!IsPlainVersion(NewVersion)) {
+        FNewMajor = FNewMinor = -1;
         return false;
+    }
+    ParseVersionText(NewVersion, FNewMajor, FNewMinor);
     setWindowTitle(ProgTitle.isEmpty() ? QStringLiteral("Tagora ") + ProgVersionText
                                        : ProgTitle + QLatin1Char(' ') + ProgVersionText);
     FLbText->setText(QStringLiteral("Es ist eine neue Version (%1) dieses Programms verfügbar!").arg(NewVersion));
@@ -372,14 +373,86 @@ bool RunUpdateSearch(QWidget* Owner, bool* Found, std::optional<EHttpError>* Fai
     return newer && TDlgProgUpdate::Execute(version, Owner);
 }
 
-bool RunStartupUpdateCheck(QWidget* Owner)
+namespace {
+
+// The start-up's version fetch: the request runs on this thread, its answer is posted to the
+// user-interface thread.
+class TVersionFetch : public QThread {
+public:
+    TVersionFetch(QString Url, int32_t Generation) : FUrl(std::move(Url)), FGeneration(Generation) {}
+
+protected:
+    void run() override;
+
+private:
+    QString FUrl;
+    int32_t FGeneration;
+};
+
+std::unique_ptr<TVersionFetch> VersionFetch;
+// Counts the start-up checks: the answer of one that was ended is dropped.
+int32_t VersionGeneration = 0;
+QPointer<QWidget> VersionOwner;
+std::function<void(const QString&)> VersionOnNewer;
+
+void TakeStartupVersion(const QByteArray& Answer, const std::optional<EHttpError>& Failure, int32_t Generation)
+{
+    if (Generation != VersionGeneration || !VersionOwner)
+        return;
+    // At start a server without an answer stays silent, as does a refused answer.
+    if (Failure)
+        return;
+    QString version;
+    if (TakeVersionAnswer(Answer, ProgVersionMajor, ProgVersionMinor, version) && VersionOnNewer)
+        VersionOnNewer(version);
+}
+
+void TVersionFetch::run()
+{
+    QByteArray answer;
+    std::optional<EHttpError> failure;
+    try {
+        answer = FetchVersionFile(FUrl);
+    } catch (const EHttpError& e) {
+        failure.emplace(e);
+    } catch (const std::exception&) {
+        failure.emplace(QStringLiteral("Der Server hat keine gültige Antwort gesendet."));
+    }
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(
+            app, [answer, failure, generation = FGeneration] { TakeStartupVersion(answer, failure, generation); },
+            Qt::QueuedConnection);
+}
+
+} // namespace
+
+void RunStartupUpdateCheck(QWidget* Owner, std::function<void(const QString& Version)> OnNewer)
 {
     if (!GlobalOptionen)
-        return false;
+        return;
     GlobalOptionen->ReadOptUpdate();
     if (GlobalOptionen->FUpdIntervall == uiUnbekannt)
         TDlgProgUpdateStart::Execute(Owner);
     if (!UpdateSearchDue())
-        return false;
-    return RunUpdateSearch(Owner);
+        return;
+    DoneStartupUpdateCheck();
+    VersionOwner = Owner;
+    VersionOnNewer = std::move(OnNewer);
+    // The address is read here: the options belong to this thread.
+    VersionFetch = std::make_unique<TVersionFetch>(VersionFileUrl(), VersionGeneration);
+    VersionFetch->start();
+    static const bool once = (qAddPostRoutine(DoneStartupUpdateCheck), true);
+    (void)once;
+}
+
+void DoneStartupUpdateCheck()
+{
+    ++VersionGeneration;
+    if (VersionFetch) {
+        VersionFetch->requestInterruption();
+        VersionFetch->wait();
+        VersionFetch.reset();
+    }
+    VersionOwner.clear();
+    VersionOnNewer = nullptr;
 }

@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -96,9 +97,13 @@ public:
     TImgButton* BtnHilfe;
 };
 
-// The start-up check (the first idle step): reads the update settings, asks for the interval once,
-// and when a search is due and a newer version exists offers it. True when the program is to end.
-bool RunStartupUpdateCheck(QWidget* Owner);
+// The start-up check (the first idle step): reads the update settings and asks for the interval once.
+// When a search is due, the version file is fetched on a worker thread and the start goes on; its
+// answer is taken on the user-interface thread when it comes, and OnNewer receives a newer version,
+// as long as Owner lives. A server that answers late or never holds nothing up.
+void RunStartupUpdateCheck(QWidget* Owner, std::function<void(const QString& Version)> OnNewer);
+// Ends a start-up check still running (its request gives up at once) and drops its answer.
+void DoneStartupUpdateCheck();
 // The menu's search on request, without the due test; false when there was no newer version (the
 // menu reports that itself). Failure receives why the server could not be asked, if it could not.
 bool RunUpdateSearch(QWidget* Owner, bool* Found = nullptr, std::optional<EHttpError>* Failure = nullptr);

@@ -282,7 +282,7 @@ void TDlgTextureDownload::BtnDownloadClick()
             if (!HTTPClient()->DownloadTextur(name + QStringLiteral(".zip"), &buffer))
                 continue;
             FrmStatus()->ShowStatus(QStringLiteral("Entpacken des Paketes \"") + name + QLatin1Char('"'));
-            for (const QString& entry : ExtractPackage(buffer.ToBytes(), TextureFolder, name))
+            for (const QString& entry : ExtractPackageInBackground(buffer.ToBytes(), TextureFolder, name))
                 if (QFileInfo(entry).suffix() != QLatin1String("txt") && GlobalTextures)
                     GlobalTextures->AddItem(TextureFolder + entry);
             const int32_t slot = SlotOf(item);

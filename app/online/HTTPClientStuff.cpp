@@ -7,6 +7,7 @@
 #include "ui/controls/dialogs/Status.h"
 
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cmath>
 #include <zlib.h>
 
@@ -136,7 +137,17 @@ THTTPClient::THTTPClient(bool ShowProgress)
 
 THTTPClient::~THTTPClient() = default;
 
-QByteArray THTTPClient::Get(const QString& Url) { return FIdHTTP->Get(Url); }
+QByteArray THTTPClient::Get(const QString& Url, int64_t MaxBytes)
+{
+    const int64_t own = FIdHTTP->Limits.MaxBytes;
+    FIdHTTP->Limits.MaxBytes = std::min(own, MaxBytes);
+    struct TRestore {
+        THttpClient* Client;
+        int64_t Bytes;
+        ~TRestore() { Client->Limits.MaxBytes = Bytes; }
+    } restore{FIdHTTP.get(), own};
+    return FIdHTTP->Get(Url);
+}
 
 QString THTTPClient::DirParams(const QString& DirName) const
 {
@@ -159,7 +170,13 @@ bool THTTPClient::SendCommand(const QString& Command, const QString& Params)
 
 bool THTTPClient::SendCommandToStream(const QString& Command, const QString& Params, TMemoryStream* Stream)
 {
-    WriteAll(Stream, Get(FServerURL + QLatin1Char('?') + ScrambleQuery(BuildServerCommand(Command, Params))));
+    return SendCommandToStreamLimited(Command, Params, Stream, INT64_MAX);
+}
+
+bool THTTPClient::SendCommandToStreamLimited(const QString& Command, const QString& Params, TMemoryStream* Stream,
+                                             int64_t MaxBytes)
+{
+    WriteAll(Stream, Get(FServerURL + QLatin1Char('?') + ScrambleQuery(BuildServerCommand(Command, Params)), MaxBytes));
     if (Stream->Size() == 0)
         return false;
     DescrambleStream(Stream);
@@ -170,15 +187,25 @@ bool THTTPClient::CheckConnection() { return SendCommand(ServerKeys::CmdCheck(),
 
 bool THTTPClient::DownloadFile(const QString& Filename, TMemoryStream* Stream)
 {
-    WriteAll(Stream, Get(EncodeServerFileName(Filename)));
+    return DownloadFileLimited(Filename, Stream, INT64_MAX);
+}
+
+bool THTTPClient::DownloadFileLimited(const QString& Filename, TMemoryStream* Stream, int64_t MaxBytes)
+{
+    WriteAll(Stream, Get(EncodeServerFileName(Filename), MaxBytes));
     Stream->SetPosition(0);
     return Stream->Size() > 10;
 }
 
 bool THTTPClient::DownloadTextFile(const QString& Filename, QString& Text)
 {
+    return DownloadTextFileLimited(Filename, Text, INT64_MAX);
+}
+
+bool THTTPClient::DownloadTextFileLimited(const QString& Filename, QString& Text, int64_t MaxBytes)
+{
     TMemoryStream buffer;
-    if (!DownloadFile(Filename, &buffer))
+    if (!DownloadFileLimited(Filename, &buffer, MaxBytes))
         return false;
     Text = AnsiToString(buffer.ToBytes());
     return true;
@@ -186,9 +213,10 @@ bool THTTPClient::DownloadTextFile(const QString& Filename, QString& Text)
 
 bool THTTPClient::DownloadTexturInfo(const QString& Filename, QString& Text)
 {
-    return DownloadTextFile(ServerKeys::ServerHost() + ServerKeys::TexturePath() + Filename +
-                                ServerKeys::TextureInfoSuffix(),
-                            Text);
+    // An information text is a few lines: its answer has a cap of its own.
+    return DownloadTextFileLimited(
+        ServerKeys::ServerHost() + ServerKeys::TexturePath() + Filename + ServerKeys::TextureInfoSuffix(), Text,
+        MaxInfoTextBytes);
 }
 
 bool THTTPClient::DownloadTextur(const QString& Filename, TMemoryStream* Stream)
@@ -211,7 +239,7 @@ bool THTTPClient::GetTextFiles(const QString& DirName, TStringList* Filenames)
     Filenames->Clear();
     TMemoryStream stream;
     const QString command = ServerKeys::CmdTextFiles();
-    const bool result = SendCommandToStream(command, DirParams(DirName), &stream);
+    const bool result = SendCommandToStreamLimited(command, DirParams(DirName), &stream, MaxFileListBytes);
     stream.SetPosition(1);
     TReader reader(&stream, 1024);
     if (reader.ReadString() != command)

@@ -64,9 +64,17 @@ public:
 
     // The largest inflated size ReadCompressed accepts.
     int64_t MaxInflatedBytes = 256ll * 1024 * 1024;
+    // The largest answers of a package's information text and of a list of server files.
+    static constexpr int64_t MaxInfoTextBytes = 64 * 1024;
+    static constexpr int64_t MaxFileListBytes = 1024 * 1024;
 
 private:
-    QByteArray Get(const QString& Url);
+    // GET of Url with the body limited to MaxBytes (or the client's own limit, when lower).
+    QByteArray Get(const QString& Url, int64_t MaxBytes = INT64_MAX);
+    bool DownloadFileLimited(const QString& Filename, TMemoryStream* Stream, int64_t MaxBytes);
+    bool DownloadTextFileLimited(const QString& Filename, QString& Text, int64_t MaxBytes);
+    bool SendCommandToStreamLimited(const QString& Command, const QString& Params, TMemoryStream* Stream,
+                                    int64_t MaxBytes);
     QString DirParams(const QString& DirName) const;
     std::unique_ptr<THttpClient> FIdHTTP;
     QString FServerURL;

@@ -8,10 +8,12 @@
 #include "ui/controls/dialogs/Status.h"
 
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -62,11 +64,14 @@ void ParseVersionText(const QString& Version, int32_t& Major, int32_t& Minor)
     }
 }
 
-QByteArray FetchUpdateFile(const QString& Url, const std::function<void(THttpClient*)>& Prepare)
+QByteArray FetchUpdateFile(const QString& Url, int64_t MaxBytes, const std::function<void(THttpClient*)>& Prepare)
 {
     QString address = Url;
+    const QDeadlineTimer deadline(DefaultHttpLimits().TotalTimeoutMs);
     for (int32_t attempt = 1;; ++attempt) {
         THttpClient client; // a fresh client per attempt, as a redirect asks for
+        client.Limits.MaxBytes = std::min(client.Limits.MaxBytes, MaxBytes);
+        client.Deadline = deadline;
         if (Prepare)
             Prepare(&client);
         try {
@@ -77,29 +82,52 @@ QByteArray FetchUpdateFile(const QString& Url, const std::function<void(THttpCli
             if (attempt >= 10)
                 throw EHttpError(QStringLiteral("Zu viele Weiterleitungen beim Zugriff auf \"%1\".").arg(Url),
                                  e.StatusCode, e.Location);
-            address = QUrl(address).resolved(QUrl(e.Location)).toString();
+            address = RedirectAddress(address, e.Location);
         }
     }
+}
+
+bool IsPlainVersion(const QString& Version)
+{
+    static const QRegularExpression plain(QStringLiteral("^[0-9]{1,4}\\.[0-9]{1,4}$"));
+    return plain.match(Version).hasMatch();
+}
+
+QString VersionFileUrl() { return UpdateServerPath() + UpdateIdentName() + QStringLiteral(".txt"); }
+
+QByteArray FetchVersionFile(const QString& Url) { return FetchUpdateFile(Url, MaxVersionAnswerBytes); }
+
+bool TakeVersionAnswer(const QByteArray& Answer, int32_t Major, int32_t Minor, QString& Version,
+                       std::optional<EHttpError>* Failure)
+{
+    // Only a short answer is taken as text at all; a longer one never reaches the caller.
+    if (Answer.size() > MaxVersionAnswerBytes) {
+        if (Failure)
+            Failure->emplace(QStringLiteral("Die Versionsangabe des Servers ist zu lang."), 200);
+        return false;
+    }
+    Version = AnsiToString(Answer);
+    Version.chop(2);
+    // The version names the setup file and shows in the update dialog: anything but a plain
+    // major.minor is refused.
+    if (!IsPlainVersion(Version)) {
+        if (Failure)
+            Failure->emplace(QStringLiteral("Die Versionsangabe des Servers ist ungültig."), 200);
+        return false;
+    }
+    int32_t newMajor = 0, newMinor = 0;
+    ParseVersionText(Version, newMajor, newMinor);
+    if (GlobalOptionen) {
+        GlobalOptionen->FUpdLastSearch = Date();
+        GlobalOptionen->WriteOptUpdate();
+    }
+    return newMajor > Major || (newMajor == Major && newMinor > Minor);
 }
 
 bool CheckForNewVersion(int32_t Major, int32_t Minor, QString& Version, std::optional<EHttpError>* Failure)
 {
     try {
-        const QByteArray text = FetchUpdateFile(UpdateServerPath() + UpdateIdentName() + QStringLiteral(".txt"));
-        Version = AnsiToString(text);
-        Version.chop(2);
-        bool newer = false;
-        int32_t newMajor = 0, newMinor = 0;
-        ParseVersionText(Version, newMajor, newMinor);
-        // The version names the setup file: anything but digits and points is no version.
-        static const QRegularExpression plain(QStringLiteral("^[0-9.]*$"));
-        if (plain.match(Version).hasMatch())
-            newer = newMajor > Major || (newMajor == Major && newMinor > Minor);
-        if (GlobalOptionen) {
-            GlobalOptionen->FUpdLastSearch = Date();
-            GlobalOptionen->WriteOptUpdate();
-        }
-        return newer;
+        return TakeVersionAnswer(FetchVersionFile(VersionFileUrl()), Major, Minor, Version, Failure);
     } catch (const EHttpError& e) {
         // A missing version file is an answer: no newer version. Anything else the caller may tell.
         if (Failure && e.StatusCode != 404)
@@ -110,12 +138,15 @@ bool CheckForNewVersion(int32_t Major, int32_t Minor, QString& Version, std::opt
     }
 }
 
-QString LoadUpdateNotes(int32_t Major, int32_t Minor)
+QString LoadUpdateNotes(int32_t Major, int32_t Minor, int64_t MaxBytes)
 {
+    if (MaxBytes <= 0)
+        return QString();
     try {
         return AnsiToString(FetchUpdateFile(
             UpdateServerPath() + UpdateProductAbbrev() +
-            QStringLiteral("-Updates_%1.%2.txt").arg(Major).arg(Minor, 2, 10, QLatin1Char('0'))));
+                QStringLiteral("-Updates_%1.%2.txt").arg(Major).arg(Minor, 2, 10, QLatin1Char('0')),
+            MaxBytes));
     } catch (const EHttpError&) {
         return QString();
     }
@@ -127,15 +158,22 @@ QString BuildNotesPage(int32_t NewMajor, int32_t NewMinor, int32_t Major, int32_
                                   "charset=iso-8859-1\"></HEAD><BODY><SPAN LANG=\"DE\">");
     // The server's version text sets the range; however large it claims to be, only the newest
     // MaxUpdateNotePages notes are fetched.
+    // All notes together stay within MaxUpdateNotesBytes: each is fetched with what is left.
     int32_t left = MaxUpdateNotePages;
+    int64_t bytesLeft = MaxUpdateNotesBytes;
+    const auto add = [&](int32_t NoteMajor, int32_t NoteMinor) {
+        const QString note = LoadUpdateNotes(NoteMajor, NoteMinor, bytesLeft);
+        bytesLeft -= note.size();
+        html += note;
+    };
     try {
         if (NewMajor == Major) {
-            for (int32_t minor = NewMinor; minor > Minor && left > 0; --minor, --left)
-                html += LoadUpdateNotes(NewMajor, minor);
+            for (int32_t minor = NewMinor; minor > Minor && left > 0 && bytesLeft > 0; --minor, --left)
+                add(NewMajor, minor);
         } else {
-            for (int32_t major = NewMajor; major > Major && left > 0; --major)
-                for (int32_t minor = NewMinor; minor >= 0 && left > 0; --minor, --left)
-                    html += LoadUpdateNotes(major, minor);
+            for (int32_t major = NewMajor; major > Major && left > 0 && bytesLeft > 0; --major)
+                for (int32_t minor = NewMinor; minor >= 0 && left > 0 && bytesLeft > 0; --minor, --left)
+                    add(major, minor);
         }
     } catch (...) {
         // What was built so far is shown.
@@ -146,22 +184,28 @@ QString BuildNotesPage(int32_t NewMajor, int32_t NewMinor, int32_t Major, int32_
 bool DownloadSetupFile(const QString& Version, QString& FileName, const std::function<void(int64_t)>& OnWorkBegin,
                        const std::function<void(int64_t)>& OnWork)
 {
+    // Only a plain version names a file; anything else is not even shown whole.
+    if (!IsPlainVersion(Version)) {
+        FileName = UpdateIdentName() + QStringLiteral("_Setup_x64.exe");
+        throw EHttpError(QStringLiteral("Die Versionsangabe \"%1\" des Servers ist ungültig.").arg(Version.left(20)));
+    }
     FileName = UpdateIdentName() + QLatin1Char('_') + Version + QStringLiteral("_Setup_x64.exe");
-    static const QRegularExpression plain(QStringLiteral("^[0-9.]+$"));
-    if (!plain.match(Version).hasMatch())
-        throw EHttpError(QStringLiteral("Die Versionsangabe \"%1\" des Servers ist ungültig.").arg(Version));
     const QString folder = GlobalOptionen ? GlobalOptionen->FUpdDownloadPath : QString();
     FrmStatus()->ShowStatus(QStringLiteral("Download der Datei \"") + FileName + QLatin1Char('"'), 100);
     struct THide {
         ~THide() { FrmStatus()->Hide(true); }
     } hide;
     QDir().mkpath(folder);
-    const QByteArray data = FetchUpdateFile(UpdateServerPath() + FileName, [&](THttpClient* Client) {
+    // The setup goes to its file as it arrives; the file replaces an older one only when complete.
+    QSaveFile file(QDir(folder).filePath(FileName));
+    if (!file.open(QIODevice::WriteOnly))
+        throw EHttpError(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden.").arg(file.fileName()));
+    FetchUpdateFile(UpdateServerPath() + FileName, DefaultHttpLimits().MaxBytes, [&](THttpClient* Client) {
         Client->OnWorkBegin = OnWorkBegin;
         Client->OnWork = OnWork;
+        Client->Target = &file;
     });
-    QSaveFile file(QDir(folder).filePath(FileName));
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+    if (!file.commit())
         throw EHttpError(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden.").arg(file.fileName()));
     return true;
 }

@@ -24,22 +24,40 @@ QString UpdateServerPath();
 // The version text split at its first "." into major and minor (0 where not a number; without a
 // ".", major 0 and the whole text as minor).
 void ParseVersionText(const QString& Version, int32_t& Major, int32_t& Minor);
+// What each answer of the update folder may hold at most: the version file is a line of a few
+// characters, the release notes of all versions together about a megabyte.
+inline constexpr int64_t MaxVersionAnswerBytes = 64;
+inline constexpr int64_t MaxUpdateNotesBytes = 1024 * 1024;
+// True for a version text of the form major.minor, each of one to four digits.
+bool IsPlainVersion(const QString& Version);
+// The address of the version file.
+QString VersionFileUrl();
+// The version file's bytes, within MaxVersionAnswerBytes; raises EHttpError. Touches nothing but the
+// network, so a worker thread may run it.
+QByteArray FetchVersionFile(const QString& Url);
+// Reads a version answer as CheckForNewVersion does: Version receives the text without its last two
+// characters; an answer that is not a plain version is refused with a German reason in Failure and
+// leaves the last search as it was. On the user-interface thread, since it writes the options.
+bool TakeVersionAnswer(const QByteArray& Answer, int32_t Major, int32_t Minor, QString& Version,
+                       std::optional<EHttpError>* Failure = nullptr);
 // Version receives the server's text without its last two characters. True when that version is
 // newer; a successful fetch stores today as the last search and writes the update settings.
 // Failure, when given, receives why the server could not be asked (no connection, or an error
-// answer other than a missing version file).
+// answer other than a missing version file) or why its answer was refused.
 bool CheckForNewVersion(int32_t Major, int32_t Minor, QString& Version, std::optional<EHttpError>* Failure = nullptr);
-// "" when the notes cannot be fetched.
-QString LoadUpdateNotes(int32_t Major, int32_t Minor);
+// "" when the notes cannot be fetched; notes longer than MaxBytes count as not fetched.
+QString LoadUpdateNotes(int32_t Major, int32_t Minor, int64_t MaxBytes = MaxUpdateNotesBytes);
 // The notes page of the versions after Major.Minor up to NewMajor.NewMinor, newest first, at most
-// MaxUpdateNotePages notes.
+// MaxUpdateNotePages notes and MaxUpdateNotesBytes in all.
 inline constexpr int32_t MaxUpdateNotePages = 50;
 QString BuildNotesPage(int32_t NewMajor, int32_t NewMinor, int32_t Major, int32_t Minor);
-// Downloads the setup program of Version into the download folder; FileName receives its name in
-// any case. Raises EHttpError with the German reason when the download fails, and leaves no partial
-// file behind.
+// Downloads the setup program of Version into the download folder, written to the file as it
+// arrives; FileName receives its name in any case. Raises EHttpError with the German reason when the
+// download fails, and leaves no partial file behind.
 bool DownloadSetupFile(const QString& Version, QString& FileName, const std::function<void(int64_t)>& OnWorkBegin,
                        const std::function<void(int64_t)>& OnWork);
 
-// GET of Url with the attempts above; raises the last failure.
-QByteArray FetchUpdateFile(const QString& Url, const std::function<void(THttpClient*)>& Prepare = {});
+// GET of Url with the attempts above, the body at most MaxBytes; the time limit counts over all
+// redirects together, and a redirect from https to http is refused. Raises the last failure.
+QByteArray FetchUpdateFile(const QString& Url, int64_t MaxBytes,
+                           const std::function<void(THttpClient*)>& Prepare = {});

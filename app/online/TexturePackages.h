@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class THTTPClient;
@@ -18,35 +19,54 @@ class THTTPClient;
 // A package archive that cannot or must not be unpacked; the message is German.
 TAGORA_EXCEPTION(EPackageError, Exception);
 
+// A package name the program takes from the server: letters, digits, spaces, "-", "_" and ".", one to
+// MaxPackageNameLength characters, no ".." and no space at either end. Such a name is safe as a file
+// name and as a key of the options file.
+inline constexpr int32_t MaxPackageNameLength = 64;
+bool IsPlainPackageName(const QString& Name);
+// The most packages taken from one list of the server; the rest is left out.
+inline constexpr int32_t MaxTexturePackages = 1000;
+
 // The packages on the server whose information file is missing in PatternFolder, as names without
-// extension. No error leaves: the list keeps what it has, and Failure, when given, receives why the
-// server gave no list. True when the list is not empty.
+// extension; names that are not plain are left out, and so is anything past MaxTexturePackages. No
+// error leaves: the list keeps what it has, and Failure, when given, receives why the server gave no
+// list. True when the list is not empty.
 bool ListNewTexturePackages(TStringList* List, THTTPClient* Client, std::optional<EHttpError>* Failure = nullptr);
 
 // The package list of the run (null until the start-up fetch or a dialog made it). Its objects are
 // flags: 1 for a package announced as new in this run.
 TStringList* TexturePackageList();
-// Starts the start-up fetch (once); WaitCheckTexture waits for its end; DoneCheckTexture cuts a running
-// request short, waits and frees the thread and the list.
+// Starts the start-up fetch (once). Its worker posts the list to the user-interface thread, which
+// takes it over when that call comes; WaitCheckTexture waits for the worker and takes the list at
+// once. DoneCheckTexture cuts a running request short, waits and frees the thread and the list.
 void StartCheckTexture();
 void WaitCheckTexture();
 void DoneCheckTexture();
+// Calls Done on the user-interface thread once the start-up fetch's list is there (queued, when it
+// is there already), starting the fetch when none ran. Nothing waits for the network meanwhile; a
+// fetch ended by DoneCheckTexture calls nothing.
+void WhenCheckTextureDone(std::function<void()> Done);
 // Makes the list now, on the calling thread, when no fetch made one; true when it is not empty. With
-// Failure given (the user asked for the list), a fetch that failed before is tried again, and Failure
-// receives why the server gave no list, if it gave none.
+// Failure given (the user asked for the list), a start-up fetch still running is cut short and a
+// fetch that failed is tried again, and Failure receives why the server gave no list, if it gave none.
 bool EnsureTexturePackageList(std::optional<EHttpError>* Failure = nullptr);
 
+// Marks the packages of the list not announced before; the options' marks are read once.
 int32_t MarkNewTexturePackages();
 
 struct TPackageLimits {
-    int64_t MaxTotalBytes = 512ll * 1024 * 1024; // unpacked size of one package
+    int64_t MaxTotalBytes = 256ll * 1024 * 1024; // unpacked size of one package
     int32_t MaxEntries = 10000;
 };
 
 // Unpacks the zip archive Zip into Folder (made when missing). Entry names are relative paths below
 // Folder: an absolute name, a drive letter or a ".." part refuses the whole archive before anything
-// is written. The unpacked bytes are counted as they come, whatever the archive claims; past the
-// limit, the files this call wrote are removed again. Returns the entry names of the files, with "/"
-// as separator. Raises EPackageError.
+// is written, and so do declared sizes that add up beyond the limit. The unpacked bytes are counted
+// as they come too, whatever the archive claims; past the limit, the files and folders this call made
+// are removed again. Returns the entry names of the files, with "/" as separator. Raises EPackageError.
 QStringList ExtractPackage(const QByteArray& Zip, const QString& Folder, const QString& PackageName,
                            const TPackageLimits& Limits = {});
+// ExtractPackage on a worker thread, while the calling thread's event loop keeps painting (user input
+// waits); the same result and errors.
+QStringList ExtractPackageInBackground(const QByteArray& Zip, const QString& Folder, const QString& PackageName,
+                                       const TPackageLimits& Limits = {});

@@ -586,6 +586,20 @@ bool TProgOptionen::TextureNotMarked(const QString& Texture) { return !Ini()->Re
 
 void TProgOptionen::TextureMark(const QString& Texture) { Ini()->WriteBoolean(STexturen, Texture, true); }
 
+QSet<QString> TProgOptionen::MarkedTextures()
+{
+    TStringList entries;
+    Ini()->ReadSectionValues(STexturen, &entries);
+    QSet<QString> marked;
+    for (int i = 0; i < entries.Count(); ++i) {
+        const QString entry = entries[i];
+        const qsizetype eq = entry.indexOf(QLatin1Char('='));
+        if (TMemIniFile::IntegerOf(entry.mid(eq + 1), 0) != 0)
+            marked.insert(entry.left(eq).toLower());
+    }
+    return marked;
+}
+
 void InitProgOptionen()
 {
     static const char* const Names[4] = {"FILETYPE_UNKNOWN", "FILETYPE_LAYOUT", "FILETYPE_IMAGE", "FILETYPE_GRAPHIC"};

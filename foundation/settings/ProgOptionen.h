@@ -8,6 +8,7 @@
 #include "platform/rtl/SysUtils.h"
 #include <QFileInfo>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QWidget> // QPointer<QWidget> needs the whole class
 #include <array>
@@ -217,6 +218,8 @@ public:
 
     bool TextureNotMarked(const QString& Texture);
     void TextureMark(const QString& Texture);
+    // Every package name marked so far, in lower case, read in one pass over the section.
+    QSet<QString> MarkedTextures();
 
     THistoryInfos* History() const { return FHistory.get(); }
     THashFileInfos* FavLayouts() const { return FFavLayouts.get(); }

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 THttpLimits& DefaultHttpLimits()
@@ -219,6 +221,19 @@ private:
 
 } // namespace
 
+QString RedirectAddress(const QString& From, const QString& Location)
+{
+    const QUrl from(From);
+    const QUrl to = from.resolved(QUrl(Location));
+    const QString scheme = to.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        throw EHttpError(QStringLiteral("Der Server leitet auf eine ungültige Adresse weiter."));
+    if (from.scheme().toLower() == QLatin1String("https") && scheme == QLatin1String("http"))
+        throw EHttpError(QStringLiteral("Der Server leitet von einer verschlüsselten auf eine unverschlüsselte "
+                                        "Verbindung weiter."));
+    return to.toString();
+}
+
 QByteArray THttpClient::Get(const QString& Url)
 {
     FResponseCode = 0;
@@ -232,6 +247,11 @@ QByteArray THttpClient::Get(const QString& Url)
     QThread* thread = QThread::currentThread();
     if (thread->isInterruptionRequested())
         throw EHttpError(QStringLiteral("Die Übertragung wurde abgebrochen."));
+    int64_t totalMs = Limits.TotalTimeoutMs;
+    if (!Deadline.isForever())
+        totalMs = std::min<int64_t>(totalMs, Deadline.remainingTime());
+    if (totalMs <= 0)
+        throw EHttpError(QStringLiteral("Zeitüberschreitung: Die Übertragung dauert zu lange."));
 
     const int port = url.port(https ? 443 : 80);
     const bool defaultPort = port == (https ? 443 : 80);
@@ -254,6 +274,7 @@ QByteArray THttpClient::Get(const QString& Url)
 
     TResponseReader reader;
     QByteArray body;
+    int64_t received = 0; // body bytes so far, also those already written to Target
     QString failure; // set once the request is given up
     bool started = false;
     bool finished = false;
@@ -291,8 +312,10 @@ QByteArray THttpClient::Get(const QString& Url)
     auto receive = [&] {
         if (finished || !socket->isOpen())
             return;
-        const int64_t before = body.size();
+        const int64_t before = received;
         reader.Feed(socket->readAll(), body);
+        // With a target, body holds only what came now; without one, the whole body so far.
+        received = Target ? before + body.size() : body.size();
         begin();
         if (finished)
             return;
@@ -300,13 +323,21 @@ QByteArray THttpClient::Get(const QString& Url)
             giveUp(QStringLiteral("Der Server hat keine gültige Antwort gesendet."));
             return;
         }
-        if (body.size() > Limits.MaxBytes) {
+        if (received > Limits.MaxBytes) {
             giveUp(QStringLiteral("Die Antwort des Servers ist zu groß (mehr als %1 Bytes).").arg(Limits.MaxBytes));
             return;
         }
+        if (Target) {
+            // Only the body of a real answer goes to the target; an error page or a redirect is dropped.
+            if (reader.Status == 200 && !body.isEmpty() && Target->write(body) != body.size()) {
+                giveUp(QStringLiteral("Die empfangenen Daten können nicht gespeichert werden."));
+                return;
+            }
+            body.clear();
+        }
         idle.start(started ? Limits.ReadTimeoutMs : Limits.ConnectTimeoutMs);
-        if (body.size() != before && OnWork)
-            OnWork(body.size());
+        if (received != before && OnWork)
+            OnWork(received);
         if (reader.State() == TResponseReader::Done)
             finish();
     };
@@ -354,7 +385,7 @@ QByteArray THttpClient::Get(const QString& Url)
     interruption.start(50);
 
     idle.start(Limits.ConnectTimeoutMs);
-    total.start(Limits.TotalTimeoutMs);
+    total.start(int(std::min<int64_t>(totalMs, std::numeric_limits<int>::max())));
     if (https)
         static_cast<QSslSocket*>(socket.get())->connectToHostEncrypted(url.host(), quint16(port));
     else

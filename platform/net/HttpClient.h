@@ -15,6 +15,7 @@
 #include "platform/rtl/Exceptions.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -45,6 +46,12 @@ THttpLimits& DefaultHttpLimits();
 // network. The test suite sets it, so that no test can reach the internet.
 bool& HttpLoopbackOnly();
 
+// The address a redirect from From leads to: Location resolved against From. Raises EHttpError when
+// it would leave http and https or go from an encrypted connection to a plain one.
+QString RedirectAddress(const QString& From, const QString& Location);
+
+class QIODevice;
+
 class THttpClient : public TObject {
 public:
     THttpClient() : Limits(DefaultHttpLimits()) {}
@@ -57,6 +64,12 @@ public:
     QString Location() const { return FLocation; }
 
     THttpLimits Limits;
+    // The end of the whole fetch a request belongs to: a caller that follows redirects gives every
+    // request the same deadline, so that the time limit counts over all of them.
+    QDeadlineTimer Deadline = QDeadlineTimer(QDeadlineTimer::Forever);
+    // When set, the body of a 200 answer is written there as it arrives instead of being kept in
+    // memory; Get then returns an empty array.
+    QIODevice* Target = nullptr;
     // Start of a transfer with its announced total size (0 when not announced).
     std::function<void(int64_t CountMax)> OnWorkBegin;
     // Data arrived: the bytes received so far.

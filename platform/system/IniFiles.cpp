@@ -76,8 +76,23 @@ QString TMemIniFile::ReadString(const QString& Section, const QString& Ident, co
     return e ? e->Value : Default;
 }
 
-void TMemIniFile::WriteString(const QString& Section, const QString& Ident, const QString& Value)
+bool TMemIniFile::IsWritable(const QString& Section, const QString& Ident, const QString& Value)
 {
+    const auto hasBreak = [](const QString& S) {
+        return S.contains(QLatin1Char('\n')) || S.contains(QLatin1Char('\r')) || S.contains(QChar(0x2028)) ||
+            S.contains(QChar(0x2029)) || S.contains(QChar(0x85)) || S.contains(QLatin1Char('\f')) ||
+            S.contains(QLatin1Char('\v'));
+    };
+    if (hasBreak(Section) || hasBreak(Ident) || hasBreak(Value))
+        return false;
+    // Lines are read trimmed: a key that then begins with "[" could make its line a section.
+    return !Ident.contains(QLatin1Char('=')) && !Ident.trimmed().startsWith(QLatin1Char('['));
+}
+
+bool TMemIniFile::WriteString(const QString& Section, const QString& Ident, const QString& Value)
+{
+    if (!IsWritable(Section, Ident, Value))
+        return false;
     TSection* sec = FindSection(Section);
     if (!sec) {
         FSections.push_back({Section, {}});
@@ -86,27 +101,36 @@ void TMemIniFile::WriteString(const QString& Section, const QString& Ident, cons
     for (TEntry& e : sec->Entries)
         if (SameKey(e.Key, Ident)) {
             e.Value = Value;
-            return;
+            return true;
         }
     sec->Entries.push_back({Ident, Value});
+    return true;
 }
 
-void TMemIniFile::AppendString(const QString& Section, const QString& Ident, const QString& Value)
+bool TMemIniFile::AppendString(const QString& Section, const QString& Ident, const QString& Value)
 {
+    if (!IsWritable(Section, Ident, Value))
+        return false;
     TSection* sec = FindSection(Section);
     if (!sec) {
         FSections.push_back({Section, {}});
         sec = &FSections.back();
     }
     sec->Entries.push_back({Ident, Value});
+    return true;
+}
+
+int32_t TMemIniFile::IntegerOf(const QString& Value, int32_t Default)
+{
+    QString s = Value.trimmed();
+    if (s.size() > 2 && s[0] == QLatin1Char('0') && (s[1] == QLatin1Char('x') || s[1] == QLatin1Char('X')))
+        s = QLatin1Char('$') + s.mid(2);
+    return StrToIntDef(s, Default);
 }
 
 int32_t TMemIniFile::ReadInteger(const QString& Section, const QString& Ident, int32_t Default) const
 {
-    QString s = ReadString(Section, Ident, QString()).trimmed();
-    if (s.size() > 2 && s[0] == QLatin1Char('0') && (s[1] == QLatin1Char('x') || s[1] == QLatin1Char('X')))
-        s = QLatin1Char('$') + s.mid(2);
-    return StrToIntDef(s, Default);
+    return IntegerOf(ReadString(Section, Ident, QString()), Default);
 }
 
 void TMemIniFile::WriteInteger(const QString& Section, const QString& Ident, int32_t Value)

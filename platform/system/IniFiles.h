@@ -24,11 +24,18 @@ public:
     void SetWriteBOM(bool Value) { FWriteBOM = Value; }
 
     QString ReadString(const QString& Section, const QString& Ident, const QString& Default) const;
-    void WriteString(const QString& Section, const QString& Ident, const QString& Value);
+    // Writing leaves out (and gives false for) an entry that would change the file's structure: a
+    // line break anywhere, a key holding "=" or beginning with "[". The entry keeps what it had.
+    // Options are written at exit and from destructors, where an exception would end the program,
+    // so this refuses without raising.
+    static bool IsWritable(const QString& Section, const QString& Ident, const QString& Value);
+    bool WriteString(const QString& Section, const QString& Ident, const QString& Value);
     // Adds a line at the end of the section even when the key is there already.
-    void AppendString(const QString& Section, const QString& Ident, const QString& Value);
+    bool AppendString(const QString& Section, const QString& Ident, const QString& Value);
     // "0x"/"0X" marks hexadecimal; a value that is no integer gives Default.
     int32_t ReadInteger(const QString& Section, const QString& Ident, int32_t Default) const;
+    // A value text read as ReadInteger reads it.
+    static int32_t IntegerOf(const QString& Value, int32_t Default);
     void WriteInteger(const QString& Section, const QString& Ident, int32_t Value);
     // Numbers and dates in the program's regional format settings.
     double ReadFloat(const QString& Section, const QString& Ident, double Default) const;

@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMutex>
@@ -293,10 +294,71 @@ TEST_F(ShellTest, StartUpSearchAnnouncesTheNewerVersionOfTheTestServer)
     });
     Form->StartIdleSteps({QStringLiteral("tagora")});
     ASSERT_TRUE(WaitUntil([&] { return Form->WasVisible(); }));
+    // The answer is taken when it comes, after the start went on.
+    ASSERT_TRUE(WaitUntil([&] { return !notes.isEmpty(); }));
     EXPECT_EQ(text, QStringLiteral("Es ist eine neue Version (5.10) dieses Programms verfügbar!"));
     EXPECT_TRUE(notes.contains(QStringLiteral("Neu in 5.10")));
     EXPECT_EQ(Terminated, 0) << "the setup cannot run here, the program goes on";
     EXPECT_TRUE(scope.server.Requests().contains(ServerKeys::UpdatePath() + QStringLiteral("TGX/KalTagoraPro.txt")));
+}
+
+// A server that sends one byte every ten seconds to every request holds nothing of the start: the
+// main window shows and takes input at once, and the user interface's thread never stops long, while
+// the update check and the package list wait for their answers on their own threads.
+TEST_F(ShellTest, StartAgainstADrippingServerShowsTheWindowAndNeverStopsTheUserInterface)
+{
+    TServerScope scope([](const QByteArray&) {
+        // Short enough for every answer's cap: only the time holds it up.
+        TTestResponse drip = TTestResponse::Misbehave(TTestResponse::Drip, "5.10\r\n");
+        drip.DripMs = 10000;
+        return drip;
+    });
+    DefaultHttpLimits().ReadTimeoutMs = 20000; // a byte every ten seconds keeps a request alive
+    // Far longer than the test looks: a start that waited would fail here instead of hanging.
+    DefaultHttpLimits().TotalTimeoutMs = 6000;
+    scope.options.FUpdIntervall = uiImmer;
+    scope.options.WriteOptUpdate();
+    TModalAnswerer answer([&](QWidget* w) { AnswerOther(w); });
+
+    QElapsedTimer clock, sinceTick;
+    clock.start();
+    sinceTick.start();
+    qint64 longestStop = 0;
+    bool measuring = false;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (measuring)
+            longestStop = std::max(longestStop, sinceTick.elapsed());
+        sinceTick.restart();
+    });
+    tick.start(5);
+    struct TInputSeen : QObject {
+        bool Seen = false;
+        bool eventFilter(QObject*, QEvent* E) override
+        {
+            if (E->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(E)->key() == Qt::Key_F24)
+                Seen = true;
+            return false;
+        }
+    } input;
+    Form->installEventFilter(&input);
+
+    StartShellServices();
+    Form->StartIdleSteps({QStringLiteral("tagora")});
+    ASSERT_TRUE(WaitUntil([&] { return Form->WasVisible(); }, 2000)) << "the window waits for the server";
+    QCoreApplication::postEvent(Form.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_F24, Qt::NoModifier));
+    EXPECT_TRUE(WaitUntil([&] { return input.Seen; }, 2000 - int(clock.elapsed())))
+        << "input is taken within 2 s of the start";
+    // The rest of the start: the announcement of packages waits for its list without stopping anything.
+    // (The window's first paint is let through first: a busy machine may take long over it.)
+    WaitUntil([] { return false; }, 200);
+    sinceTick.restart();
+    measuring = true;
+    WaitUntil([] { return false; }, 1500);
+    measuring = false;
+    EXPECT_LT(longestStop, 100) << "the user interface's thread stopped";
+    EXPECT_GE(scope.server.Requests().size(), 2) << "the version and the package list are asked for";
+    Form->removeEventFilter(&input);
 }
 
 TEST_F(ShellTest, MenuSearchWithoutNewerVersionSaysSo)

@@ -59,8 +59,13 @@ TEST(DlgProgUpdate, VersionTextIsSplitAtThePointNotByPosition)
     EXPECT_EQ(dlg.FNewMajor, 10);
     EXPECT_EQ(dlg.FNewMinor, 2);
     EXPECT_EQ(dlg.FLbText->text(), QStringLiteral("Es ist eine neue Version (10.02) dieses Programms verfügbar!"));
-    for (const char* refused : {"5.", "x.10", "5.1x", "", "5"})
+    for (const char* refused : {"5.", "x.10", "5.1x", "", "5", "12345.1", "1.12345"})
         EXPECT_FALSE(dlg.Prepare(QString::fromLatin1(refused))) << refused;
+    // A version answer of megabytes never reaches the label.
+    const QString huge = QString::fromLatin1(HostileAnswer("slow-update-version-10MB.txt.gz")).chopped(2);
+    ASSERT_GT(huge.size(), 1000000);
+    EXPECT_FALSE(dlg.Prepare(huge));
+    EXPECT_EQ(dlg.FLbText->text(), QStringLiteral("Es ist eine neue Version (10.02) dieses Programms verfügbar!"));
 }
 
 TEST(DlgProgUpdate, DownloadSaysTheSetupCannotRunHereAndNamesItsFolder)

@@ -140,6 +140,14 @@ TEST(ServerClient, PackageAddressesAreEncodedAndInfoTextIsAnsi)
     QString info = QStringLiteral("alt");
     EXPECT_TRUE(client.DownloadTexturInfo(QStringLiteral("Größe Ä"), info));
     EXPECT_EQ(info, QStringLiteral("Holz und Stein, schön"));
+
+    // An information text has a cap of its own, far below the general one; other downloads keep theirs.
+    scope.server.SetHandler([](const QByteArray&) { return TTestResponse::Ok(QByteArray(100000, 'i')); });
+    EXPECT_THROW(client.DownloadTexturInfo(QStringLiteral("Lang"), info), EHttpError);
+    EXPECT_EQ(info, QStringLiteral("Holz und Stein, schön"));
+    TMemoryStream stream;
+    EXPECT_TRUE(client.DownloadTextur(QStringLiteral("Lang.zip"), &stream));
+    EXPECT_EQ(stream.Size(), 100000);
 }
 
 TEST(ServerClient, TextFileListStopsAtTheFirstMarkerOtherThanT)

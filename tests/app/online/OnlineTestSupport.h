@@ -5,6 +5,8 @@
 #include "app/online/HTTPClientStuff.h"
 #include "app/online/ServerKeys.h"
 #include "app/online/TexturePackages.h"
+#include "common/Fixtures.h"
+#include "common/GzipFixture.h"
 #include "common/TestHttpServer.h"
 #include "foundation/settings/ProgOptionen.h"
 #include "foundation/settings/Zentral.h"
@@ -90,6 +92,12 @@ inline QByteArray StringsAnswer(const QStringList& Strings, int32_t Start = 200)
     return ScrambleBytes(plain.ToBytes(), Start);
 }
 
+// The bytes of a server answer kept as found under tests/fixtures/hostile/server (gzipped).
+inline QByteArray HostileAnswer(const char* Name)
+{
+    return GunzipFile(FixturePath(QStringLiteral("hostile/server/") + QString::fromLatin1(Name)));
+}
+
 // A zip archive of the given entries, names taken as they are.
 inline QByteArray MakeZip(const QList<QPair<QString, QByteArray>>& Entries)
 {
@@ -128,6 +136,7 @@ inline QByteArray Png()
 struct TPackageScope : TServerScope {
     QMap<QString, QByteArray> Zips;
     QStringList Listed;
+    QByteArray ListAnswer; // when set, the list's answer as it stands in place of Listed
     QString OldPattern = PatternFolder, OldTexture = TextureFolder;
     TGPTextures* OldTextures = GlobalTextures;
     TGPTextures Textures;
@@ -152,6 +161,8 @@ struct TPackageScope : TServerScope {
     TTestResponse Serve(const QByteArray& Target)
     {
         if (!CommandQuery(Target).isEmpty()) {
+            if (!ListAnswer.isEmpty())
+                return TTestResponse::Ok(ListAnswer);
             QStringList strings{ServerKeys::CmdTextFiles()};
             for (const QString& n : Listed)
                 strings << QStringLiteral("T") << n;

@@ -49,15 +49,18 @@ TEST(ProgUpdate, VersionCheckComparesMajorAndMinorAndStoresTheDay)
         const char* Served;
         bool Newer;
         const char* Version;
+        bool Plain; // a plain version is an answer and stores the day; anything else is refused
     };
     const TCase cases[] = {
-        {"5.10\r\n", true, "5.10"},
-        {"5.09\r\n", false, "5.09"},
-        {"6.02\r\n", true, "6.02"},
-        {"5.10", false, "5."}, // without a line break the last two characters go
-        {"10.00\r\n", true, "10.00"},
-        {"4.99\r\n", false, "4.99"},
-        {"../x\r\n", false, "../x"},
+        {"5.10\r\n", true, "5.10", true},
+        {"5.09\r\n", false, "5.09", true},
+        {"6.02\r\n", true, "6.02", true},
+        {"5.10", false, "5.", false}, // without a line break the last two characters go
+        {"10.00\r\n", true, "10.00", true},
+        {"4.99\r\n", false, "4.99", true},
+        {"../x\r\n", false, "../x", false},
+        {"12345.1\r\n", false, "12345.1", false},
+        {"5.10.1\r\n", false, "5.10.1", false},
     };
     auto server = std::make_shared<TUpdateServer>();
     TServerScope scope([server](const QByteArray& T) { return (*server)(T); });
@@ -65,10 +68,91 @@ TEST(ProgUpdate, VersionCheckComparesMajorAndMinorAndStoresTheDay)
         server->Version = c.Served;
         scope.options.FUpdLastSearch = 0;
         QString version;
-        EXPECT_EQ(CheckForNewVersion(5, 9, version), c.Newer) << c.Served;
+        std::optional<EHttpError> failure;
+        EXPECT_EQ(CheckForNewVersion(5, 9, version, &failure), c.Newer) << c.Served;
         EXPECT_EQ(version, QString::fromLatin1(c.Version));
-        EXPECT_DOUBLE_EQ(scope.options.FUpdLastSearch, Date());
+        EXPECT_DOUBLE_EQ(scope.options.FUpdLastSearch, c.Plain ? Date() : 0) << c.Served;
+        EXPECT_EQ(failure.has_value(), !c.Plain) << c.Served;
+        if (failure) {
+            EXPECT_EQ(failure->Message(), QStringLiteral("Die Versionsangabe des Servers ist ungültig."));
+        }
     }
+}
+
+// A version answer of megabytes, or one that never ends, is refused after a few dozen bytes with a
+// German reason; nothing of it reaches the caller, and the day is not stored as searched.
+TEST(ProgUpdate, OverlongVersionAnswersAreRefusedAtTheirCap)
+{
+    const QByteArray found = HostileAnswer("slow-update-version-10MB.txt.gz");
+    ASSERT_GT(found.size(), 1000000);
+    auto response = std::make_shared<TTestResponse>();
+    TServerScope scope([response](const QByteArray&) { return *response; });
+    DefaultHttpLimits().MaxBytes = 256ll * 1024 * 1024; // the general cap of the program
+    const TTestResponse cases[] = {
+        TTestResponse::Ok(found),
+        TTestResponse::Misbehave(TTestResponse::Endless),
+        TTestResponse::Misbehave(TTestResponse::HugeLength, "5.10\r\n"),
+        TTestResponse::Misbehave(TTestResponse::Chunked, QByteArray(200000, '7')),
+    };
+    for (const TTestResponse& c : cases) {
+        *response = c;
+        scope.options.FUpdLastSearch = 12.0;
+        QString version = QStringLiteral("alt");
+        std::optional<EHttpError> failure;
+        EXPECT_FALSE(CheckForNewVersion(5, 9, version, &failure)) << int(c.Mode);
+        ASSERT_TRUE(failure.has_value()) << int(c.Mode);
+        EXPECT_TRUE(failure->Message().contains(QStringLiteral("zu groß"))) << failure->Message().toStdString();
+        EXPECT_EQ(version, QStringLiteral("alt"));
+        EXPECT_DOUBLE_EQ(scope.options.FUpdLastSearch, 12.0);
+    }
+    // Taken as an answer directly, the long text is refused too.
+    QString version;
+    std::optional<EHttpError> failure;
+    EXPECT_FALSE(TakeVersionAnswer(found, 5, 9, version, &failure));
+    EXPECT_TRUE(version.isEmpty());
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->Message(), QStringLiteral("Die Versionsangabe des Servers ist zu lang."));
+}
+
+// The release notes of all versions together stay within about a megabyte, however large each is.
+TEST(ProgUpdate, NotesPageStaysWithinItsCap)
+{
+    auto server = std::make_shared<TUpdateServer>();
+    for (int minor = 10; minor <= 19; ++minor)
+        server->Files[QStringLiteral("TGX-Updates_5.%1.txt").arg(minor).toLatin1()] = QByteArray(400000, 'n');
+    TServerScope scope([server](const QByteArray& T) { return (*server)(T); });
+    const QString page = BuildNotesPage(5, 19, 5, 9);
+    EXPECT_LE(page.size(), MaxUpdateNotesBytes + 1000);
+    EXPECT_GE(page.count(u'n'), 800000) << "the notes that fit are shown";
+}
+
+// One time limit counts over all redirects of a fetch: hops that each keep within it do not add up
+// to more. A redirect never leaves https for http, nor http for another scheme.
+TEST(ProgUpdate, RedirectsShareOneTimeLimitAndNeverDowngrade)
+{
+    TServerScope scope([](const QByteArray& Target) {
+        const int hop = Target.mid(Target.lastIndexOf('/') + 1).toInt();
+        if (hop >= 4)
+            return TTestResponse::Ok("ende");
+        // Each hop drips its redirect slowly, well within the limit on its own.
+        return TTestResponse{302, "...", {{"Location", "/" + QByteArray::number(hop + 1)}}, TTestResponse::Drip, 300};
+    });
+    DefaultHttpLimits().TotalTimeoutMs = 2500;
+    try {
+        FetchUpdateFile(scope.server.BaseUrl() + QStringLiteral("/0"), 1000);
+        ADD_FAILURE() << "four hops of about a second each exceed the limit";
+    } catch (const EHttpError& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Zeitüberschreitung"))) << e.Message().toStdString();
+    }
+    EXPECT_LT(scope.server.Requests().size(), 5) << "the last hop, which answers, is never reached";
+
+    EXPECT_EQ(RedirectAddress(QStringLiteral("http://a.example/x/y"), QStringLiteral("../z")),
+              QStringLiteral("http://a.example/z"));
+    EXPECT_EQ(RedirectAddress(QStringLiteral("http://a.example/x"), QStringLiteral("https://b.example/")),
+              QStringLiteral("https://b.example/"));
+    for (const char* location : {"http://a.example/", "file:///etc/passwd", "ftp://a.example/"})
+        EXPECT_THROW(RedirectAddress(QStringLiteral("https://a.example/x"), QString::fromLatin1(location)), EHttpError)
+            << location;
 }
 
 TEST(ProgUpdate, MissingVersionFileIsNoUpdateAndAsksOnce)
@@ -119,13 +203,13 @@ TEST(ProgUpdate, UnreachableOrFailingServerIsReportedNotTakenForNoUpdate)
 TEST(ProgUpdate, HugeVersionFetchesABoundedNumberOfNotes)
 {
     auto server = std::make_shared<TUpdateServer>();
-    server->Version = "999999999.999999999\r\n";
+    server->Version = "9999.9999\r\n";
     TServerScope scope([server](const QByteArray& T) { return (*server)(T); });
     QString version;
     ASSERT_TRUE(CheckForNewVersion(5, 9, version));
     int32_t major = 0, minor = 0;
     ParseVersionText(version, major, minor);
-    EXPECT_EQ(minor, 999999999);
+    EXPECT_EQ(minor, 9999);
     for (const auto& [newMajor, newMinor] : {std::pair{5, minor}, std::pair{major, minor}}) {
         const qsizetype before = NotesRequested(scope).size();
         const QString page = BuildNotesPage(newMajor, newMinor, 5, 9);

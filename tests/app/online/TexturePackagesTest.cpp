@@ -7,6 +7,7 @@
 #include "foundation/styles/GPTextures.h"
 #include "ui/controls/ExtDialog.h"
 #include "platform/rtl/CodePage1252.h"
+#include "platform/system/IniFiles.h"
 #include "ui/controls/buttons/ImageButtons.h"
 
 #include <QApplication>
@@ -21,6 +22,20 @@
 #include <zip.h>
 
 namespace {
+
+// Zip with every entry's declared unpacked size set to Size, in the local and the central headers alike.
+QByteArray DeclaringSize(QByteArray Zip, uint32_t Size)
+{
+    const auto put = [&](qsizetype At) {
+        for (int i = 0; i < 4; ++i)
+            Zip[At + i] = char((Size >> (8 * i)) & 0xFF);
+    };
+    for (qsizetype at = Zip.indexOf("PK\x03\x04"); at >= 0; at = Zip.indexOf("PK\x03\x04", at + 4))
+        put(at + 22);
+    for (qsizetype at = Zip.indexOf("PK\x01\x02"); at >= 0; at = Zip.indexOf("PK\x01\x02", at + 4))
+        put(at + 24);
+    return Zip;
+}
 
 QStringList RelativeFilesBelow(const QString& Root)
 {
@@ -73,6 +88,9 @@ TEST(TexturePackages, ExtractRefusesEscapingNamesAndBombsWithoutTouchingAnything
         {"backslash parent", MakeZip({{"..\\boese.txt", "y"}}), "unzulässigen Dateinamen"},
         {"drive letter", MakeZip({{"C:/boese.txt", "y"}}), "unzulässigen Dateinamen"},
         {"bomb", MakeZip({{"a.png", "x"}, {"null.bin", QByteArray(3 * 1024 * 1024, '\0')}}), "entpackt zu groß"},
+        // One that declares less than it holds is stopped by the count of what it unpacks.
+        {"lying bomb", DeclaringSize(MakeZip({{"null.bin", QByteArray(3 * 1024 * 1024, '\0')}}), 100),
+         "entpackt zu groß"},
         {"not a zip", QByteArray(500, 'z'), "beschädigt"},
     };
     TPackageLimits limits;
@@ -200,17 +218,114 @@ TEST(TexturePackages, DownloadUnpacksAddsPicturesAndMarksTheInstalledPackage)
 
 TEST(TexturePackages, HostilePackageGivesAGermanErrorAndWritesNothingOutside)
 {
+    struct TCase {
+        QByteArray Zip;
+        const char* Message;
+    };
+    const TCase cases[] = {
+        {MakeZip({{"ok.png", Png()}, {"../../entkommen.png", Png()}}), "unzulässigen Dateinamen"},
+        {HostileAnswer("slow-package-zip-bomb-1-entry-4GB.zip.gz"), "entpackt zu groß"},
+    };
+    for (const TCase& c : cases) {
+        TPackageScope scope;
+        scope.Listed = {"Boese.txt"};
+        scope.Zips["Boese"] = c.Zip;
+        TDlgTextureDownload dlg;
+        ASSERT_TRUE(dlg.Prepare(false));
+        dlg.CLBTexturen->item(0)->setCheckState(Qt::Checked);
+        QString seen;
+        Answer(&dlg, QStringLiteral("OK"), &seen);
+        dlg.BtnDownloadClick();
+        EXPECT_EQ(dlg.result(), 2);
+        EXPECT_TRUE(seen.contains(QString::fromUtf8(c.Message))) << seen.toStdString();
+        EXPECT_EQ(RelativeFilesBelow(scope.dir.path()), QStringList({"Optionen.ini"}));
+        EXPECT_FALSE(QFileInfo::exists(PatternFolder + QStringLiteral("Boese.txt")));
+    }
+}
+
+// The server's list names the keys of the options file's section of announced packages: a name
+// that is not plain (line breaks, "=", "[", a path, far too long) is no package, and whatever the
+// list holds, the options file keeps its own sections and keys.
+TEST(TexturePackages, OnlyPlainNamesAreTakenAndTheOptionsFileKeepsItsStructure)
+{
     TPackageScope scope;
-    scope.Listed = {"Boese.txt"};
-    scope.Zips["Boese"] = MakeZip({{"ok.png", Png()}, {"../../entkommen.png", Png()}});
-    TDlgTextureDownload dlg;
-    ASSERT_TRUE(dlg.Prepare(false));
-    dlg.CLBTexturen->item(0)->setCheckState(Qt::Checked);
-    QString seen;
-    Answer(&dlg, QStringLiteral("OK"), &seen);
-    dlg.BtnDownloadClick();
-    EXPECT_EQ(dlg.result(), 2);
-    EXPECT_TRUE(seen.contains(QStringLiteral("unzulässigen Dateinamen"))) << seen.toStdString();
-    EXPECT_EQ(RelativeFilesBelow(scope.dir.path()), QStringList({"Optionen.ini"}));
-    EXPECT_FALSE(QFileInfo::exists(PatternFolder + QStringLiteral("Boese.txt")));
+    const QString ini = scope.Path(QStringLiteral("Optionen.ini"));
+    for (const bool found : {true, false}) {
+        DoneCheckTexture();
+        if (found) {
+            scope.ListAnswer = HostileAnswer("ini-package-list-names-with-line-breaks.answer.gz");
+            ASSERT_FALSE(scope.ListAnswer.isEmpty());
+        } else {
+            scope.ListAnswer.clear();
+            scope.Listed = {"Holz.txt", "Böse\r\n[Internet]\r\nServer=http://x.invalid\r\n.txt", "a=1.txt",
+                            "[Sektion].txt", "ok name_1-2.txt", " Rand.txt", QString(65, u'x') + ".txt",
+                            QString(60, u'y') + ".txt", "Zeile\u2028Umbruch.txt"};
+        }
+        StartCheckTexture();
+        WaitCheckTexture();
+        ASSERT_NE(TexturePackageList(), nullptr);
+        const QStringList names = TexturePackageList()->ToStringList();
+        for (const QString& n : names)
+            EXPECT_TRUE(IsPlainPackageName(n)) << n.toStdString();
+        if (!found) {
+            EXPECT_EQ(names, QStringList({"Holz", "ok name_1-2", QString(60, u'y')}));
+        }
+        MarkNewTexturePackages();
+        scope.options.WriteOptions();
+        scope.options.OptFile()->UpdateFile();
+
+        TMemIniFile written(ini);
+        TStringList sections;
+        written.ReadSections(&sections);
+        for (int i = 0; i < sections.Count(); ++i)
+            EXPECT_FALSE(sections[i].contains(QStringLiteral("Boese")) || sections[i].contains(QStringLiteral("Böse")))
+                << sections[i].toStdString();
+        EXPECT_EQ(written.ReadString(QStringLiteral("Internet"), QStringLiteral("Server"), QString()),
+                  scope.server.BaseUrl());
+        TStringList marked;
+        written.ReadSection(QStringLiteral("Texturen"), &marked);
+        for (const QString& n : names)
+            EXPECT_TRUE(marked.ToStringList().contains(n)) << n.toStdString();
+        for (int i = 0; i < marked.Count(); ++i)
+            EXPECT_TRUE(IsPlainPackageName(marked[i])) << marked[i].toStdString();
+    }
+}
+
+// A long list costs one pass at every start: the list is capped, and each name is marked once.
+TEST(TexturePackages, LongListIsCappedAndAnnouncedOnce)
+{
+    TPackageScope scope;
+    scope.ListAnswer = HostileAnswer("slow-package-list-30000-names.answer.gz");
+    ASSERT_FALSE(scope.ListAnswer.isEmpty());
+    StartCheckTexture();
+    WaitCheckTexture();
+    ASSERT_NE(TexturePackageList(), nullptr);
+    EXPECT_EQ(TexturePackageList()->Count(), MaxTexturePackages);
+    EXPECT_EQ(MarkNewTexturePackages(), MaxTexturePackages);
+    for (int i = 0; i < TexturePackageList()->Count(); ++i)
+        TexturePackageList()->SetObjects(i, nullptr);
+    EXPECT_EQ(MarkNewTexturePackages(), 0) << "each name is announced once";
+}
+
+// A package whose one entry inflates to 4 GB is refused by what it declares, before a byte is written,
+// here and off the calling thread; no file or folder it would have made stays behind. (Through the
+// dialog's download above.)
+TEST(TexturePackages, ZipBombIsRefusedByItsDeclaredSizeAndLeavesNoFolder)
+{
+    const QByteArray bomb = HostileAnswer("slow-package-zip-bomb-1-entry-4GB.zip.gz");
+    ASSERT_FALSE(bomb.isEmpty());
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("Texturen/Paket"));
+    for (const bool background : {false, true}) {
+        try {
+            if (background)
+                ExtractPackageInBackground(bomb, target, QStringLiteral("Bombe"));
+            else
+                ExtractPackage(bomb, target, QStringLiteral("Bombe"));
+            ADD_FAILURE() << "refused";
+        } catch (const EPackageError& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Das Paket \"Bombe\" ist entpackt zu groß."));
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
 }

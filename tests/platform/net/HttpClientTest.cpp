@@ -1,6 +1,7 @@
 #include "common/TestHttpServer.h"
 #include "platform/net/HttpClient.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -187,4 +188,41 @@ TEST(HttpClient, InterruptedWorkerThreadGivesUpItsRequest)
     EXPECT_TRUE(worker->wait(3000));
     EXPECT_EQ(failure, QStringLiteral("Die Übertragung wurde abgebrochen."));
     delete worker;
+}
+
+// With a target, a real answer's body goes there as it arrives and nothing is kept in memory; the body
+// of a redirect or an error page is not written. The cap counts the bytes written.
+TEST(HttpClient, WritesTheBodyOfARealAnswerToItsTarget)
+{
+    TTestHttpServer server([](const QByteArray& Target) {
+        if (Target == "/da")
+            return TTestResponse::Misbehave(TTestResponse::Chunked, QByteArray(5000, 'a'));
+        if (Target == "/weiter")
+            return TTestResponse{302, "Weiterleitung", {{"Location", "/da"}}, TTestResponse::Normal, 0};
+        if (Target == "/ohne-ende")
+            return TTestResponse::Misbehave(TTestResponse::Endless);
+        return TTestResponse::NotFound();
+    });
+    THttpClient client;
+    QBuffer target;
+    target.open(QIODevice::WriteOnly);
+    client.Target = &target;
+    int64_t last = 0;
+    client.OnWork = [&](int64_t Count) { last = Count; };
+    EXPECT_TRUE(client.Get(server.BaseUrl() + "/da").isEmpty());
+    EXPECT_EQ(target.data(), QByteArray(5000, 'a'));
+    EXPECT_EQ(last, 5000);
+    for (const char* path : {"/weiter", "/fehlt"}) {
+        target.buffer().clear();
+        target.seek(0);
+        EXPECT_THROW(client.Get(server.BaseUrl() + path), EHttpError) << path;
+        EXPECT_TRUE(target.data().isEmpty()) << path;
+    }
+    client.Limits.MaxBytes = 100000;
+    try {
+        client.Get(server.BaseUrl() + "/ohne-ende");
+        FAIL();
+    } catch (const EHttpError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("zu groß"))) << e.Message().toStdString();
+    }
 }

@@ -84,6 +84,48 @@ TEST(MemIniFile, WritesInPlaceAppendsAndRoundTrips)
     EXPECT_EQ(values.Text(), "x=9\r\ny=2\r\nw=4\r\n");
 }
 
+// An entry that would add lines, sections or keys of its own is left out; the file keeps its structure.
+TEST(MemIniFile, RefusesEntriesThatWouldChangeTheStructure)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("opt.ini");
+    WriteAll(path, "[Internet]\r\nServer=http://127.0.0.1\r\n[Texturen]\r\nHolz=1\r\n");
+    struct TCase {
+        const char* Section;
+        const char* Key;
+        const char* Value;
+    };
+    const TCase refused[] = {
+        {"Texturen", "Neu\r\n[Internet]\r\nServer=http://boese", "1"},
+        {"Texturen", "a\nb", "1"},
+        {"Texturen", "a=b", "1"},
+        {"Texturen", "[Internet]", "1"},
+        {"Texturen", " [Internet]", "1"},
+        {"Texturen", "Holz", "1\r\n[Internet]\r\nServer=http://boese"},
+        {"Texturen]\r\n[Internet", "Server", "http://boese"},
+    };
+    TMemIniFile ini(path);
+    for (const TCase& c : refused) {
+        const QString section = QString::fromUtf8(c.Section), key = QString::fromUtf8(c.Key);
+        EXPECT_FALSE(ini.WriteString(section, key, QString::fromUtf8(c.Value))) << c.Key;
+        EXPECT_FALSE(ini.AppendString(section, key, QString::fromUtf8(c.Value))) << c.Key;
+    }
+    EXPECT_FALSE(ini.WriteString("Texturen", QStringLiteral("Zeile\u2028Umbruch"), "1"));
+    ini.UpdateFile();
+    TMemIniFile again(path);
+    TStringList sections;
+    again.ReadSections(&sections);
+    EXPECT_EQ(sections.ToStringList(), QStringList({"Internet", "Texturen"}));
+    EXPECT_EQ(again.ReadString("Internet", "Server", ""), QStringLiteral("http://127.0.0.1"));
+    EXPECT_EQ(again.ReadString("Texturen", "Holz", ""), QStringLiteral("1"));
+    TStringList keys;
+    again.ReadSection("Texturen", &keys);
+    EXPECT_EQ(keys.ToStringList(), QStringList({"Holz"}));
+    // Plain names, spaces and points included, are written as before.
+    EXPECT_TRUE(ini.WriteString("Texturen", "Holz und Stein 1.5", "1"));
+    EXPECT_TRUE(ini.WriteString("Internet", "Server", "http://127.0.0.1/a=b;c"));
+}
+
 TEST(MemIniFile, KeepsUtf16EncodingOfAFileWithMark)
 {
     QTemporaryDir tmp;

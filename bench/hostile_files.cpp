@@ -1,8 +1,8 @@
 // Files from strangers that once cost far more than a label is worth, each read in a fresh process as
 // the program (or the fuzz target that found it) reads it, and one label painted at screen resolution
-// (96 dpi) and at 300 dpi. Per file: the wall time of that process, the time of the reading and painting
-// within it (work_ms) and its peak memory (getrusage of the child); the target is at most 1 s and 300 MB
-// each, or a refusal with the program's message.
+// (96 dpi), at 300 and at 600 dpi. Per file: the wall time of that process, the time of the reading and
+// painting within it (work_ms) and its peak memory (getrusage of the child); a row over 1 s of work or
+// 300 MB fails (a refusal with the program's message is within them), and so does the program.
 //   bench_hostile_files [benchmark flags] [--family] [FILE or FOLDER ...]
 // Without names, the files of tests/fixtures/hostile of the tree the program was built from; the first
 // row is an empty label, the cost of the process itself. With --family, rows follow for the long texts
@@ -22,6 +22,8 @@
 // Without names, three rows follow the files: the rich-text family ten times the size of its files
 // ("family:…"), each written by the program into the rich-text area of the layout
 // mem-richtext-10000-tab-stops-10000-paragraphs.tgl before the clock starts, then opened and painted as a file.
+#include "BenchMain.h"
+
 #include "app/ProgramParts.h"
 #include "app/layoutfile/LayoutDatei.h"
 #include "tests/common/LongTextFamily.h"
@@ -79,6 +81,10 @@ namespace {
 
 constexpr int Refused = 3;
 
+// What one file may cost: its reading and painting (work_ms), and the peak memory of its process.
+constexpr double MaxWorkMs = 1000;
+constexpr double MaxPeakMegabytes = 300;
+
 // The picture fonts of --picture-font, handed to the child as NAME=FILE lines.
 constexpr const char* PictureFontsVariable = "TAGORA_BENCH_PICTURE_FONTS";
 
@@ -117,6 +123,9 @@ void PaintLabel(TTGALayout* Layout, float Dpi, const TFelder* Fields)
         if (Fields->GetItems(i)->Bereich())
             Fields->GetItems(i)->Paint(&g);
 }
+
+// A label is painted as a thumbnail (screen resolution), at 300 and at 600 dpi.
+constexpr float LabelDpi[] = {96, 300, 600};
 
 // The folder of the hostile files of the tree the program was built from.
 QString HostileFolder()
@@ -243,8 +252,8 @@ int Child(const QString& Packed, const TProcessFolder& Folder)
         return Status;
     };
     if (File.isEmpty()) {
-        PaintLabel(&layout, 96, nullptr);
-        PaintLabel(&layout, 300, nullptr);
+        for (const float dpi : LabelDpi)
+            PaintLabel(&layout, dpi, nullptr);
         return report(0);
     }
     const QFileInfo info(path);
@@ -315,8 +324,8 @@ int Child(const QString& Packed, const TProcessFolder& Folder)
                 font->DrawChars(&g, TGPRectF{0, 0, float(bitmap.GetWidth()), float(bitmap.GetHeight())});
             }
         } else if (read) {
-            PaintLabel(&layout, 96, records);
-            PaintLabel(&layout, 300, records);
+            for (const float dpi : LabelDpi)
+                PaintLabel(&layout, dpi, records);
         }
     } catch (const Exception& e) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(base), qPrintable(e.Message()));
@@ -425,6 +434,12 @@ void BM_HostileFile(benchmark::State& State, const std::string& Self, const std:
     State.counters["peak_MB"] = double(run.PeakKilobytes) / 1024.0;
     State.counters["work_ms"] = run.WorkMs;
     State.counters["refused"] = WEXITSTATUS(run.Status) == Refused ? 1 : 0;
+    // A row over its bounds fails, with what it cost.
+    if (run.WorkMs > MaxWorkMs || double(run.PeakKilobytes) / 1024.0 > MaxPeakMegabytes)
+        State.SkipWithError(("over " + std::to_string(int(MaxWorkMs)) + " ms or " + std::to_string(int(MaxPeakMegabytes)) +
+                             " MB: " + std::to_string(int(run.WorkMs)) + " ms, " +
+                             std::to_string(run.PeakKilobytes / 1024) + " MB")
+                                .c_str());
 }
 
 } // namespace
@@ -509,7 +524,7 @@ int main(int argc, char** argv)
             ->UseManualTime()
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
-    benchmark::RunSpecifiedBenchmarks();
+    const int status = RunSpecifiedBenchmarksJudged();
     benchmark::Shutdown();
-    return 0;
+    return status;
 }

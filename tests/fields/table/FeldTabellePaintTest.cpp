@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <map>
 
 namespace {
@@ -438,6 +439,81 @@ TEST_F(FeldTabellePaintTest, EveryRowIsDrawnAndNothingBeyondTheField)
                     ink |= QRect(x, y, 1, 1);
         const QRectF feld(100 * zoom, 100 * zoom, 320 * zoom, 160 * zoom);
         EXPECT_TRUE(feld.adjusted(-1, -1, 1, 1).contains(QRectF(ink))) << "zoom " << zoom;
+    }
+}
+
+// A cell without room for its text shows none of it, whatever leaves no room: rows of no height, of
+// one that is no number or below 0, text distances beyond the row, columns of no width. Fills and
+// lines are off, so any ink is text; the same table with room shows its texts.
+TEST_F(FeldTabellePaintTest, CellsWithoutRoomShowNoText)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct TFall {
+        const char* Name;
+        float Hoehe, Abstand, Breite;
+        bool Tinte;
+    };
+    const TFall faelle[] = {
+        {"room", 60, 1, 200, true},
+        {"rows of height 0", 0, 1, 200, false},
+        {"rows of height NaN", nan, 1, 200, false},
+        {"rows of negative height", -60, 1, 200, false},
+        {"text distance beyond the row", 60, 30, 200, false},
+        {"columns of width 0", 60, 1, 0, false},
+    };
+    for (const TFall& f : faelle) {
+        TTGA_FeldTabelle t(layout.Bereich(), nullptr, 0, 0);
+        t.SetUseParentFont(false);
+        t.DefinedFontInfo()->SetName(QStringLiteral("Liberation Sans"));
+        t.DefinedFontInfo()->SetSize(10);
+        *t.HorzAussen() = *t.VertAussen() = *t.HorzTrenn() = *t.VertTrenn() = TTabLinienInfo{};
+        t.SetSpKZeigen(false);
+        t.ZWrFuellung()->SetDoFill(false);
+        t.SetInhHoeheAuto(false);
+        t.SetInhHoeheFix(f.Hoehe);
+        t.SetVertTextAbst(f.Abstand);
+        t.AddSpalte();
+        QStringList texte;
+        for (int r = 0; r < 1000; ++r)
+            texte << QStringLiteral("Zeile %1").arg(r);
+        t.SetInhalte(1000, {texte, texte});
+        for (int32_t i = 0; i < 2; ++i) {
+            t.GetSpalte(i)->SetBreiteFest(f.Breite);
+            t.GetSpalte(i)->Fuellung()->SetDoFill(false);
+        }
+        const QImage image = Bild(t, 600, 300);
+        bool tinte = false;
+        for (int y = 0; y < image.height() && !tinte; ++y)
+            for (int x = 0; x < image.width() && !tinte; ++x)
+                tinte = image.pixel(x, y) != 0xFFFFFFFFu;
+        EXPECT_EQ(tinte, f.Tinte) << f.Name;
+    }
+}
+
+// Automatic heights are measured only as far as the rows reach into the field: a table of a million
+// rows below it shows as one of the first rows alone does, texts that wrap among them, wherever the
+// table is placed in its field.
+TEST_F(FeldTabellePaintTest, AutomaticHeightsOfRowsBelowTheFieldLeaveWhatShowsAlone)
+{
+    QStringList eins, zwei;
+    for (int r = 0; r < 1000000; ++r) {
+        eins << (r % 7 == 3 ? QStringLiteral("Ein Text, der in der Spalte umbricht, Zeile %1").arg(r)
+                            : QStringLiteral("Zeile %1").arg(r));
+        zwei << QString::number(r);
+    }
+    for (const TVAlignment ausr : {valTop, valCenter, valBottom}) {
+        const auto bild = [&](int32_t Zeilen) {
+            auto t = DreiSpalten(layout.Bereich());
+            t->DeleteSpalte(2);
+            t->SetInhHoeheAuto(true);
+            t->SetInhHoeheMin(20);
+            t->SetInhHoeheMax(300);
+            t->GetSpalte(0)->SetWordBreak(true);
+            t->SetVertFeldAusr(ausr);
+            t->SetInhalte(Zeilen, {eins.mid(0, Zeilen), zwei.mid(0, Zeilen)});
+            return Bild(*t, 300, 600);
+        };
+        EXPECT_EQ(bild(1000000), bild(40)) << "placement " << int(ausr);
     }
 }
 

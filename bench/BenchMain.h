@@ -16,8 +16,10 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPixmap>
 #include <QRegularExpression>
 #include <QString>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -107,6 +109,14 @@ inline void CountInk(benchmark::State& State, const QImage& Image, QRgb Backgrou
     State.counters["ink"] = double(ink);
     if (ink == 0)
         State.SkipWithError("nothing was painted");
+}
+
+// The counter "ink" of Widget as it shows (a grab): its pixels unlike its top left one, the background;
+// a benchmark whose widget shows nothing stops with an error.
+inline void CountWidgetInk(benchmark::State& State, QWidget* Widget)
+{
+    const QImage image = Widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    CountInk(State, image, image.isNull() ? 0xFFFFFFFFu : image.pixel(0, 0));
 }
 
 // The marks of a PDF file: the painting operators (fills, strokes, text shown, pictures and shadings

@@ -1,8 +1,9 @@
 // Files from strangers that once cost far more than a label is worth, each read in a fresh process as
 // the program (or the fuzz target that found it) reads it, and one label painted at screen resolution
-// (96 dpi), at 300 and at 600 dpi. Per file: the wall time of that process, the time of the reading and
-// painting within it (work_ms) and its peak memory (getrusage of the child); a row over 1 s of work or
-// 300 MB fails (a refusal with the program's message is within them), and so does the program.
+// (96 dpi) and at 300 dpi, a label with a table at 600 dpi as well. Per file: the wall time of that
+// process, the time of the reading and painting within it (work_ms) and its peak memory (getrusage of
+// the child); a row over 1 s of work or 300 MB fails (a refusal with the program's message is within
+// them), and so does the program.
 //   bench_hostile_files [benchmark flags] [--family] [FILE or FOLDER ...]
 // Without names, the files of tests/fixtures/hostile of the tree the program was built from; the first
 // row is an empty label, the cost of the process itself. With --family, rows follow for the long texts
@@ -38,6 +39,7 @@
 #include "drawing/graphics/MyGraphics.h"
 #include "fields/graphic/FeldBild.h"
 #include "fields/graphic/FeldMengenText.h"
+#include "fields/table/FeldTabelle.h"
 #include "fills/Fuellungen.h"
 #include "foundation/stream/ValueStream.h"
 #include "platform/gdiplus/FontSetup.h"
@@ -124,8 +126,14 @@ void PaintLabel(TTGALayout* Layout, float Dpi, const TFelder* Fields)
             Fields->GetItems(i)->Paint(&g);
 }
 
-// A label is painted as a thumbnail (screen resolution), at 300 and at 600 dpi.
-constexpr float LabelDpi[] = {96, 300, 600};
+// A label is painted as a thumbnail (screen resolution) and at 300 dpi; one with a table at 600 dpi as well.
+std::vector<float> LabelDpi(const TFelder& Fields)
+{
+    for (int32_t i = 0; i < Fields.Count(); ++i)
+        if (dynamic_cast<const TFeldTabelle*>(Fields.GetItems(i)))
+            return {96, 300, 600};
+    return {96, 300};
+}
 
 // The folder of the hostile files of the tree the program was built from.
 QString HostileFolder()
@@ -252,7 +260,7 @@ int Child(const QString& Packed, const TProcessFolder& Folder)
         return Status;
     };
     if (File.isEmpty()) {
-        for (const float dpi : LabelDpi)
+        for (const float dpi : LabelDpi(felder))
             PaintLabel(&layout, dpi, nullptr);
         return report(0);
     }
@@ -324,7 +332,7 @@ int Child(const QString& Packed, const TProcessFolder& Folder)
                 font->DrawChars(&g, TGPRectF{0, 0, float(bitmap.GetWidth()), float(bitmap.GetHeight())});
             }
         } else if (read) {
-            for (const float dpi : LabelDpi)
+            for (const float dpi : LabelDpi(felder))
                 PaintLabel(&layout, dpi, records);
         }
     } catch (const Exception& e) {

@@ -5,7 +5,8 @@
 // of 60 x 30 mm on a label at 300 dpi, every cell with its text and fill, a gap fill and the shadow
 // (target 200 ms for 50 x 1,000). And a table of 50 x 1,000 cells all of which show, each with its
 // text, on a roll label of 36 cm x 3.91 m at 96 dpi (target 200 ms), which counts the cells whose text
-// shows and fails unless all do. Every row counts the ink it painted.
+// shows and fails unless all do. And a table of a million rows of height NaN, 0 and automatic in a field
+// of 60 x 30 mm at 96, 300 and 600 dpi. Every row counts the ink it painted.
 #include "BenchMain.h"
 #include "SheetFields.h"
 
@@ -17,7 +18,10 @@
 #include <QImage>
 
 #include <algorithm>
+#include <limits>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -138,6 +142,35 @@ void ManyCellsAllShowing(benchmark::State& State)
         State.SkipWithError(("the texts of " + std::to_string(50 * 1000 - cells) + " cells do not show").c_str());
 }
 BENCHMARK(ManyCellsAllShowing)->Unit(benchmark::kMillisecond);
+
+// A table of 2 x 1,000,000 cells in a field of 60 x 30 mm painted at 96, 300 and 600 dpi each round:
+// rows of height NaN and of height 0 (no room for their texts) and rows of automatic height. Only the
+// rows that reach into the field are drawn and measured (target 1 s for the three).
+void MillionRows(benchmark::State& State)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    TTestLayout layout(1, 700, 400);
+    const auto t = ZellenTabelle(layout.Bereich(), 2, 1000000, 600, 300, 200, 50, 8);
+    t->SetInhHoeheAuto(State.range(0) == 2);
+    t->SetInhHoeheFix(State.range(0) == 0 ? nan : 0);
+    State.SetLabel(State.range(0) == 0 ? "height NaN" : State.range(0) == 1 ? "height 0" : "automatic heights");
+    std::vector<std::unique_ptr<TGPBitmap>> bitmaps;
+    for (const float dpi : {96.0f, 300.0f, 600.0f})
+        bitmaps.push_back(std::make_unique<TGPBitmap>(int(700 / 254.0f * dpi + 0.5f), int(400 / 254.0f * dpi + 0.5f),
+                                                      PixelFormat32bppARGB));
+    for (auto _ : State) {
+        for (size_t k = 0; k < bitmaps.size(); ++k) {
+            const float dpi = k == 0 ? 96.0f : k == 1 ? 300.0f : 600.0f;
+            TMyGraphics g(bitmaps[k].get());
+            g.Clear(0xFFFFFFFF);
+            g.SetSmoothingMode(SmoothingModeAntiAlias);
+            g.ScaleTransform(dpi / 254.0f, dpi / 254.0f);
+            t->Paint(&g);
+        }
+    }
+    CountInk(State, bitmaps.back()->ToQImage());
+}
+BENCHMARK(MillionRows)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

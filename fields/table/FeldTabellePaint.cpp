@@ -328,7 +328,9 @@ void TFeldTabelle::MessenLayout(TMyGraphics* Graphics, const TGPRectF& R, TLayou
     }
 
     // Heights.
-    L.H.assign(static_cast<size_t>(L.m), FInhHoeheAuto ? FInhHoeheMin : FInhHoeheFix);
+    // A height that is no number or below 0 is none: the row has no room and takes no place.
+    const float hoehe = FInhHoeheAuto ? FInhHoeheMin : FInhHoeheFix;
+    L.H.assign(static_cast<size_t>(L.m), hoehe >= 0 && hoehe < std::numeric_limits<float>::infinity() ? hoehe : 0);
     if (FInhHoeheAuto) {
         // Measured at the width the text is drawn in, so a wrapped text is never cut.
         const auto breite = [&L](int32_t I) { return std::max(L.W[static_cast<size_t>(I)] - 2 * L.TA, 0.0f); };
@@ -677,7 +679,8 @@ void TFeldTabelle::PaintGitterlinien(TMyGraphics* Graphics, const TLayout& L)
         const double quer = waagrecht ? Y1 : X1;
         double a = waagrecht ? X1 : Y1, b = waagrecht ? X2 : Y2;
         const double lo = waagrecht ? s.left() : s.top(), hi = waagrecht ? s.right() : s.bottom();
-        if (quer < (waagrecht ? s.top() : s.left()) || quer > (waagrecht ? s.bottom() : s.right()) || a > b ||
+        // A line at no place that is a number shows nowhere.
+        if (!(quer >= (waagrecht ? s.top() : s.left()) && quer <= (waagrecht ? s.bottom() : s.right())) || !(a <= b) ||
             b < lo || a > hi)
             return;
         double muster = 0;

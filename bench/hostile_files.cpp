@@ -7,8 +7,8 @@
 //   bench_hostile_files [benchmark flags] [--family] [FILE or FOLDER ...]
 // Without names, the files of tests/fixtures/hostile of the tree the program was built from; the first
 // row is an empty label, the cost of the process itself. With --family, rows follow for the long texts
-// ten times the size of their reproducers, made by the program in a process of their own before they
-// are measured. A name ending in ".gz" is unpacked first. What a file is taken for follows its name:
+// and the long table (a million rows of height NaN, 0 and automatic) ten times the size of their
+// reproducers, made by the program in a process of their own before they are measured. A name ending in ".gz" is unpacked first. What a file is taken for follows its name:
 // - .tgl: a layout, opened as the main window opens it;
 // - "fieldrecords-…" or .rec: a field list record as the target fieldrecords reads it (the first byte
 //   the file sub-version), its fields painted over the label as the target paints them;
@@ -74,6 +74,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -345,7 +346,62 @@ int Child(const QString& Packed, const TProcessFolder& Folder)
     return status;
 }
 
-// The child that makes the long texts' family into Folder from the reproducers in Fixtures.
+// The table of 100,000 rows of height NaN found, made ten times as long and saved by the program into
+// Folder three times: its rows of height NaN, of height 0 and of automatic height. False when that fails.
+bool MakeTableFamily(const QString& Fixtures, const QString& Folder)
+{
+    const QString found = GunzipInto(Fixtures + QStringLiteral("/slow-table-100000-rows-height-nan.tgl.gz"), Folder);
+    const struct {
+        const char* Target;
+        bool Automatisch;
+        float Hoehe;
+    } family[] = {
+        {"family-table-1000000-rows-height-nan.tgl", false, std::numeric_limits<float>::quiet_NaN()},
+        {"family-table-1000000-rows-height-0.tgl", false, 0},
+        {"family-table-1000000-rows-automatic-height.tgl", true, 30},
+    };
+    for (const auto& f : family) {
+        TEtikettenBlatt blatt;
+        TTGAFelder felder(nullptr);
+        GlobalFelderHook = [&felder] { return &felder; };
+        TTGALayout layout;
+        blatt.SetEtikettenTyp(etRechteck2);
+        layout.SetEtikettenBlatt(&blatt);
+        layout.SetEtikett(true);
+        TLayoutDatei datei(&layout, &felder);
+        datei.OnMeldung = [](const QString&, const QStringList&) {};
+        TFeldTabelle* tabelle = nullptr;
+        if (!found.isEmpty() && datei.LoadLayout(found))
+            for (int32_t i = 0; i < felder.Count() && !tabelle; ++i)
+                tabelle = dynamic_cast<TFeldTabelle*>(felder.GetItems(i));
+        bool saved = false;
+        if (tabelle) {
+            std::vector<QStringList> spalten;
+            for (int32_t i = 0; i < tabelle->SpAnzahl(); ++i) {
+                QStringList texte;
+                for (int32_t r = 0; r < 10 * tabelle->AnzZeilen(); ++r)
+                    texte << tabelle->Inhalt(i, r % tabelle->AnzZeilen());
+                spalten.push_back(std::move(texte));
+            }
+            tabelle->SetInhalte(10 * tabelle->AnzZeilen(), spalten);
+            tabelle->SetInhHoeheAuto(f.Automatisch);
+            tabelle->SetInhHoeheFix(f.Hoehe);
+            tabelle->SetInhHoeheMin(f.Hoehe);
+            const QString path = Folder + u'/' + QLatin1String(f.Target);
+            datei.OnSaveDialog = [&](const QString&) { return path; };
+            saved = datei.SaveLayout(true);
+        }
+        felder.ClearList();
+        GlobalFelderHook = nullptr;
+        if (!saved)
+            return false;
+    }
+    QFile::remove(found);
+    return true;
+}
+
+// The child that makes the long texts' and the long table's families into Folder from the reproducers in
+// Fixtures.
 int MakeFamily(const QString& Fixtures, const QString& Folder)
 {
     const QString vartext = GunzipInto(Fixtures + QStringLiteral("/mem-vartext-100000-variables.tgl.gz"), Folder);
@@ -375,7 +431,7 @@ int MakeFamily(const QString& Fixtures, const QString& Folder)
         GlobalFelderHook = nullptr;
     }
     QFile::remove(vartext);
-    return 0;
+    return MakeTableFamily(Fixtures, Folder) ? 0 : 1;
 }
 
 struct TRun {
@@ -444,9 +500,9 @@ void BM_HostileFile(benchmark::State& State, const std::string& Self, const std:
     State.counters["refused"] = WEXITSTATUS(run.Status) == Refused ? 1 : 0;
     // A row over its bounds fails, with what it cost.
     if (run.WorkMs > MaxWorkMs || double(run.PeakKilobytes) / 1024.0 > MaxPeakMegabytes)
-        State.SkipWithError(("over " + std::to_string(int(MaxWorkMs)) + " ms or " + std::to_string(int(MaxPeakMegabytes)) +
-                             " MB: " + std::to_string(int(run.WorkMs)) + " ms, " +
-                             std::to_string(run.PeakKilobytes / 1024) + " MB")
+        State.SkipWithError(("over " + std::to_string(int(MaxWorkMs)) + " ms or " +
+                             std::to_string(int(MaxPeakMegabytes)) + " MB: " + std::to_string(int(run.WorkMs)) +
+                             " ms, " + std::to_string(run.PeakKilobytes / 1024) + " MB")
                                 .c_str());
 }
 

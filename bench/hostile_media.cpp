@@ -258,7 +258,8 @@ void BM_PictureLoaders(benchmark::State& State)
     // other loaders make of a frame or canvas far larger than its content may lie below a pixel (the GIF
     // of 8,192 x 8,192 holds one pixel): their ink is counted, not required.
     const bool mustShow = loader == 0 && State.range(0) <= 2;
-    Measured(State, [&](TDocument& Doc) { return Load(Doc, file, loader); }, mustShow);
+    const auto load = [&](TDocument& Doc) { return Load(Doc, file, loader); };
+    Measured(State, load, mustShow);
 }
 
 } // namespace

@@ -83,7 +83,8 @@ int64_t CellsShowingText(const QImage& Image, QRgb Fuellung, int32_t Spalten, in
     for (int32_t r = 0; r < Zeilen; ++r)
         for (int32_t i = 0; i < Spalten; ++i) {
             // A pixel in from the cell's edges, which may blend into the gap.
-            const int x0 = int(links + i * (SpaltenBreite + Abstand) * k) + 1, y0 = int(oben + r * (ZeilenHoehe + Abstand) * k) + 1;
+            const int x0 = int(links + i * (SpaltenBreite + Abstand) * k) + 1,
+                      y0 = int(oben + r * (ZeilenHoehe + Abstand) * k) + 1;
             const int x1 = std::min(img.width(), int(links + (i * (SpaltenBreite + Abstand) + SpaltenBreite) * k) - 1),
                       y1 = std::min(img.height(), int(oben + (r * (ZeilenHoehe + Abstand) + ZeilenHoehe) * k) - 1);
             bool text = false;

@@ -337,7 +337,8 @@ void TFeldTabelle::MessenLayout(TMyGraphics* Graphics, const TGPRectF& R, TLayou
         const size_t m = L.H.size();
         if (!FFesterInhalt)
             for (int32_t i = 0; i < L.n; ++i)
-                FSpalten[static_cast<size_t>(i)]->GetAutoHoehen(L.Akt, Graphics, fontInh, wingdings, L.m, breite(i), L.H);
+                FSpalten[static_cast<size_t>(i)]->GetAutoHoehen(L.Akt, Graphics, fontInh, wingdings, L.m, breite(i),
+                                                                L.H);
         const auto fertig = [&](size_t R) { return L.H[R] = std::min(FInhHoeheMax, L.H[R] + 2 * L.TV); };
         // The texts are measured in blocks of rows, each twice the last, only until the rows reach below
         // what can show of the field (the table is cut there): the rows beyond are as high as empty ones.

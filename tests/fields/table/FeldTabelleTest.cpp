@@ -286,8 +286,13 @@ TEST_F(FeldTabelleTest, RowHeightsAreReadIntoTheirRanges)
         float Gespeichert, Kopf, Min, Max, Fest;
     };
     const TFall faelle[] = {
-        {nan, 50, 30, 200, 30},   {0, 0, 0, 10, 10},         {-5, 0, 0, 10, 10},       {-inf, 0, 0, 10, 10},
-        {inf, 100, 500, 1000, 1000}, {1e30f, 100, 500, 1000, 1000}, {44.5f, 44.5f, 44.5f, 44.5f, 44.5f},
+        {nan, 50, 30, 200, 30},
+        {0, 0, 0, 10, 10},
+        {-5, 0, 0, 10, 10},
+        {-inf, 0, 0, 10, 10},
+        {inf, 100, 500, 1000, 1000},
+        {1e30f, 100, 500, 1000, 1000},
+        {44.5f, 44.5f, 44.5f, 44.5f, 44.5f},
     };
     for (const TFall& f : faelle) {
         TTGA_FeldTabelle t(nullptr, nullptr, 0, 0);

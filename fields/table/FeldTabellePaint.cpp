@@ -58,8 +58,9 @@ struct TFeldTabelle::TLayout {
     // Every row of cells, the header's included when it is shown.
     TSpans AlleY() const
     {
-        TSpans y = ZeilenY;
-        y.insert(y.end(), KopfY.begin(), KopfY.end());
+        // The header first, above the rows: spans in order are merged without sorting.
+        TSpans y = KopfY;
+        y.insert(y.end(), ZeilenY.begin(), ZeilenY.end());
         return MergedSpans(std::move(y));
     }
     // Reach grown by the margin and cut to what can show: an area made for it has no edge inside

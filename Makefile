@@ -33,7 +33,8 @@ test: build
 # Every benchmark runs; make bench fails after them when any ended with a failed row.
 bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target benches
-	@failed=; for b in $(BUILD)/bench_*; do $$b || failed="$$failed $${b##*/}"; done; \
+	@failed=; for b in $(BUILD)/bench_*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; \
+	  $$b || failed="$$failed $${b##*/}"; done; \
 	if [ -n "$$failed" ]; then echo "Failed benchmarks:$$failed" >&2; exit 1; fi
 
 # The threaded parts under ThreadSanitizer, in a build tree of their own. Qt is not instrumented: its

@@ -490,31 +490,78 @@ TEST_F(FeldTabellePaintTest, CellsWithoutRoomShowNoText)
     }
 }
 
-// Automatic heights are measured only as far as the rows reach into the field: a table of a million
-// rows below it shows as one of the first rows alone does, texts that wrap among them, wherever the
-// table is placed in its field.
-TEST_F(FeldTabellePaintTest, AutomaticHeightsOfRowsBelowTheFieldLeaveWhatShowsAlone)
+namespace {
+
+// A table whose columns count the texts they measure for automatic heights.
+struct TZaehlSpalte : TTGA_TabSpalte {
+    using TTGA_TabSpalte::TTGA_TabSpalte;
+    using TTGA_TabSpalte::GetAutoHoehen;
+    void GetAutoHoehen(const TFontInfo* AktFontInfo, TMyGraphics* Graphics, std::unique_ptr<TGPFont>& FontInh,
+                       std::unique_ptr<TGPFont>& Wingdings, const QStringList& Inhalte, float Breite,
+                       std::vector<float>& Hoehen) override
+    {
+        *Gemessen += std::min(int64_t{Inhalte.size()}, int64_t(Hoehen.size()));
+        TTGA_TabSpalte::GetAutoHoehen(AktFontInfo, Graphics, FontInh, Wingdings, Inhalte, Breite, Hoehen);
+    }
+    int64_t* Gemessen = nullptr;
+};
+
+struct TZaehlTabelle : TTGA_FeldTabelle {
+    using TTGA_FeldTabelle::TTGA_FeldTabelle;
+    std::unique_ptr<TTabSpalte> NewSpalte(const TFontInfo* FeldFont) const override
+    {
+        auto spalte = std::make_unique<TZaehlSpalte>(FeldFont);
+        spalte->Gemessen = &Gemessen;
+        return spalte;
+    }
+    mutable int64_t Gemessen = 0;
+};
+
+} // namespace
+
+// Automatic heights are measured only as far as the rows reach into the field. Of 200,000 rows of 32
+// units (one line, gap included) in a field of 4,000, the first 125 fill it: they are measured, in blocks,
+// and not many more. And where texts wrap among the rows, the long table shows as its first 100 rows do
+// in a field that holds them all, placed at the bottom of its field as at the top.
+TEST_F(FeldTabellePaintTest, AutomaticHeightsAreMeasuredOnlyAsFarAsTheFieldShows)
 {
-    QStringList eins, zwei;
-    for (int r = 0; r < 1000000; ++r) {
-        eins << (r % 7 == 3 ? QStringLiteral("Ein Text, der in der Spalte umbricht, Zeile %1").arg(r)
-                            : QStringLiteral("Zeile %1").arg(r));
+    QStringList eins, zwei, umbruch;
+    for (int r = 0; r < 200000; ++r) {
+        eins << QStringLiteral("Zeile %1").arg(r);
         zwei << QString::number(r);
+        umbruch << (r % 7 == 3 ? QStringLiteral("Ein Text, der in der Spalte umbricht, Zeile %1").arg(r) : eins.back());
     }
-    for (const TVAlignment ausr : {valTop, valCenter, valBottom}) {
-        const auto bild = [&](int32_t Zeilen) {
-            auto t = DreiSpalten(layout.Bereich());
-            t->DeleteSpalte(2);
-            t->SetInhHoeheAuto(true);
-            t->SetInhHoeheMin(20);
-            t->SetInhHoeheMax(300);
-            t->GetSpalte(0)->SetWordBreak(true);
-            t->SetVertFeldAusr(ausr);
-            t->SetInhalte(Zeilen, {eins.mid(0, Zeilen), zwei.mid(0, Zeilen)});
-            return Bild(*t, 300, 600);
-        };
-        EXPECT_EQ(bild(1000000), bild(40)) << "placement " << int(ausr);
-    }
+    const auto tabelle = [&](const QStringList& Erste, int32_t Zeilen, TVAlignment Ausr) {
+        auto t = std::make_unique<TZaehlTabelle>(layout.Bereich(), nullptr, 0, 0);
+        t->SetUseParentFont(false);
+        t->DefinedFontInfo()->SetName(QStringLiteral("Liberation Sans"));
+        t->DefinedFontInfo()->SetSize(10);
+        t->SetSpKZeigen(false);
+        t->SetInhHoeheAuto(true);
+        t->SetInhHoeheMin(20);
+        t->SetInhHoeheMax(300);
+        t->SetVertFeldAusr(Ausr);
+        t->AddSpalte();
+        t->AddSpalte();
+        t->DeleteSpalte(0);
+        t->GetSpalte(0)->SetBreiteFest(200);
+        t->GetSpalte(0)->SetWordBreak(true);
+        t->GetSpalte(1)->SetBreiteFest(100);
+        t->SetInhalte(Zeilen, {Erste.mid(0, Zeilen), zwei.mid(0, Zeilen)});
+        return t;
+    };
+    auto t = tabelle(eins, 200000, valTop);
+    Bild(*t, 300, 4000);
+    EXPECT_GE(t->Gemessen, 2 * 125);
+    EXPECT_LE(t->Gemessen, 2 * (2 * 125 + 64));
+
+    const auto bild = [&](int32_t Zeilen, float Hoehe, TVAlignment Ausr) {
+        // Down to just above the shorter field's bottom line.
+        return Bild(*tabelle(umbruch, Zeilen, Ausr), 300, Hoehe).copy(0, 0, int(300 + 2 * Rand), int(Rand + 3990));
+    };
+    const QImage alle = bild(100, 6000, valTop);
+    for (const TVAlignment ausr : {valTop, valBottom})
+        EXPECT_EQ(bild(200000, 4000, ausr), alle) << "placement " << int(ausr);
 }
 
 // A table of many rows on a picture is painted in bands of its rows at the same time: every pixel as

@@ -494,8 +494,8 @@ namespace {
 
 // A table whose columns count the texts they measure for automatic heights.
 struct TZaehlSpalte : TTGA_TabSpalte {
-    using TTGA_TabSpalte::TTGA_TabSpalte;
     using TTGA_TabSpalte::GetAutoHoehen;
+    using TTGA_TabSpalte::TTGA_TabSpalte;
     void GetAutoHoehen(const TFontInfo* AktFontInfo, TMyGraphics* Graphics, std::unique_ptr<TGPFont>& FontInh,
                        std::unique_ptr<TGPFont>& Wingdings, const QStringList& Inhalte, float Breite,
                        std::vector<float>& Hoehen) override

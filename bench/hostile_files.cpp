@@ -346,6 +346,25 @@ int Child(const QString& Packed, const TProcessFolder& Folder)
     return status;
 }
 
+// A document a family member is made in: a label sheet, the program's field list and a layout.
+struct TFamilyDocument {
+    TFamilyDocument()
+    {
+        GlobalFelderHook = [this] { return &Felder; };
+        Blatt.SetEtikettenTyp(etRechteck2);
+        Layout.SetEtikettenBlatt(&Blatt);
+        Layout.SetEtikett(true);
+    }
+    ~TFamilyDocument()
+    {
+        Felder.ClearList();
+        GlobalFelderHook = nullptr;
+    }
+    TEtikettenBlatt Blatt;
+    TTGAFelder Felder{nullptr};
+    TTGALayout Layout;
+};
+
 // The table of 100,000 rows of height NaN found, made ten times as long and saved by the program into
 // Folder three times: its rows of height NaN, of height 0 and of automatic height. False when that fails.
 bool MakeTableFamily(const QString& Fixtures, const QString& Folder)
@@ -361,19 +380,13 @@ bool MakeTableFamily(const QString& Fixtures, const QString& Folder)
         {"family-table-1000000-rows-automatic-height.tgl", true, 30},
     };
     for (const auto& f : family) {
-        TEtikettenBlatt blatt;
-        TTGAFelder felder(nullptr);
-        GlobalFelderHook = [&felder] { return &felder; };
-        TTGALayout layout;
-        blatt.SetEtikettenTyp(etRechteck2);
-        layout.SetEtikettenBlatt(&blatt);
-        layout.SetEtikett(true);
-        TLayoutDatei datei(&layout, &felder);
+        TFamilyDocument doc;
+        TLayoutDatei datei(&doc.Layout, &doc.Felder);
         datei.OnMeldung = [](const QString&, const QStringList&) {};
         TFeldTabelle* tabelle = nullptr;
         if (!found.isEmpty() && datei.LoadLayout(found))
-            for (int32_t i = 0; i < felder.Count() && !tabelle; ++i)
-                tabelle = dynamic_cast<TFeldTabelle*>(felder.GetItems(i));
+            for (int32_t i = 0; i < doc.Felder.Count() && !tabelle; ++i)
+                tabelle = dynamic_cast<TFeldTabelle*>(doc.Felder.GetItems(i));
         bool saved = false;
         if (tabelle) {
             std::vector<QStringList> spalten;
@@ -391,8 +404,6 @@ bool MakeTableFamily(const QString& Fixtures, const QString& Folder)
             datei.OnSaveDialog = [&](const QString&) { return path; };
             saved = datei.SaveLayout(true);
         }
-        felder.ClearList();
-        GlobalFelderHook = nullptr;
         if (!saved)
             return false;
     }
@@ -418,17 +429,9 @@ int MakeFamily(const QString& Fixtures, const QString& Folder)
         {TLongText::Variables1000000, vartext, QStringLiteral("family-vartext-1000000-variables.tgl")},
     };
     for (const auto& f : family) {
-        TEtikettenBlatt blatt;
-        TTGAFelder felder(nullptr);
-        GlobalFelderHook = [&felder] { return &felder; };
-        TTGALayout layout;
-        blatt.SetEtikettenTyp(etRechteck2);
-        layout.SetEtikettenBlatt(&blatt);
-        layout.SetEtikett(true);
-        if (!MakeLongTextLayout(f.Kind, f.Source, Folder + u'/' + f.Target, &layout, &felder))
+        TFamilyDocument doc;
+        if (!MakeLongTextLayout(f.Kind, f.Source, Folder + u'/' + f.Target, &doc.Layout, &doc.Felder))
             return 1;
-        felder.ClearList();
-        GlobalFelderHook = nullptr;
     }
     QFile::remove(vartext);
     return MakeTableFamily(Fixtures, Folder) ? 0 : 1;

@@ -30,9 +30,12 @@ run: configure
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(TEST_JOBS)
 
+# Every benchmark runs; make bench fails after them when any ended with a failed row.
 bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target benches
-	@for b in $(BUILD)/bench_*; do $$b; done
+	@failed=; for b in $(BUILD)/bench_*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; \
+	  $$b || failed="$$failed $${b##*/}"; done; \
+	if [ -n "$$failed" ]; then echo "Failed benchmarks:$$failed" >&2; exit 1; fi
 
 # The threaded parts under ThreadSanitizer, in a build tree of their own. Qt is not instrumented: its
 # mutexes and semaphores wait on futexes the sanitizer cannot see, so memory handed between Qt's own

@@ -2,7 +2,8 @@
 // application the benchmarks need, the program's fonts where they draw text, then the benchmarks named
 // on the command line (all by default) and what a program reports after them. Besides: what a
 // benchmark that paints counts of what it painted (CountInk for a picture, CountPdfMarks for a PDF
-// file), so that a row which painted nothing stops with an error instead of timing nothing.
+// file), so that a row which painted nothing stops with an error instead of timing nothing. A program
+// with a row that stopped with an error ends with status 1.
 //
 //   int main(int argc, char** argv) { return RunBenchmarks(argc, argv, {.App = TBenchApp::Widgets}); }
 #pragma once
@@ -15,14 +16,18 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPixmap>
 #include <QRegularExpression>
 #include <QString>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <vector>
 
 enum class TBenchApp { Core, Gui, Widgets };
 
@@ -32,6 +37,34 @@ struct TBenchStart {
     std::function<void()> Before = nullptr; // with the application made, before the benchmarks
     std::function<void()> After = nullptr;  // after the benchmarks, while the application still stands
 };
+
+// The display the command line chose, remembering whether a row failed (stopped with an error).
+class TFailedRowsReporter : public benchmark::BenchmarkReporter {
+public:
+    bool ReportContext(const Context& C) override { return Display->ReportContext(C); }
+    void ReportRuns(const std::vector<Run>& Runs) override
+    {
+        for (const Run& run : Runs)
+            FFailed = FFailed || run.error_occurred;
+        Display->ReportRuns(Runs);
+    }
+    void Finalize() override { Display->Finalize(); }
+    bool Failed() const { return FFailed; }
+
+private:
+    benchmark::BenchmarkReporter* Display = benchmark::CreateDefaultDisplayReporter();
+    bool FFailed = false;
+};
+
+// Runs the benchmarks named on the command line: 1 when a row failed, else 0.
+inline int RunSpecifiedBenchmarksJudged()
+{
+    TFailedRowsReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (reporter.Failed())
+        std::fprintf(stderr, "%s: a row failed\n", benchmark::BenchmarkReporter::Context::executable_name);
+    return reporter.Failed() ? 1 : 0;
+}
 
 inline int RunBenchmarks(int argc, char** argv, const TBenchStart& Start = {})
 {
@@ -48,11 +81,11 @@ inline int RunBenchmarks(int argc, char** argv, const TBenchStart& Start = {})
     if (Start.Before)
         Start.Before();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const int status = RunSpecifiedBenchmarksJudged();
     benchmark::Shutdown();
     if (Start.After)
         Start.After();
-    return 0;
+    return status;
 }
 
 // The pixels of Image unlike Background: the ink a benchmark painted.
@@ -76,6 +109,14 @@ inline void CountInk(benchmark::State& State, const QImage& Image, QRgb Backgrou
     State.counters["ink"] = double(ink);
     if (ink == 0)
         State.SkipWithError("nothing was painted");
+}
+
+// The counter "ink" of Widget as it shows (a grab): its pixels unlike its top left one, the background;
+// a benchmark whose widget shows nothing stops with an error.
+inline void CountWidgetInk(benchmark::State& State, QWidget* Widget)
+{
+    const QImage image = Widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    CountInk(State, image, image.isNull() ? 0xFFFFFFFFu : image.pixel(0, 0));
 }
 
 // The marks of a PDF file: the painting operators (fills, strokes, text shown, pictures and shadings

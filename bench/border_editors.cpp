@@ -27,6 +27,7 @@ void FillRounds(benchmark::State& State, bool Paint)
     dlg.Begin(&zeichen);
     dlg.show();
     QImage bild(dlg.SGZeichen->size(), QImage::Format_ARGB32_Premultiplied);
+    bild.fill(Qt::white);
     int32_t runde = 0;
     for (auto _ : State) {
         zeichen.SetFontName(BenchFonts[++runde % 2]);
@@ -36,6 +37,8 @@ void FillRounds(benchmark::State& State, bool Paint)
         benchmark::DoNotOptimize(dlg.SGZeichen->Count());
     }
     State.counters["glyphs"] = double(dlg.SGZeichen->Count());
+    if (Paint)
+        CountInk(State, bild);
 }
 
 void BM_CharGridFill(benchmark::State& State) { FillRounds(State, false); }

@@ -37,6 +37,10 @@ void BM_FirstOpening(benchmark::State& State)
         dlg.Begin(fill.get(), nullptr);
         dlg.Finish(mrCancel);
     }
+    TDlgFuellung dlg;
+    dlg.Begin(fill.get(), nullptr);
+    CountWidgetInk(State, &dlg);
+    dlg.Finish(mrCancel);
 }
 
 void BM_LaterOpening(benchmark::State& State)
@@ -47,6 +51,9 @@ void BM_LaterOpening(benchmark::State& State)
         dlg.Begin(fill.get(), nullptr);
         dlg.Finish(mrCancel);
     }
+    dlg.Begin(fill.get(), nullptr);
+    CountWidgetInk(State, &dlg);
+    dlg.Finish(mrCancel);
 }
 
 void BM_ChangeToPreview(benchmark::State& State)
@@ -62,6 +69,7 @@ void BM_ChangeToPreview(benchmark::State& State)
         if (!input)
             input = dynamic_cast<TFloatInput*>(w);
     QImage canvas(942, 242, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::white);
     double value = 1;
     for (auto _ : State) {
         if (input) {
@@ -72,6 +80,7 @@ void BM_ChangeToPreview(benchmark::State& State)
         QPainter p(&canvas);
         dlg.PaintPreview(p, canvas.rect());
     }
+    CountInk(State, canvas);
     dlg.Finish(mrCancel);
 }
 

@@ -42,6 +42,12 @@ void DecorativeFrameDialogReopen(benchmark::State& State)
         dlg.Abschluss(mrNo);
         dlg.hide();
     }
+    dlg.Vorbereiten(&feld, nullptr, 0);
+    dlg.show();
+    QCoreApplication::processEvents();
+    CountWidgetInk(State, &dlg);
+    dlg.Abschluss(mrNo);
+    dlg.hide();
 }
 BENCHMARK(DecorativeFrameDialogReopen)->Unit(benchmark::kMillisecond);
 
@@ -66,10 +72,12 @@ void PatternStripGridRepaint(benchmark::State& State)
     fra.show();
     QCoreApplication::processEvents();
     QImage bild(fra.IGMuster->size(), QImage::Format_ARGB32_Premultiplied);
+    bild.fill(Qt::white);
     for (auto _ : State) {
         fra.IGMuster->render(&bild);
         benchmark::DoNotOptimize(bild.constBits());
     }
+    CountInk(State, bild);
     State.counters["rows"] = double(fra.IGMuster->RowCount());
     State.counters["height"] = double(fra.IGMuster->height());
 }

@@ -1,13 +1,15 @@
 // Files from strangers that once cost far more than a label is worth, each read in a fresh process as
 // the program (or the fuzz target that found it) reads it, and one label painted at screen resolution
-// (96 dpi) and at 300 dpi. Per file: the wall time of that process, the time of the reading and painting
-// within it (work_ms) and its peak memory (getrusage of the child); the target is at most 1 s and 300 MB
-// each, or a refusal with the program's message.
+// (96 dpi) and at 300 dpi, a label with a table at 600 dpi as well. Per file: the wall time of that
+// process, the time of the reading and painting within it (work_ms) and its peak memory (getrusage of
+// the child); a row over 1 s of work or 300 MB fails (a refusal with the program's message is within
+// them), and so does the program.
 //   bench_hostile_files [benchmark flags] [--family] [FILE or FOLDER ...]
 // Without names, the files of tests/fixtures/hostile of the tree the program was built from; the first
 // row is an empty label, the cost of the process itself. With --family, rows follow for the long texts
-// and merge layouts ten times the size of their reproducers, made by the program in a process of their own
-// before they are measured. A name ending in ".gz" is unpacked first. What a file is taken for follows its name:
+// and merge layouts and the long table (a million rows of height NaN, 0 and automatic) ten times the size of
+// their reproducers, made by the program in a process of their own before they are measured. A name ending in
+// ".gz" is unpacked first. What a file is taken for follows its name:
 // - .tgl: a layout, opened as the main window opens it; a merge layout with its data file beside it (the
 //   layout's name ending in ".csv" in place of ".tgl", either packed or not) has the data attached, its first
 //   record shown on the label and printed through the "PDF-Datei" printer; that data file is no row of its own;
@@ -24,6 +26,8 @@
 // Without names, three rows follow the files: the rich-text family ten times the size of its files
 // ("family:…"), each written by the program into the rich-text area of the layout
 // mem-richtext-10000-tab-stops-10000-paragraphs.tgl before the clock starts, then opened and painted as a file.
+#include "BenchMain.h"
+
 #include "app/ProgramParts.h"
 #include "app/layoutfile/LayoutDatei.h"
 #include "tests/common/LongTextFamily.h"
@@ -40,6 +44,7 @@
 #include "drawing/graphics/MyGraphics.h"
 #include "fields/graphic/FeldBild.h"
 #include "fields/graphic/FeldMengenText.h"
+#include "fields/table/FeldTabelle.h"
 #include "fills/Fuellungen.h"
 #include "foundation/stream/ValueStream.h"
 #include "platform/gdiplus/FontSetup.h"
@@ -74,6 +79,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -82,6 +88,10 @@ extern char** environ;
 namespace {
 
 constexpr int Refused = 3;
+
+// What one file may cost: its reading and painting (work_ms), and the peak memory of its process.
+constexpr double MaxWorkMs = 1000;
+constexpr double MaxPeakMegabytes = 300;
 
 // The picture fonts of --picture-font, handed to the child as NAME=FILE lines.
 constexpr const char* PictureFontsVariable = "TAGORA_BENCH_PICTURE_FONTS";
@@ -120,6 +130,15 @@ void PaintLabel(TTGALayout* Layout, float Dpi, const TFelder* Fields)
     for (int32_t i = 0; Fields && i < Fields->Count(); ++i)
         if (Fields->GetItems(i)->Bereich())
             Fields->GetItems(i)->Paint(&g);
+}
+
+// A label is painted as a thumbnail (screen resolution) and at 300 dpi; one with a table at 600 dpi as well.
+std::vector<float> LabelDpi(const TFelder& Fields)
+{
+    for (int32_t i = 0; i < Fields.Count(); ++i)
+        if (dynamic_cast<const TFeldTabelle*>(Fields.GetItems(i)))
+            return {96, 300, 600};
+    return {96, 300};
 }
 
 // The folder of the hostile files of the tree the program was built from.
@@ -259,8 +278,8 @@ int Child(const QString& Packed, const TProcessFolder& Folder)
         return Status;
     };
     if (File.isEmpty()) {
-        PaintLabel(&layout, 96, nullptr);
-        PaintLabel(&layout, 300, nullptr);
+        for (const float dpi : LabelDpi(felder))
+            PaintLabel(&layout, dpi, nullptr);
         return report(0);
     }
     const QFileInfo info(path);
@@ -340,8 +359,8 @@ int Child(const QString& Packed, const TProcessFolder& Folder)
                 font->DrawChars(&g, TGPRectF{0, 0, float(bitmap.GetWidth()), float(bitmap.GetHeight())});
             }
         } else if (read) {
-            PaintLabel(&layout, 96, records);
-            PaintLabel(&layout, 300, records);
+            for (const float dpi : LabelDpi(felder))
+                PaintLabel(&layout, dpi, records);
             if (!mergeData.isEmpty()) {
                 const QString pdf = Folder.FilePath(QStringLiteral("record.pdf"));
                 QStringList refused;
@@ -373,7 +392,73 @@ bool IsMergeData(const QString& File)
     return QFileInfo::exists(stem + QStringLiteral(".tgl")) || QFileInfo::exists(stem + QStringLiteral(".tgl.gz"));
 }
 
-// The child that makes the long texts' family into Folder from the reproducers in Fixtures.
+// A document a family member is made in: a label sheet, the program's field list and a layout.
+struct TFamilyDocument {
+    TFamilyDocument()
+    {
+        GlobalFelderHook = [this] { return &Felder; };
+        Blatt.SetEtikettenTyp(etRechteck2);
+        Layout.SetEtikettenBlatt(&Blatt);
+        Layout.SetEtikett(true);
+    }
+    ~TFamilyDocument()
+    {
+        Felder.ClearList();
+        GlobalFelderHook = nullptr;
+    }
+    TEtikettenBlatt Blatt;
+    TTGAFelder Felder{nullptr};
+    TTGALayout Layout;
+};
+
+// The table of 100,000 rows of height NaN found, made ten times as long and saved by the program into
+// Folder three times: its rows of height NaN, of height 0 and of automatic height. False when that fails.
+bool MakeTableFamily(const QString& Fixtures, const QString& Folder)
+{
+    const QString found = GunzipInto(Fixtures + QStringLiteral("/slow-table-100000-rows-height-nan.tgl.gz"), Folder);
+    const struct {
+        const char* Target;
+        bool Automatisch;
+        float Hoehe;
+    } family[] = {
+        {"family-table-1000000-rows-height-nan.tgl", false, std::numeric_limits<float>::quiet_NaN()},
+        {"family-table-1000000-rows-height-0.tgl", false, 0},
+        {"family-table-1000000-rows-automatic-height.tgl", true, 30},
+    };
+    for (const auto& f : family) {
+        TFamilyDocument doc;
+        TLayoutDatei datei(&doc.Layout, &doc.Felder);
+        datei.OnMeldung = [](const QString&, const QStringList&) {};
+        TFeldTabelle* tabelle = nullptr;
+        if (!found.isEmpty() && datei.LoadLayout(found))
+            for (int32_t i = 0; i < doc.Felder.Count() && !tabelle; ++i)
+                tabelle = dynamic_cast<TFeldTabelle*>(doc.Felder.GetItems(i));
+        bool saved = false;
+        if (tabelle) {
+            std::vector<QStringList> spalten;
+            for (int32_t i = 0; i < tabelle->SpAnzahl(); ++i) {
+                QStringList texte;
+                for (int32_t r = 0; r < 10 * tabelle->AnzZeilen(); ++r)
+                    texte << tabelle->Inhalt(i, r % tabelle->AnzZeilen());
+                spalten.push_back(std::move(texte));
+            }
+            tabelle->SetInhalte(10 * tabelle->AnzZeilen(), spalten);
+            tabelle->SetInhHoeheAuto(f.Automatisch);
+            tabelle->SetInhHoeheFix(f.Hoehe);
+            tabelle->SetInhHoeheMin(f.Hoehe);
+            const QString path = Folder + u'/' + QLatin1String(f.Target);
+            datei.OnSaveDialog = [&](const QString&) { return path; };
+            saved = datei.SaveLayout(true);
+        }
+        if (!saved)
+            return false;
+    }
+    QFile::remove(found);
+    return true;
+}
+
+// The child that makes the long texts' and the long table's families into Folder from the reproducers in
+// Fixtures.
 int MakeFamily(const QString& Fixtures, const QString& Folder)
 {
     const QString vartext = GunzipInto(Fixtures + QStringLiteral("/mem-vartext-100000-variables.tgl.gz"), Folder);
@@ -389,32 +474,18 @@ int MakeFamily(const QString& Fixtures, const QString& Folder)
          QStringLiteral("family-notes-heading-1000000-letters.tgl")},
         {TLongText::Variables1000000, vartext, QStringLiteral("family-vartext-1000000-variables.tgl")},
     };
-    // Each member is made in a document of its own.
-    const auto made = [](const std::function<bool(TTGALayout*, TTGAFelder*)>& Make) {
-        TEtikettenBlatt blatt;
-        TTGAFelder felder(nullptr);
-        GlobalFelderHook = [&felder] { return &felder; };
-        TTGALayout layout;
-        blatt.SetEtikettenTyp(etRechteck2);
-        layout.SetEtikettenBlatt(&blatt);
-        layout.SetEtikett(true);
-        const bool ok = Make(&layout, &felder);
-        felder.ClearList();
-        GlobalFelderHook = nullptr;
-        return ok;
-    };
-    for (const auto& f : family)
-        if (!made([&](TTGALayout* Layout, TTGAFelder* Felder) {
-                return MakeLongTextLayout(f.Kind, f.Source, Folder + u'/' + f.Target, Layout, Felder);
-            }))
+    for (const auto& f : family) {
+        TFamilyDocument doc;
+        if (!MakeLongTextLayout(f.Kind, f.Source, Folder + u'/' + f.Target, &doc.Layout, &doc.Felder))
             return 1;
+    }
     QFile::remove(vartext);
-    for (const TMergeFamily kind : {TMergeFamily::UnclosedMarks10000000, TMergeFamily::OpenPlaceholders1000000})
-        if (!made([&](TTGALayout* Layout, TTGAFelder* Felder) {
-                return MakeMergeFamilyLayout(kind, Fixtures, Folder, Layout, Felder);
-            }))
+    for (const TMergeFamily kind : {TMergeFamily::UnclosedMarks10000000, TMergeFamily::OpenPlaceholders1000000}) {
+        TFamilyDocument doc;
+        if (!MakeMergeFamilyLayout(kind, Fixtures, Folder, &doc.Layout, &doc.Felder))
             return 1;
-    return 0;
+    }
+    return MakeTableFamily(Fixtures, Folder) ? 0 : 1;
 }
 
 struct TRun {
@@ -481,6 +552,12 @@ void BM_HostileFile(benchmark::State& State, const std::string& Self, const std:
     State.counters["peak_MB"] = double(run.PeakKilobytes) / 1024.0;
     State.counters["work_ms"] = run.WorkMs;
     State.counters["refused"] = WEXITSTATUS(run.Status) == Refused ? 1 : 0;
+    // A row over its bounds fails, with what it cost.
+    if (run.WorkMs > MaxWorkMs || double(run.PeakKilobytes) / 1024.0 > MaxPeakMegabytes)
+        State.SkipWithError(("over " + std::to_string(int(MaxWorkMs)) + " ms or " +
+                             std::to_string(int(MaxPeakMegabytes)) + " MB: " + std::to_string(int(run.WorkMs)) +
+                             " ms, " + std::to_string(run.PeakKilobytes / 1024) + " MB")
+                                .c_str());
 }
 
 } // namespace
@@ -565,7 +642,7 @@ int main(int argc, char** argv)
             ->UseManualTime()
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
-    benchmark::RunSpecifiedBenchmarks();
+    const int status = RunSpecifiedBenchmarksJudged();
     benchmark::Shutdown();
-    return 0;
+    return status;
 }

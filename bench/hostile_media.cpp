@@ -85,17 +85,24 @@ struct TDocument {
     std::unique_ptr<TTGALayout> Layout;
 };
 
-void PaintBothResolutions(TTGALayout* Layout)
+// The label painted at both resolutions; what was painted over the label's background (its top left
+// pixel) at both.
+int64_t PaintBothResolutions(TTGALayout* Layout)
 {
-    PaintedLabel(Layout, 96);
-    PaintedLabel(Layout, 300);
+    int64_t ink = 0;
+    for (const double dpi : {96.0, 300.0}) {
+        const QImage label = PaintedLabel(Layout, dpi).convertToFormat(QImage::Format_ARGB32);
+        ink += InkOf(label, label.isNull() ? 0xFFFFFFFFu : label.pixel(0, 0));
+    }
+    return ink;
 }
 
 // Runs Work once per iteration on a fresh document, the converter's kept results forgotten, and reports
-// the peak resident memory.
-void Measured(benchmark::State& State, const std::function<void(TDocument&)>& Work)
+// the peak resident memory, and the ink Work painted (below 0: it paints nothing by design); where
+// MustShow, a run that painted nothing fails.
+void Measured(benchmark::State& State, const std::function<int64_t(TDocument&)>& Work, bool MustShow = true)
 {
-    int64_t peak = 0, base = 0;
+    int64_t peak = 0, base = 0, ink = -1;
     for (auto _ : State) {
         State.PauseTiming();
         GdipCodecs::SetMetafileConverter(GdipCodecs::MetafileConverter());
@@ -105,12 +112,16 @@ void Measured(benchmark::State& State, const std::function<void(TDocument&)>& Wo
         State.ResumeTiming();
         {
             TDocument doc;
-            Work(doc);
+            ink = Work(doc);
         }
         peak = std::max(peak, StatusBytes("VmHWM:"));
     }
     State.counters["peak_MB"] = double(peak) / (1 << 20);
     State.counters["base_MB"] = double(base) / (1 << 20);
+    if (ink >= 0)
+        State.counters["ink"] = double(ink);
+    if (ink == 0 && MustShow)
+        State.SkipWithError("nothing was painted");
 }
 
 void BM_OpenLayoutWithMetafileOfHugeFrame(benchmark::State& State)
@@ -118,8 +129,9 @@ void BM_OpenLayoutWithMetafileOfHugeFrame(benchmark::State& State)
     Measured(State, [](TDocument& Doc) {
         TLayoutDatei datei(Doc.Layout.get(), &Doc.Felder);
         datei.OnMeldung = [](const QString&, const QStringList&) {};
-        if (datei.LoadLayout(Hostile("openlayout-oom-picture-field-emf-20000px.tgl")))
-            PaintBothResolutions(Doc.Layout.get());
+        return datei.LoadLayout(Hostile("openlayout-oom-picture-field-emf-20000px.tgl"))
+            ? PaintBothResolutions(Doc.Layout.get())
+            : int64_t{0};
     });
 }
 
@@ -139,7 +151,9 @@ QString PictureFile(int Index)
     }
 }
 
-void Load(TDocument& Doc, const QString& File, int Loader)
+// What Loader makes of File, painted where it paints: the ink over the label's background or on the empty
+// bitmap; -1 for the loaders that only decode.
+int64_t Load(TDocument& Doc, const QString& File, int Loader)
 {
     switch (Loader) {
     case 0: {
@@ -147,53 +161,62 @@ void Load(TDocument& Doc, const QString& File, int Loader)
         feld->SetWidth(400);
         feld->SetHeight(250);
         static_cast<TLayoutSeite*>(Doc.Layout->Etikett1())->Layers()->AktLayer()->AddFeld(feld);
-        PaintBothResolutions(Doc.Layout.get());
-        break;
+        return PaintBothResolutions(Doc.Layout.get());
     }
     case 1: {
         TFillImage fill(File);
+        int64_t ink = 0;
         for (double dpi : {96.0, 300.0}) {
             TGPBitmap bitmap(int(400 / 254.0 * dpi), int(250 / 254.0 * dpi), PixelFormat32bppARGB);
-            TMyGraphics g(&bitmap);
-            g.SetPageUnit(UnitMillimeter);
-            g.SetPageScale(0.1f);
-            fill.Fill(&g, TGPRectF{0, 0, 400, 250}, false);
+            {
+                TMyGraphics g(&bitmap);
+                g.SetPageUnit(UnitMillimeter);
+                g.SetPageScale(0.1f);
+                fill.Fill(&g, TGPRectF{0, 0, 400, 250}, false);
+            }
+            ink += InkOf(bitmap.QtImage(), 0);
         }
-        break;
+        return ink;
     }
     case 2: {
         TPatternTexture texture;
         texture.Load(File);
+        int64_t ink = 0;
         for (double dpi : {96.0, 300.0}) {
             TGPBitmap bitmap(int(400 / 254.0 * dpi), int(250 / 254.0 * dpi), PixelFormat32bppARGB);
-            TMyGraphics g(&bitmap);
-            texture.Draw(&g, TGPRectF{0, 0, float(bitmap.GetWidth()), float(bitmap.GetHeight())});
+            {
+                TMyGraphics g(&bitmap);
+                texture.Draw(&g, TGPRectF{0, 0, float(bitmap.GetWidth()), float(bitmap.GetHeight())});
+            }
+            ink += InkOf(bitmap.QtImage(), 0);
         }
-        break;
+        return ink;
     }
     case 3: {
         TStruktur structure(File);
         TGPBitmap bitmap(int(400 / 254.0 * 300), int(250 / 254.0 * 300), PixelFormat32bppARGB);
-        TMyGraphics g(&bitmap);
-        structure.Fill(&g, TGPRectF{0, 0, float(bitmap.GetWidth()), float(bitmap.GetHeight())}, false);
-        break;
+        {
+            TMyGraphics g(&bitmap);
+            structure.Fill(&g, TGPRectF{0, 0, float(bitmap.GetWidth()), float(bitmap.GetHeight())}, false);
+        }
+        return InkOf(bitmap.QtImage(), 0);
     }
     case 4: {
         TTiffImage tiff;
         try {
             tiff.LoadFromFile(File);
         } catch (...) {}
-        break;
+        return -1;
     }
     case 5: {
         const std::unique_ptr<TGPBitmap> bitmap(BitmapFromFile(File));
         benchmark::DoNotOptimize(bitmap->GetWidth());
-        break;
+        return -1;
     }
     default: {
         const std::unique_ptr<TGPImage> image(TGPImage::FromFile(File));
         benchmark::DoNotOptimize(image->ToQImage().width());
-        break;
+        return -1;
     }
     }
 }
@@ -204,7 +227,12 @@ void BM_PictureLoaders(benchmark::State& State)
     const int loader = int(State.range(1));
     State.SetLabel(
         QStringLiteral("%1, %2").arg(QFileInfo(file).fileName(), QLatin1String(LoaderNames[loader])).toStdString());
-    Measured(State, [&](TDocument& Doc) { Load(Doc, file, loader); });
+    // A picture field shows the metafile of the huge frame, the GIF's canvas and the suite's EMF. What the
+    // other loaders make of a frame or canvas far larger than its content may lie below a pixel (the GIF
+    // of 8,192 x 8,192 holds one pixel): their ink is counted, not required.
+    const bool mustShow = loader == 0 && State.range(0) <= 2;
+    const auto load = [&](TDocument& Doc) { return Load(Doc, file, loader); };
+    Measured(State, load, mustShow);
 }
 
 } // namespace

@@ -63,6 +63,7 @@ void BM_InputGridScrollAndPaintScreen(benchmark::State& State)
 {
     TBenchGrid b;
     QImage screen(b.Grid->size(), QImage::Format_ARGB32_Premultiplied);
+    screen.fill(Qt::white);
     int32_t pages = 0;
     for (auto _ : State) {
         b.Grid->ModifyScrollBar(SB_VERT, SB_PAGEDOWN, 0, true);
@@ -74,6 +75,7 @@ void BM_InputGridScrollAndPaintScreen(benchmark::State& State)
     }
     State.counters["rows_per_screen"] = b.Grid->QueryVisibleRowCount();
     State.counters["pages"] = pages;
+    CountInk(State, screen);
 }
 
 } // namespace

@@ -64,6 +64,12 @@ void NutritionTableDialogOpen(benchmark::State& State)
         dlg.Abschluss(mrNo);
         dlg.hide();
     }
+    dlg.Vorbereiten(feld.get(), nullptr, 0);
+    dlg.show();
+    QCoreApplication::processEvents();
+    CountWidgetInk(State, &dlg);
+    dlg.Abschluss(mrNo);
+    dlg.hide();
     NWKInfos().Clear();
 }
 BENCHMARK(NutritionTableDialogOpen)->Unit(benchmark::kMillisecond);
@@ -87,6 +93,7 @@ void NutritionTableFrameChangeRepaint(benchmark::State& State)
         g.Clear(0xFFFFFFFF);
         feld->Paint(&g);
     }
+    CountInk(State, bitmap.ToQImage());
     NWKInfos().Clear();
 }
 BENCHMARK(NutritionTableFrameChangeRepaint)->Unit(benchmark::kMillisecond);

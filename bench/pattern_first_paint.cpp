@@ -7,7 +7,9 @@
 // it and times its first fill; the parent never touches Qt, so each child starts cold (only the
 // libraries are mapped, as in a fresh program). The time reported is the child's CPU time of the paint
 // in all its threads (the raster engine fills large areas with helper threads), page faults and the
-// first binding of symbols included; the wall time is the counter "wall_ms".
+// first binding of symbols included; the wall time is the counter "wall_ms", the pixels the pattern painted
+// the counter "ink" (a row that painted nothing fails).
+#include "BenchMain.h"
 #include "DialogPatterns.h"
 
 #include "drawing/graphics/MyGraphics.h"
@@ -38,6 +40,7 @@ double Seconds(clockid_t Clock)
 struct TChildTimes {
     double Cpu = -1;
     double Wall = -1;
+    int64_t Ink = 0; // the pixels the fill painted over the white field
 };
 
 // In the child: start the application, make the pattern and its fill, time the first paint.
@@ -72,7 +75,7 @@ struct TChildTimes {
         }
         times.Cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu;
         times.Wall = Seconds(CLOCK_MONOTONIC) - wall;
-        benchmark::DoNotOptimize(img.constBits());
+        times.Ink = InkOf(img);
     }
     const bool written = write(Pipe, &times, sizeof times) == ssize_t(sizeof times);
     _exit(written ? 0 : 1);
@@ -103,6 +106,7 @@ void BM_FirstPaint(benchmark::State& State)
     const auto kind = TKind(State.range(0));
     State.SetLabel(KindNames[kind]);
     double wall = 0;
+    int64_t ink = 0;
     for (auto _ : State) {
         const TChildTimes times = FirstPaint(kind);
         if (times.Cpu < 0) {
@@ -111,8 +115,12 @@ void BM_FirstPaint(benchmark::State& State)
         }
         State.SetIterationTime(times.Cpu);
         wall += times.Wall;
+        ink = times.Ink;
     }
     State.counters["wall_ms"] = benchmark::Counter(wall * 1000, benchmark::Counter::kAvgIterations);
+    State.counters["ink"] = double(ink);
+    if (ink == 0)
+        State.SkipWithError("nothing was painted");
 }
 
 } // namespace
@@ -125,4 +133,10 @@ BENCHMARK(BM_FirstPaint)
     ->Unit(benchmark::kMillisecond);
 
 // No application here: every child starts its own.
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    const int status = RunSpecifiedBenchmarksJudged();
+    benchmark::Shutdown();
+    return status;
+}

@@ -47,10 +47,13 @@ struct TScene {
         Picture.AddEffekt(bft_Inverse);
         Dialog.show();
     }
-    void Paint()
+    // The preview as it shows, on white.
+    QImage Paint()
     {
         QImage target(Dialog.PBBild->size(), QImage::Format_ARGB32);
+        target.fill(Qt::white);
         Dialog.PBBild->render(&target);
+        return target;
     }
 };
 
@@ -61,13 +64,15 @@ TScene& Scene() { return *TheScene; }
 void BM_OpenToFirstPreview(benchmark::State& State)
 {
     TScene& s = Scene();
+    QImage shown;
     for (auto _ : State) {
         s.Dialog.Begin(&s.Picture, false);
-        s.Paint();
+        shown = s.Paint();
         State.PauseTiming();
         s.Dialog.Finish(mrNo);
         State.ResumeTiming();
     }
+    CountInk(State, shown);
 }
 BENCHMARK(BM_OpenToFirstPreview)->Unit(benchmark::kMillisecond);
 
@@ -80,11 +85,13 @@ void BM_ParameterChange(benchmark::State& State)
     auto* frame = static_cast<TFraBFEffekt*>(s.Dialog.DPGEffekte->GetPanel(1)->Client());
     auto* slider = frame->findChild<TZoomTrackBar*>(QStringLiteral("TBHelligkeit"));
     int value = 10;
+    QImage shown;
     for (auto _ : State) {
         value = value == 10 ? 20 : 10;
         slider->SetPosition(value);
-        s.Paint();
+        shown = s.Paint();
     }
+    CountInk(State, shown);
     s.Dialog.Finish(mrNo);
 }
 BENCHMARK(BM_ParameterChange)->Unit(benchmark::kMillisecond);
@@ -94,9 +101,10 @@ void BM_RepaintWithoutChange(benchmark::State& State)
     TScene& s = Scene();
     s.Dialog.Begin(&s.Picture, false);
     s.Dialog.SetShowImage(TDlgBildQuelle::siEffekt);
-    s.Paint();
+    QImage shown = s.Paint();
     for (auto _ : State)
-        s.Paint();
+        shown = s.Paint();
+    CountInk(State, shown);
     s.Dialog.Finish(mrNo);
 }
 BENCHMARK(BM_RepaintWithoutChange)->Unit(benchmark::kMillisecond);

@@ -75,12 +75,16 @@ void FillVariables(int Count)
 void VariablesManagerOpens500(benchmark::State& State)
 {
     FillVariables(500);
+    QPixmap shown;
     for (auto _ : State) {
         TDlgVariablenVerw dlg;
         dlg.Open();
-        benchmark::DoNotOptimize(dlg.grab().cacheKey());
+        shown = dlg.grab();
+        benchmark::DoNotOptimize(shown.cacheKey());
     }
     State.counters["variables"] = Variablen().Count();
+    const QImage image = shown.toImage().convertToFormat(QImage::Format_ARGB32);
+    CountInk(State, image, image.isNull() ? 0xFFFFFFFFu : image.pixel(0, 0));
     Variablen().Clear();
 }
 BENCHMARK(VariablesManagerOpens500)->Unit(benchmark::kMillisecond);
@@ -155,6 +159,7 @@ void PromptDialogBeforeLabel(benchmark::State& State)
             frames = int32_t(dlg.Frames().size());
         }
         State.counters["frames"] = frames;
+        CountWidgetInk(State, dlg.LWVorschau);
         dlg.hide();
         DruckAktiv = false;
         AktBereich = nullptr;

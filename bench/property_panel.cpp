@@ -150,6 +150,8 @@ void BM_ShowTextFieldInPanel(benchmark::State& State)
     }
     if (p.AktFeldProps() != (erstes ? scene.b : scene.a))
         State.SkipWithError("the panel does not show the field");
+    else
+        CountWidgetInk(State, &scene.owner);
 }
 BENCHMARK(BM_ShowTextFieldInPanel)->Unit(benchmark::kMillisecond);
 
@@ -166,8 +168,12 @@ void BM_RecordedEdit(benchmark::State& State)
         p.DoFieldChanged(QStringLiteral("(Lage geändert)"));
         scene.window.Preview()->PaintBitmap();
     }
-    if (GlobalUndoRedo->UndoCount() == vorher)
+    if (GlobalUndoRedo->UndoCount() == vorher) {
         State.SkipWithError("no undo step was recorded");
+    } else {
+        const QImage bild = scene.window.Preview()->Bitmap().convertToFormat(QImage::Format_ARGB32);
+        CountInk(State, bild, bild.isNull() ? 0xFFFFFFFFu : bild.pixel(0, 0));
+    }
 }
 BENCHMARK(BM_RecordedEdit)->Unit(benchmark::kMillisecond);
 
@@ -185,6 +191,8 @@ void BM_ShowShapeFieldInPanel(benchmark::State& State)
     }
     if (p.AktFeldProps() != (erstes ? scene.shapeB : scene.shapeA))
         State.SkipWithError("the panel does not show the shape");
+    else
+        CountWidgetInk(State, &scene.owner);
 }
 BENCHMARK(BM_ShowShapeFieldInPanel)->Unit(benchmark::kMillisecond);
 
@@ -200,6 +208,9 @@ void BM_FormDialogReopen(benchmark::State& State)
         dlg.Abschluss(mrNo);
         erstes = !erstes;
     }
+    dlg.Vorbereiten(scene.formA, scene.window.Preview(), -1);
+    CountWidgetInk(State, &dlg);
+    dlg.Abschluss(mrNo);
 }
 BENCHMARK(BM_FormDialogReopen)->Unit(benchmark::kMillisecond);
 
@@ -224,6 +235,7 @@ void BM_ShapePickerFillAndPaint(benchmark::State& State)
         benchmark::DoNotOptimize(bild.constBits());
     }
     State.counters["shapes"] = double(ids.size());
+    CountInk(State, bild);
 }
 BENCHMARK(BM_ShapePickerFillAndPaint)->Unit(benchmark::kMillisecond);
 

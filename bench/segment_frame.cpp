@@ -37,8 +37,12 @@ void BM_PreviewRepaint(benchmark::State& State)
     dialog.PBRahmen->render(&target); // the picture's output is built once, before timing
     for (auto _ : State)
         dialog.PBRahmen->render(&target);
+    target.fill(Qt::white);
+    dialog.PBRahmen->render(&target);
     if (dialog.PBRahmen->width() < 300)
         State.SkipWithError("the preview is not laid out");
+    else
+        CountInk(State, target);
     dialog.Finish(mrCancel);
 }
 BENCHMARK(BM_PreviewRepaint)->Unit(benchmark::kMillisecond);

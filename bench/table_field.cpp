@@ -4,8 +4,9 @@
 // Besides: one table of many cells (10 x 100, 10 x 400 and 50 x 1,000 cells: columns x rows) in a field
 // of 60 x 30 mm on a label at 300 dpi, every cell with its text and fill, a gap fill and the shadow
 // (target 200 ms for 50 x 1,000). And a table of 50 x 1,000 cells all of which show, each with its
-// text, on a roll label of 36 cm x 3.91 m at 96 dpi (target 200 ms). Every row counts the ink it
-// painted.
+// text, on a roll label of 36 cm x 3.91 m at 96 dpi (target 200 ms), which counts the cells whose text
+// shows and fails unless all do. And a table of a million rows of height NaN, 0 and automatic in a field
+// of 60 x 30 mm at 96, 300 and 600 dpi. Every row counts the ink it painted.
 #include "BenchMain.h"
 #include "SheetFields.h"
 
@@ -14,6 +15,13 @@
 #include "platform/gdiplus/FontSetup.h"
 
 #include <QGuiApplication>
+#include <QImage>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -56,9 +64,41 @@ std::unique_ptr<TTGA_FeldTabelle> ZellenTabelle(TLayoutBereich* Bereich, int32_t
     return t;
 }
 
+// The cells of a grid of Spalten x Zeilen cells, SpaltenBreite x ZeilenHoehe with gaps of Abstand (in
+// tenths of a millimetre), whose text shows in Image at Aufloesung dpi: ink clearly darker than the
+// cell fill inside the cell. The grid starts at the top left of the fill colour Fuellung.
+int64_t CellsShowingText(const QImage& Image, QRgb Fuellung, int32_t Spalten, int32_t Zeilen, float SpaltenBreite,
+                         float ZeilenHoehe, float Abstand, float Aufloesung)
+{
+    const QImage img = Image.convertToFormat(QImage::Format_ARGB32);
+    int links = img.width(), oben = img.height();
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if ((img.pixel(x, y) | 0xFF000000u) == Fuellung) {
+                links = std::min(links, x);
+                oben = std::min(oben, y);
+            }
+    const double k = Aufloesung / 254.0;
+    int64_t zellen = 0;
+    for (int32_t r = 0; r < Zeilen; ++r)
+        for (int32_t i = 0; i < Spalten; ++i) {
+            // A pixel in from the cell's edges, which may blend into the gap.
+            const int x0 = int(links + i * (SpaltenBreite + Abstand) * k) + 1,
+                      y0 = int(oben + r * (ZeilenHoehe + Abstand) * k) + 1;
+            const int x1 = std::min(img.width(), int(links + (i * (SpaltenBreite + Abstand) + SpaltenBreite) * k) - 1),
+                      y1 = std::min(img.height(), int(oben + (r * (ZeilenHoehe + Abstand) + ZeilenHoehe) * k) - 1);
+            bool text = false;
+            for (int y = y0; y < y1 && !text; ++y)
+                for (int x = x0; x < x1 && !text; ++x)
+                    text = qGray(img.pixel(x, y)) < qGray(Fuellung) - 24;
+            zellen += text;
+        }
+    return zellen;
+}
+
 // Paints Feld anew every round on a white bitmap of Breite x Hoehe tenths of a millimetre at Aufloesung
 // dpi, and counts its ink.
-void PaintRounds(benchmark::State& State, TFeldBasis& Feld, float Breite, float Hoehe, float Aufloesung)
+QImage PaintRounds(benchmark::State& State, TFeldBasis& Feld, float Breite, float Hoehe, float Aufloesung)
 {
     const auto pixels = [Aufloesung](float Tenths) { return int(Tenths / 254.0f * Aufloesung + 0.5f); };
     TGPBitmap bitmap(pixels(Breite), pixels(Hoehe), PixelFormat32bppARGB);
@@ -73,7 +113,9 @@ void PaintRounds(benchmark::State& State, TFeldBasis& Feld, float Breite, float 
         State.ResumeTiming();
         Feld.Paint(&g);
     }
-    CountInk(State, bitmap.ToQImage());
+    const QImage image = bitmap.ToQImage();
+    CountInk(State, image);
+    return image;
 }
 
 void ManyCells(benchmark::State& State)
@@ -93,10 +135,43 @@ void ManyCellsAllShowing(benchmark::State& State)
     TTestLayout layout(1, 3600, 39100);
     const auto t = ZellenTabelle(layout.Bereich(), 50, 1000, 3500, 39000, 60, 29, 4);
     t->SetSpKZeigen(false);
-    State.counters["cells"] = 50 * 1000;
-    PaintRounds(State, *t, 3600, 39100, 96);
+    const QImage image = PaintRounds(State, *t, 3600, 39100, 96);
+    // Every cell shows its text, the last row's and the last column's as the first.
+    const int64_t cells = CellsShowingText(image, 0xFFFFFF80, 50, 1000, 60, 29, t->HorzAbstand(), 96);
+    State.counters["cells"] = double(cells);
+    if (cells != 50 * 1000)
+        State.SkipWithError(("the texts of " + std::to_string(50 * 1000 - cells) + " cells do not show").c_str());
 }
 BENCHMARK(ManyCellsAllShowing)->Unit(benchmark::kMillisecond);
+
+// A table of 2 x 1,000,000 cells in a field of 60 x 30 mm painted at 96, 300 and 600 dpi each round:
+// rows of height NaN and of height 0 (no room for their texts) and rows of automatic height. Only the
+// rows that reach into the field are drawn and measured (target 1 s for the three).
+void MillionRows(benchmark::State& State)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    TTestLayout layout(1, 700, 400);
+    const auto t = ZellenTabelle(layout.Bereich(), 2, 1000000, 600, 300, 200, 50, 8);
+    t->SetInhHoeheAuto(State.range(0) == 2);
+    t->SetInhHoeheFix(State.range(0) == 0 ? nan : 0);
+    State.SetLabel(State.range(0) == 0 ? "height NaN" : State.range(0) == 1 ? "height 0" : "automatic heights");
+    std::vector<std::unique_ptr<TGPBitmap>> bitmaps;
+    for (const float dpi : {96.0f, 300.0f, 600.0f})
+        bitmaps.push_back(std::make_unique<TGPBitmap>(int(700 / 254.0f * dpi + 0.5f), int(400 / 254.0f * dpi + 0.5f),
+                                                      PixelFormat32bppARGB));
+    for (auto _ : State) {
+        for (size_t k = 0; k < bitmaps.size(); ++k) {
+            const float dpi = k == 0 ? 96.0f : k == 1 ? 300.0f : 600.0f;
+            TMyGraphics g(bitmaps[k].get());
+            g.Clear(0xFFFFFFFF);
+            g.SetSmoothingMode(SmoothingModeAntiAlias);
+            g.ScaleTransform(dpi / 254.0f, dpi / 254.0f);
+            t->Paint(&g);
+        }
+    }
+    CountInk(State, bitmaps.back()->ToQImage());
+}
+BENCHMARK(MillionRows)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -26,6 +26,7 @@ void FontChooserOpen(benchmark::State& State)
     dlg.GBFontClasses->BtnAllFamilies->click();
     const int32_t hoehe = dlg.CBFontname->ItemHeight();
     QImage bild(320, hoehe * std::max(1, dlg.CBFontname->count()), QImage::Format_ARGB32_Premultiplied);
+    bild.fill(Qt::white);
     for (auto _ : State) {
         dlg.Prepare(QStringLiteral("Schrift auswählen:"), &font, QString());
         QPainter p(&bild);
@@ -35,6 +36,7 @@ void FontChooserOpen(benchmark::State& State)
             dlg.CBFontname->DrawItem(&p, i, TRect(0, i * hoehe, 320, (i + 1) * hoehe), {});
     }
     State.counters["families"] = double(dlg.CBFontname->count());
+    CountInk(State, bild);
 }
 BENCHMARK(FontChooserOpen)->Unit(benchmark::kMillisecond);
 
@@ -47,6 +49,7 @@ void CharGridArrowKey(benchmark::State& State)
         grid.PaintBuffer();
         benchmark::DoNotOptimize(grid.Buffer().constBits());
     }
+    CountInk(State, grid.Buffer());
 }
 BENCHMARK(CharGridArrowKey)->Unit(benchmark::kMillisecond);
 

@@ -10,6 +10,7 @@
 #include "foundation/styles/FontInfo.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -49,6 +50,15 @@ void WriteLinien(TWriter* Writer, const TTabLinienInfo* Linien)
 }
 
 float ReadSingle(TReader* Reader) { return static_cast<float>(Reader->ReadFloat()); }
+
+// A row height read into the range its input offers, one that is no number as Fallback: a row of no
+// height, of a negative one or of none that is a number has no room for its text and no place below
+// the row before it. Files of any age stay readable.
+float ReadHoehe(TReader* Reader, float Min, float Max, float Fallback)
+{
+    const float value = ReadSingle(Reader);
+    return std::isnan(value) ? Fallback : std::clamp(value, Min, Max);
+}
 
 // Older records hold gaps and column widths as Integers.
 float ReadLaenge(TReader* Reader, bool Alt)
@@ -496,11 +506,13 @@ void TFeldTabelle::_Read(TReader* Reader)
     // From here on both layouts agree but for the frame colour.
     FSpKKomplett = Reader->ReadBoolean();
     FSpKHoeheAuto = Reader->ReadBoolean();
-    FSpKHoeheFix = ReadSingle(Reader);
+    // Heights in tenths of a millimetre: the header 0 to 10 mm, the rows' least 0 to 50 mm, their most
+    // and the fixed height 1 to 100 mm.
+    FSpKHoeheFix = ReadHoehe(Reader, 0, 100, 50);
     FInhHoeheAuto = Reader->ReadBoolean();
-    FInhHoeheMin = ReadSingle(Reader);
-    FInhHoeheMax = ReadSingle(Reader);
-    FInhHoeheFix = ReadSingle(Reader);
+    FInhHoeheMin = ReadHoehe(Reader, 0, 500, 30);
+    FInhHoeheMax = ReadHoehe(Reader, 10, 1000, 200);
+    FInhHoeheFix = ReadHoehe(Reader, 10, 1000, 30);
     FHorzTextAbst = ReadSingle(Reader);
     FVertTextAbst = ReadSingle(Reader);
     FInhSchatten = Reader->ReadBoolean();
@@ -533,7 +545,7 @@ void TFeldTabelle::_Read(TReader* Reader)
     FFesterInhalt = Reader->ReadBoolean();
     const int32_t zeilen = Reader->ReadInteger();
     // Every text takes at least its tag byte.
-    if (zeilen < 0 || zeilen > MaxTabZeilen || int64_t{zeilen} * n > Reader->BytesLeft())
+    if (!TabelleImRahmen(zeilen, n) || int64_t{zeilen} * n > Reader->BytesLeft())
         TReader::ReadError();
     FAnzZeilen = zeilen;
     for (QStringList& liste : FInhalte) {

@@ -40,6 +40,14 @@ enum TInhEffekt : uint8_t { ieKein, ieRahmen, ieRahmenHoch, ieRahmenTief, ieErha
 // would first make every column.
 inline constexpr int32_t MaxTabSpalten = 1000;
 inline constexpr int32_t MaxTabZeilen = 100000;
+// The cells a table holds at most (rows times columns): 100,000 rows of 10 columns, 1,000 rows of 1,000.
+inline constexpr int64_t MaxTabZellen = 1000000;
+// Whether a table of Zeilen rows and Spalten columns is within these bounds.
+inline bool TabelleImRahmen(int64_t Zeilen, int64_t Spalten)
+{
+    return Zeilen >= 0 && Spalten >= 0 && Zeilen <= MaxTabZeilen && Spalten <= MaxTabSpalten &&
+        Zeilen * Spalten <= MaxTabZellen;
+}
 
 // One column: header text and font, content font and alignments, width mode and fill.
 class TTabSpalte : public TObject {

@@ -49,6 +49,8 @@ struct TFeldTabelle::TLayout {
     std::optional<QRectF> Sichtbar, Ganz;
     // Two device pixels in world units.
     double Rand = 1;
+    // How far down anything of the table can show: the bottom of its field.
+    double Unten = std::numeric_limits<double>::infinity();
 
     float Breite() const { return n > 0 ? Summe(W) + GH * float(n - 1) : 0; }
     // The content rows with the gaps between them.
@@ -56,8 +58,9 @@ struct TFeldTabelle::TLayout {
     // Every row of cells, the header's included when it is shown.
     TSpans AlleY() const
     {
-        TSpans y = ZeilenY;
-        y.insert(y.end(), KopfY.begin(), KopfY.end());
+        // The header first, above the rows: spans in order are merged without sorting.
+        TSpans y = KopfY;
+        y.insert(y.end(), ZeilenY.begin(), ZeilenY.end());
         return MergedSpans(std::move(y));
     }
     // Reach grown by the margin and cut to what can show: an area made for it has no edge inside
@@ -68,8 +71,9 @@ struct TFeldTabelle::TLayout {
         return Sichtbar ? r & *Sichtbar : r;
     }
     // The content rows [first, last) of which cells grown by D may show, found by halving: every row
-    // where one has no room for its text, which is then not cut and may reach anywhere, or where the
-    // rows do not follow each other downwards. Whether a cell shows is still asked of each.
+    // where the rows do not follow each other downwards or one is of no height that is a number. A cell
+    // is cut at its rectangle, its text included (one without room for it shows none), so whether a
+    // cell shows is still asked of each.
     std::pair<int32_t, int32_t> ZeilenImBild(float D) const
     {
         if (!Sichtbar)
@@ -77,13 +81,10 @@ struct TFeldTabelle::TLayout {
         double unten = -std::numeric_limits<double>::infinity();
         for (int32_t r = 0; r < m; ++r) {
             const double y = Y[size_t(r)], h = H[size_t(r)];
-            if (!(h - 2 * double(TV) > 0) || !(y >= unten))
+            if (!(h >= 0) || !(y >= unten))
                 return {0, m};
             unten = y + h;
         }
-        for (int32_t i = 0; i < n; ++i)
-            if (!(double(W[size_t(i)]) - 2 * double(TA) > 0))
-                return {0, m};
         const double oben = Sichtbar->top() - std::abs(double(D)), tief = Sichtbar->bottom() + std::abs(double(D));
         // The first row reaching down to the top, and the first one starting below the bottom.
         int32_t a = 0, b = m;
@@ -328,19 +329,38 @@ void TFeldTabelle::MessenLayout(TMyGraphics* Graphics, const TGPRectF& R, TLayou
     }
 
     // Heights.
-    L.H.assign(static_cast<size_t>(L.m), FInhHoeheAuto ? FInhHoeheMin : FInhHoeheFix);
+    // A height that is no number or below 0 is none: the row has no room and takes no place.
+    const float hoehe = FInhHoeheAuto ? FInhHoeheMin : FInhHoeheFix;
+    L.H.assign(static_cast<size_t>(L.m), hoehe >= 0 && hoehe < std::numeric_limits<float>::infinity() ? hoehe : 0);
     if (FInhHoeheAuto) {
-        for (int32_t i = 0; i < L.n; ++i) {
-            TTabSpalte* sp = FSpalten[static_cast<size_t>(i)].get();
-            // Measured at the width the text is drawn in, so a wrapped text is never cut.
-            const float breite = std::max(L.W[static_cast<size_t>(i)] - 2 * L.TA, 0.0f);
-            if (FFesterInhalt)
-                sp->GetAutoHoehen(L.Akt, Graphics, fontInh, wingdings, FInhalte[static_cast<size_t>(i)], breite, L.H);
-            else
-                sp->GetAutoHoehen(L.Akt, Graphics, fontInh, wingdings, L.m, breite, L.H);
+        // Measured at the width the text is drawn in, so a wrapped text is never cut.
+        const auto breite = [&L](int32_t I) { return std::max(L.W[static_cast<size_t>(I)] - 2 * L.TA, 0.0f); };
+        const size_t m = L.H.size();
+        if (!FFesterInhalt)
+            for (int32_t i = 0; i < L.n; ++i)
+                FSpalten[static_cast<size_t>(i)]->GetAutoHoehen(L.Akt, Graphics, fontInh, wingdings, L.m, breite(i),
+                                                                L.H);
+        const auto fertig = [&](size_t R) { return L.H[R] = std::min(FInhHoeheMax, L.H[R] + 2 * L.TV); };
+        // The texts are measured in blocks of rows, each twice the last, only until the rows reach below
+        // what can show of the field (the table is cut there): the rows beyond are as high as empty ones.
+        double y = double(R.Y) + (FSpKZeigen ? double(L.hS) + double(L.GV) : 0);
+        size_t r = 0;
+        for (size_t block = 64; r < m && !(y > L.Unten); block *= 2) {
+            const size_t bis = std::min(m, r + block);
+            if (FFesterInhalt) {
+                const auto von = L.H.begin() + std::ptrdiff_t(r), zu = L.H.begin() + std::ptrdiff_t(bis);
+                std::vector<float> teil(von, zu);
+                for (int32_t i = 0; i < L.n; ++i)
+                    FSpalten[static_cast<size_t>(i)]->GetAutoHoehen(
+                        L.Akt, Graphics, fontInh, wingdings,
+                        FInhalte[static_cast<size_t>(i)].mid(qsizetype(r), qsizetype(bis - r)), breite(i), teil);
+                std::copy(teil.begin(), teil.end(), von);
+            }
+            for (; r < bis; ++r)
+                y += double(fertig(r)) + double(L.GV);
         }
-        for (float& h : L.H)
-            h = std::min(FInhHoeheMax, h + 2 * L.TV);
+        for (; r < m; ++r)
+            fertig(r);
     }
     L.U = (FSpKZeigen ? L.hS + (L.m > 0 ? L.GV : 0) : 0) + L.ZeilenHoehe() + versatz;
 
@@ -380,14 +400,12 @@ void TFeldTabelle::PaintTabelle(TMyGraphics* Graphics, const TGPRectF& Rect)
     TGraphicsStateGuard gedreht(Graphics);
     if (Angle() != 0)
         Graphics->RotateTransform(-Angle());
-    {
-        // Nothing of the table reaches beyond its field: the rectangle with the field's margins and the
-        // area's own line round it.
-        TGPRectF innen{0, 0, 0, 0};
-        InsetContentRect(innen);
-        const TGPRectF feld = DeflatedRectF(Rect, -(FHorzFeldAbst + innen.X), -(FVertFeldAbst + innen.Y));
-        Graphics->IntersectClip(feld);
-    }
+    // Nothing of the table reaches beyond its field: the rectangle with the field's margins and the
+    // area's own line round it.
+    TGPRectF innen{0, 0, 0, 0};
+    InsetContentRect(innen);
+    const TGPRectF feld = DeflatedRectF(Rect, -(FHorzFeldAbst + innen.X), -(FVertFeldAbst + innen.Y));
+    Graphics->IntersectClip(feld);
     // The outer lines take their room inside the rectangle.
     TGPRectF r = Rect;
     if (FHorzAussen->tliZeige) {
@@ -399,6 +417,7 @@ void TFeldTabelle::PaintTabelle(TMyGraphics* Graphics, const TGPRectF& Rect)
         r.Width -= 2 * FVertAussen->tliDicke;
     }
     TLayout L;
+    L.Unten = std::max(double(feld.Y) + double(feld.Height), double(r.Y) + double(r.Height));
     MessenLayout(Graphics, r, L);
     FSpKHoeheAkt = L.hS;
     if (FDynBreite || FDynHoehe)
@@ -532,9 +551,7 @@ void TFeldTabelle::PaintZellen(TMyGraphics* Graphics, const TLayout& L)
         }
         for (int32_t r = von; r < bis; ++r) {
             const TGPRectF z{x, L.Y[static_cast<size_t>(r)], w, L.H[static_cast<size_t>(r)]};
-            const TGPRectF text = DeflatedRectF(z, L.TA, L.TV);
-            // A text with a box is cut at it; one without may reach anywhere.
-            if (text.Width > 0 && text.Height > 0 && !L.Zeigt(z, effekt))
+            if (!L.Zeigt(z, effekt))
                 continue;
             if (!sp->FuellungKomplett()) {
                 if (farbe)
@@ -542,11 +559,15 @@ void TFeldTabelle::PaintZellen(TMyGraphics* Graphics, const TLayout& L)
                 else
                     sp->Fuellung()->Fill(Graphics, z, false);
             }
-            if (FFesterInhalt)
-                sp->DrawZelle(Graphics, &format, fontInh.get(), wingdings.get(), &brush, text,
-                              FInhalte[static_cast<size_t>(i)].value(r));
-            else
-                sp->DrawZelle(Graphics, &format, fontInh.get(), wingdings.get(), &brush, text, r);
+            // A cell without room for its text shows none of it: a text box of no size would not cut it.
+            const TGPRectF text = DeflatedRectF(z, L.TA, L.TV);
+            if (text.Width > 0 && text.Height > 0) {
+                if (FFesterInhalt)
+                    sp->DrawZelle(Graphics, &format, fontInh.get(), wingdings.get(), &brush, text,
+                                  FInhalte[static_cast<size_t>(i)].value(r));
+                else
+                    sp->DrawZelle(Graphics, &format, fontInh.get(), wingdings.get(), &brush, text, r);
+            }
             if (FInhEffekt != ieKein)
                 PaintZellenEffekt(Graphics, L, z);
         }
@@ -588,8 +609,9 @@ void TFeldTabelle::PaintSpaltenKoepfe(TMyGraphics* Graphics, const TLayout& L)
         }
         sp->GetSpKFont(Graphics, fontSpK, L.Akt, &brush);
         SetAlignments(&format, sp->SpKHAlignment(), sp->SpKVAlignment());
-        if (!sp->Titel().isEmpty())
-            Graphics->DrawString(sp->Titel(), -1, fontSpK.get(), DeflatedRectF(z, L.TA, L.TV), &format, &brush);
+        const TGPRectF titel = DeflatedRectF(z, L.TA, L.TV);
+        if (!sp->Titel().isEmpty() && titel.Width > 0 && titel.Height > 0)
+            Graphics->DrawString(sp->Titel(), -1, fontSpK.get(), titel, &format, &brush);
         if (FInhRahmenSpK && FInhEffekt != ieKein)
             PaintZellenEffekt(Graphics, L, z);
     }
@@ -659,7 +681,8 @@ void TFeldTabelle::PaintGitterlinien(TMyGraphics* Graphics, const TLayout& L)
         const double quer = waagrecht ? Y1 : X1;
         double a = waagrecht ? X1 : Y1, b = waagrecht ? X2 : Y2;
         const double lo = waagrecht ? s.left() : s.top(), hi = waagrecht ? s.right() : s.bottom();
-        if (quer < (waagrecht ? s.top() : s.left()) || quer > (waagrecht ? s.bottom() : s.right()) || a > b ||
+        // A line at no place that is a number shows nowhere.
+        if (!(quer >= (waagrecht ? s.top() : s.left()) && quer <= (waagrecht ? s.bottom() : s.right())) || !(a <= b) ||
             b < lo || a > hi)
             return;
         double muster = 0;

@@ -31,7 +31,9 @@ TSpans MergedSpans(TSpans Spans)
         if (a < b)
             s.emplace_back(a, b);
     }
-    std::sort(s.begin(), s.end());
+    // The rows and columns of a table come in order: a table of a million rows need not be sorted.
+    if (!std::is_sorted(s.begin(), s.end()))
+        std::sort(s.begin(), s.end());
     TSpans merged;
     for (const auto& span : s) {
         if (!merged.empty() && span.first <= merged.back().second)

@@ -11,6 +11,7 @@
 #include "drawing/graphics/MyGraphics.h"
 #include "drawing/text/GPTextCharPaths.h"
 #include "fields/graphic/FeldMengenText.h"
+#include "fields/table/FeldTabelle.h"
 #include "fields/text/FeldTextBasis.h"
 #include "platform/printing/Printer.h"
 
@@ -238,4 +239,27 @@ TEST_F(SlowLayouts, VariablesTextWritesBackAsFound)
     const QByteArray written = WriteLayoutBytes(Layout.get(), &Felder, {});
     EXPECT_EQ(written.size(), found.size());
     EXPECT_TRUE(written == found);
+}
+
+// A table of 100,000 rows of height NaN opens with its heights read into their ranges, and its first label
+// shows its first rows as a thumbnail, at 300 and at 600 dpi.
+TEST_F(SlowLayouts, TableOfRowsOfHeightNaNOpensAndPaints)
+{
+    TLayoutDatei datei(Layout.get(), &Felder);
+    QStringList meldungen;
+    datei.OnMeldung = [&](const QString& Titel, const QStringList&) { meldungen << Titel; };
+    QTemporaryDir unpacked;
+    const QString path =
+        UnpackGzipFixture(QStringLiteral("hostile/slow-table-100000-rows-height-nan.tgl.gz"), unpacked.path());
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_TRUE(datei.LoadLayout(path)) << meldungen.join(u'|').toStdString();
+    const TFeldTabelle* tabelle = nullptr;
+    for (int32_t i = 0; i < Felder.Count() && !tabelle; ++i)
+        tabelle = dynamic_cast<const TFeldTabelle*>(Felder.GetItems(i));
+    ASSERT_NE(tabelle, nullptr);
+    EXPECT_EQ(tabelle->AnzZeilen(), 100000);
+    for (const float h : {tabelle->InhHoeheMin(), tabelle->InhHoeheMax(), tabelle->InhHoeheFix()})
+        EXPECT_TRUE(h > 0 && h <= 1000) << h;
+    for (const float dpi : {96.0f, 300.0f, 600.0f})
+        EXPECT_TRUE(AnyInk(PaintedLabel(dpi))) << dpi;
 }

@@ -167,7 +167,7 @@ void TFraTabInhalte::RowMoved()
 
 void TFraTabInhalte::AddRowClick()
 {
-    if (!FFeld || SGInhalte->rowCount() >= MaxTabZeilen)
+    if (!FFeld || !TabelleImRahmen(int64_t{SGInhalte->rowCount()} + 1, FFeld->SpAnzahl()))
         return;
     {
         const auto guard = Filling();
@@ -181,7 +181,7 @@ void TFraTabInhalte::AddRowClick()
 
 void TFraTabInhalte::InsertRowClick()
 {
-    if (!FFeld || SGInhalte->rowCount() >= MaxTabZeilen)
+    if (!FFeld || !TabelleImRahmen(int64_t{SGInhalte->rowCount()} + 1, FFeld->SpAnzahl()))
         return;
     const int32_t zeile = std::max(0, SGInhalte->currentRow());
     {

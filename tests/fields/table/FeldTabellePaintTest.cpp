@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <map>
 
 namespace {
@@ -439,6 +440,128 @@ TEST_F(FeldTabellePaintTest, EveryRowIsDrawnAndNothingBeyondTheField)
         const QRectF feld(100 * zoom, 100 * zoom, 320 * zoom, 160 * zoom);
         EXPECT_TRUE(feld.adjusted(-1, -1, 1, 1).contains(QRectF(ink))) << "zoom " << zoom;
     }
+}
+
+// A cell without room for its text shows none of it, whatever leaves no room: rows of no height, of
+// one that is no number or below 0, text distances beyond the row, columns of no width. Fills and
+// lines are off, so any ink is text; the same table with room shows its texts.
+TEST_F(FeldTabellePaintTest, CellsWithoutRoomShowNoText)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct TFall {
+        const char* Name;
+        float Hoehe, Abstand, Breite;
+        bool Tinte;
+    };
+    const TFall faelle[] = {
+        {"room", 60, 1, 200, true},
+        {"rows of height 0", 0, 1, 200, false},
+        {"rows of height NaN", nan, 1, 200, false},
+        {"rows of negative height", -60, 1, 200, false},
+        {"text distance beyond the row", 60, 30, 200, false},
+        {"columns of width 0", 60, 1, 0, false},
+    };
+    for (const TFall& f : faelle) {
+        TTGA_FeldTabelle t(layout.Bereich(), nullptr, 0, 0);
+        t.SetUseParentFont(false);
+        t.DefinedFontInfo()->SetName(QStringLiteral("Liberation Sans"));
+        t.DefinedFontInfo()->SetSize(10);
+        *t.HorzAussen() = *t.VertAussen() = *t.HorzTrenn() = *t.VertTrenn() = TTabLinienInfo{};
+        t.SetSpKZeigen(false);
+        t.ZWrFuellung()->SetDoFill(false);
+        t.SetInhHoeheAuto(false);
+        t.SetInhHoeheFix(f.Hoehe);
+        t.SetVertTextAbst(f.Abstand);
+        t.AddSpalte();
+        QStringList texte;
+        for (int r = 0; r < 1000; ++r)
+            texte << QStringLiteral("Zeile %1").arg(r);
+        t.SetInhalte(1000, {texte, texte});
+        for (int32_t i = 0; i < 2; ++i) {
+            t.GetSpalte(i)->SetBreiteFest(f.Breite);
+            t.GetSpalte(i)->Fuellung()->SetDoFill(false);
+        }
+        const QImage image = Bild(t, 600, 300);
+        bool tinte = false;
+        for (int y = 0; y < image.height() && !tinte; ++y)
+            for (int x = 0; x < image.width() && !tinte; ++x)
+                tinte = image.pixel(x, y) != 0xFFFFFFFFu;
+        EXPECT_EQ(tinte, f.Tinte) << f.Name;
+    }
+}
+
+namespace {
+
+// A table whose columns count the texts they measure for automatic heights.
+struct TZaehlSpalte : TTGA_TabSpalte {
+    using TTGA_TabSpalte::GetAutoHoehen;
+    using TTGA_TabSpalte::TTGA_TabSpalte;
+    void GetAutoHoehen(const TFontInfo* AktFontInfo, TMyGraphics* Graphics, std::unique_ptr<TGPFont>& FontInh,
+                       std::unique_ptr<TGPFont>& Wingdings, const QStringList& Inhalte, float Breite,
+                       std::vector<float>& Hoehen) override
+    {
+        *Gemessen += std::min(int64_t{Inhalte.size()}, int64_t(Hoehen.size()));
+        TTGA_TabSpalte::GetAutoHoehen(AktFontInfo, Graphics, FontInh, Wingdings, Inhalte, Breite, Hoehen);
+    }
+    int64_t* Gemessen = nullptr;
+};
+
+struct TZaehlTabelle : TTGA_FeldTabelle {
+    using TTGA_FeldTabelle::TTGA_FeldTabelle;
+    std::unique_ptr<TTabSpalte> NewSpalte(const TFontInfo* FeldFont) const override
+    {
+        auto spalte = std::make_unique<TZaehlSpalte>(FeldFont);
+        spalte->Gemessen = &Gemessen;
+        return spalte;
+    }
+    mutable int64_t Gemessen = 0;
+};
+
+} // namespace
+
+// Automatic heights are measured only as far as the rows reach into the field. Of 200,000 rows of 32
+// units (one line, gap included) in a field of 4,000, the first 125 fill it: they are measured, in blocks,
+// and not many more. And where texts wrap among the rows, the long table shows as its first 100 rows do
+// in a field that holds them all, placed at the bottom of its field as at the top.
+TEST_F(FeldTabellePaintTest, AutomaticHeightsAreMeasuredOnlyAsFarAsTheFieldShows)
+{
+    QStringList eins, zwei, umbruch;
+    for (int r = 0; r < 200000; ++r) {
+        eins << QStringLiteral("Zeile %1").arg(r);
+        zwei << QString::number(r);
+        umbruch << (r % 7 == 3 ? QStringLiteral("Ein Text, der in der Spalte umbricht, Zeile %1").arg(r) : eins.back());
+    }
+    const auto tabelle = [&](const QStringList& Erste, int32_t Zeilen, TVAlignment Ausr) {
+        auto t = std::make_unique<TZaehlTabelle>(layout.Bereich(), nullptr, 0, 0);
+        t->SetUseParentFont(false);
+        t->DefinedFontInfo()->SetName(QStringLiteral("Liberation Sans"));
+        t->DefinedFontInfo()->SetSize(10);
+        t->SetSpKZeigen(false);
+        t->SetInhHoeheAuto(true);
+        t->SetInhHoeheMin(20);
+        t->SetInhHoeheMax(300);
+        t->SetVertFeldAusr(Ausr);
+        t->AddSpalte();
+        t->AddSpalte();
+        t->DeleteSpalte(0);
+        t->GetSpalte(0)->SetBreiteFest(200);
+        t->GetSpalte(0)->SetWordBreak(true);
+        t->GetSpalte(1)->SetBreiteFest(100);
+        t->SetInhalte(Zeilen, {Erste.mid(0, Zeilen), zwei.mid(0, Zeilen)});
+        return t;
+    };
+    auto t = tabelle(eins, 200000, valTop);
+    Bild(*t, 300, 4000);
+    EXPECT_GE(t->Gemessen, 2 * 125);
+    EXPECT_LE(t->Gemessen, 2 * (2 * 125 + 64));
+
+    const auto bild = [&](int32_t Zeilen, float Hoehe, TVAlignment Ausr) {
+        // Down to just above the shorter field's bottom line.
+        return Bild(*tabelle(umbruch, Zeilen, Ausr), 300, Hoehe).copy(0, 0, int(300 + 2 * Rand), int(Rand + 3990));
+    };
+    const QImage alle = bild(100, 6000, valTop);
+    for (const TVAlignment ausr : {valTop, valBottom})
+        EXPECT_EQ(bild(200000, 4000, ausr), alle) << "placement " << int(ausr);
 }
 
 // A table of many rows on a picture is painted in bands of its rows at the same time: every pixel as

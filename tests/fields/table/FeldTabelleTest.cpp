@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 // The program's field list makes the table of its type code from the registered class.
@@ -272,6 +274,73 @@ TEST_F(FeldTabelleTest, TruncatedAndCorruptedRecordsRaiseTheReadError)
         ADD_FAILURE() << "effect 9 accepted";
     } catch (const EReadError& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Ungültiger Eigenschaftswert"));
+    }
+}
+
+// Heights are read into the ranges their inputs offer: no row is left without room or place by a
+// height of NaN, 0 or below, and none reaches beyond what a label holds. Values within stay as stored.
+TEST_F(FeldTabelleTest, RowHeightsAreReadIntoTheirRanges)
+{
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    struct TFall {
+        float Gespeichert, Kopf, Min, Max, Fest;
+    };
+    const TFall faelle[] = {
+        {nan, 50, 30, 200, 30},
+        {0, 0, 0, 10, 10},
+        {-5, 0, 0, 10, 10},
+        {-inf, 0, 0, 10, 10},
+        {inf, 100, 500, 1000, 1000},
+        {1e30f, 100, 500, 1000, 1000},
+        {44.5f, 44.5f, 44.5f, 44.5f, 44.5f},
+    };
+    for (const TFall& f : faelle) {
+        TTGA_FeldTabelle t(nullptr, nullptr, 0, 0);
+        t.SetSpKHoeheFix(f.Gespeichert);
+        t.SetInhHoeheMin(f.Gespeichert);
+        t.SetInhHoeheMax(f.Gespeichert);
+        t.SetInhHoeheFix(f.Gespeichert);
+        TBytesReader r(RecordBytes(&t).mid(6));
+        TTGA_FeldTabelle gelesen(nullptr, nullptr, 0, 0);
+        gelesen._Read(r.get());
+        EXPECT_EQ(gelesen.SpKHoeheFix(), f.Kopf) << f.Gespeichert;
+        EXPECT_EQ(gelesen.InhHoeheMin(), f.Min) << f.Gespeichert;
+        EXPECT_EQ(gelesen.InhHoeheMax(), f.Max) << f.Gespeichert;
+        EXPECT_EQ(gelesen.InhHoeheFix(), f.Fest) << f.Gespeichert;
+    }
+}
+
+// A table's cells are bounded as a whole: 100,000 rows of 10 columns read, of 11 they are a damaged
+// record (as 1,000 columns of 100,000 rows would be), though each count alone is within its bound.
+TEST_F(FeldTabelleTest, CellsBeyondTheBoundAreADamagedRecord)
+{
+    for (const int32_t spalten : {10, 11}) {
+        TTGA_FeldTabelle t(nullptr, nullptr, 0, 0);
+        while (t.SpAnzahl() < spalten)
+            t.AddSpalte();
+        const QByteArray ohneZeilen = RecordBytes(&t).mid(6);
+        const QByteArray null = WrittenBytes([](TWriter* w) { w->WriteInteger(0); });
+        ASSERT_TRUE(ohneZeilen.endsWith(null));
+        const int32_t zeilen = MaxTabZeilen;
+        const QByteArray bytes = ohneZeilen.chopped(null.size()) + WrittenBytes([&](TWriter* w) {
+                                     w->WriteInteger(zeilen);
+                                     for (int64_t k = 0; k < int64_t{zeilen} * spalten; ++k)
+                                         w->WriteString(QStringLiteral("x"));
+                                 });
+        TBytesReader r(bytes);
+        TTGA_FeldTabelle gelesen(nullptr, nullptr, 0, 0);
+        if (spalten * int64_t{zeilen} <= MaxTabZellen) {
+            gelesen._Read(r.get());
+            EXPECT_EQ(gelesen.AnzZeilen(), zeilen);
+            EXPECT_EQ(gelesen.Inhalt(spalten - 1, zeilen - 1), QStringLiteral("x"));
+            continue;
+        }
+        try {
+            gelesen._Read(r.get());
+            ADD_FAILURE() << spalten << " columns of " << zeilen << " rows accepted";
+        } catch (const EReadError& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Stream-Lesefehler"));
+        }
     }
 }
 

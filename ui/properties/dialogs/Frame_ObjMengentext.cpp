@@ -33,6 +33,7 @@ constexpr uint32_t DunklerHintergrund = 0x555555;
 constexpr int32_t MindestHoehe = 132;
 // Texts of more paragraphs scroll in the editor instead of in the scroll box.
 constexpr int32_t EigenesRollenAb = 2000;
+constexpr int32_t TwipsPerMillimetre = 57; // 1440 / 25.4, rounded
 
 TREFontStyles StyleBit(TREFontStyle S) { return TREFontStyles(1 << S); }
 
@@ -200,8 +201,10 @@ void TFraObjMengentext::SetInfos(TFeldMengenText* Feld)
     {
         const QScopedValueRollback<bool> updating(FUpdating, true);
         FFeld = Feld;
+        // A millimetre's right indent for the paragraph typing starts in, set before the text is loaded:
+        // a loaded text keeps the indents it comes with. The editor's units are screen pixels.
+        REText->Paragraph()->SetRightIndent(REText->TwipsToUnits(TwipsPerMillimetre));
         REText->SetFormatedText(TFeldMengenText::DrawingBytes(Feld->MengenText()));
-        REText->Paragraph()->SetRightIndent(1);
         UpdateEditWidth();
         CBVertAusrichtung->setCurrentIndex(std::max(0, CBVertAusrichtung->findData(int(Feld->AlignmentV()))));
     }

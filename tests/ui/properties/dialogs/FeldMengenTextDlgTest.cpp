@@ -4,6 +4,9 @@
 
 #include "../../controls/edits/EditTestSupport.h"
 #include "FieldDialogFixture.h"
+#include "common/Fixtures.h"
+#include "common/GzipFixture.h"
+#include "drawing/text/RtfReader.h"
 #include "fields/graphic/FeldMengenText.h"
 #include "platform/vcl/Timer.h"
 #include "ui/controls/buttons/ImageButtons.h"
@@ -268,6 +271,43 @@ TEST_F(FeldMengenTextDlgTest, ATextOfManyParagraphsScrollsInTheEditorAndKeepsEve
     f->SetMengenText(QStringLiteral("{\\rtf1\\ansi kurz\\par}"));
     fra->SetInfos(f);
     EXPECT_EQ(fra->REText->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+// A text opened, a key typed into its second paragraph and written back: every paragraph keeps its indents
+// and tab stops but for the typed letter (the first paragraph's right indent once came back as 15 twips).
+TEST_F(FeldMengenTextDlgTest, AnEditKeepsTheIndentsOfEveryParagraph)
+{
+    TFeldMengenText* f = Feld();
+    const QByteArray fund = GunzipFile(FixturePath(QStringLiteral("rtf/content-dialog-first-paragraph-right-indent.rtf.gz")));
+    ASSERT_FALSE(fund.isEmpty());
+    const QByteArray eigene = "{\\rtf1\\ansi\\pard\\fi-567\\li1134\\ri2000\\tqr\\tx4000\\tx5003 eins\\par"
+                              "\\pard\\qc\\fi300\\ri1 zwei\\par\\pard\\li7 drei\\par}";
+    for (const QByteArray& rtf : {fund, eigene}) {
+        SCOPED_TRACE(rtf.toStdString());
+        f->SetMengenText(QString::fromLatin1(rtf));
+        TFraObjMengentext* fra = Oeffnen(f);
+        QTextCursor c(fra->REText->document()->findBlockByNumber(1));
+        fra->REText->setTextCursor(c);
+        TypeText(fra->REText, QStringLiteral("Q"));
+        fra->FlushTyping();
+        const auto vorher = ReadRtfDocument(rtf);
+        const auto nachher = ReadRtfDocument(TFeldMengenText::DrawingBytes(f->MengenText()));
+        ASSERT_TRUE(vorher && nachher);
+        ASSERT_EQ(nachher->Paragraphs.size(), vorher->Paragraphs.size());
+        for (size_t i = 0; i < vorher->Paragraphs.size(); ++i) {
+            const TRtfParagraph& a = *vorher->Paragraphs[i];
+            const TRtfParagraph& b = *nachher->Paragraphs[i];
+            EXPECT_EQ(b.FirstIndent, a.FirstIndent) << i;
+            EXPECT_EQ(b.LeftIndent, a.LeftIndent) << i;
+            EXPECT_EQ(b.RightIndent, a.RightIndent) << i;
+            EXPECT_EQ(b.Align, a.Align) << i;
+            ASSERT_EQ(b.TabStops.size(), a.TabStops.size()) << i;
+            for (size_t k = 0; k < a.TabStops.size(); ++k)
+                EXPECT_EQ(b.TabStops[k].Position, a.TabStops[k].Position) << i;
+        }
+        EXPECT_TRUE(f->MengenText().contains(QStringLiteral("QZweiter")) || f->MengenText().contains(QStringLiteral("Qzwei")));
+        dlg->Abschluss(2);
+    }
 }
 
 // ---------------------------------------------------------------- the font dialog

@@ -150,7 +150,7 @@ int Child(const QString& Name, const QString& Folder)
         QApplication::sendEvent(edit, &release);
         QApplication::processEvents();
         slowest = std::max(slowest, ms(key));
-    }
+        }
     dlg.FraObjMengentext->FlushTyping();
     const double work = ms(start);
     const qsizetype written = feld->MengenText().count(u'Q') - before;
@@ -195,7 +195,14 @@ void BM_RichTextDialog(benchmark::State& State, const char* Name)
                                                : nullptr;
     if (fault) {
         AnyRowFailed = true;
-        State.SkipWithError(fault);
+        // The figures go with the error, which replaces the row's counters.
+        const QString text = QStringLiteral("%1 (work %2 ms, slowest key %3 ms, %4 MB, %5 keys written)")
+                                 .arg(QLatin1String(fault))
+                                 .arg(work, 0, 'f', 0)
+                                 .arg(key, 0, 'f', 0)
+                                 .arg(peak, 0, 'f', 0)
+                                 .arg(written);
+        State.SkipWithError(text.toStdString().c_str());
     }
 }
 

@@ -4,6 +4,8 @@
 #include "platform/rtl/CodePage1252.h"
 
 #include <QColor>
+#include <QHash>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -19,15 +21,28 @@ int DocToTwips(qreal value) { return int(std::lround(value * 15.0)); }
 
 namespace {
 
-QTextCharFormat CharFormatOf(const TRtfDocument& doc, const TRtfRun& run)
+// The family each entry of the font table is shown in: its own name for the first RtfMaxFontLookups
+// names, as the drawing looks them up, Arial for further names.
+QStringList FamiliesShown(const TRtfDocument& doc)
+{
+    QStringList shown;
+    QSet<QString> names;
+    for (const auto& font : doc.FontTable) {
+        if (!names.contains(font.Name) && names.size() < RtfMaxFontLookups)
+            names.insert(font.Name);
+        shown << (names.contains(font.Name) ? font.Name : QStringLiteral("Arial"));
+    }
+    return shown;
+}
+
+QTextCharFormat CharFormatOf(const TRtfDocument& doc, const QStringList& shown, const TRtfRun& run)
 {
     QTextCharFormat f;
     if (!doc.FontTable.empty()) {
-        const auto& font = doc.FontTable[run.FontIndex >= 0 && run.FontIndex < int32_t(doc.FontTable.size())
-                                             ? size_t(run.FontIndex)
-                                             : 0];
-        f.setFontFamilies({font.Name});
-        f.setProperty(CharsetProperty, font.Charset);
+        const size_t k = run.FontIndex >= 0 && run.FontIndex < int32_t(doc.FontTable.size()) ? size_t(run.FontIndex) : 0;
+        f.setFontFamilies({shown[qsizetype(k)]});
+        f.setProperty(FaceNameProperty, doc.FontTable[k].Name);
+        f.setProperty(CharsetProperty, doc.FontTable[k].Charset);
     }
     f.setFontPointSize(run.FontSize);
     const auto colorAt = [&](int32_t index) {
@@ -79,9 +94,30 @@ QTextBlockFormat BlockFormatOf(const TRtfParagraph& para)
     return f;
 }
 
-bool IsNumbered(const QString& bulletText) { return !bulletText.isEmpty() && bulletText.front().isDigit(); }
+// A number marks a numbered paragraph, a bullet character any other; the space that ends the group's
+// control word may lead the mark.
+bool IsNumbered(const QString& bulletText)
+{
+    const QString mark = bulletText.trimmed();
+    return !mark.isEmpty() && mark.front().isDigit();
+}
+
+bool SameFormat(const TRtfRun& a, const TRtfRun& b)
+{
+    return a.FontIndex == b.FontIndex && a.FontSize == b.FontSize && a.ColorIndex == b.ColorIndex &&
+           a.HighlightIndex == b.HighlightIndex && a.Flags == b.Flags;
+}
 
 } // namespace
+
+QString FaceName(const QTextCharFormat& Format)
+{
+    const QString own = Format.stringProperty(FaceNameProperty);
+    if (!own.isEmpty())
+        return own;
+    const QStringList families = Format.fontFamilies().toStringList();
+    return families.isEmpty() ? QString() : families.front();
+}
 
 bool ReadRtf(const QByteArray& rtf, QTextDocument* document)
 {
@@ -94,13 +130,15 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* document)
     if (paragraphs.size() > 1 && std::all_of(paragraphs.back()->Runs.begin(), paragraphs.back()->Runs.end(),
                                              [](const auto& run) { return run->Text.isEmpty(); }))
         paragraphs.pop_back();
+    const QStringList shown = FamiliesShown(*doc);
     QTextCursor cursor(document);
     cursor.beginEditBlock();
     QTextList* list = nullptr;
     bool first = true;
+    int32_t changes = 0;
     for (const auto& para : doc->Paragraphs) {
         const QTextBlockFormat blockFormat = BlockFormatOf(*para);
-        const QTextCharFormat startFormat = CharFormatOf(*doc, *para->Runs.front());
+        const QTextCharFormat startFormat = CharFormatOf(*doc, shown, *para->Runs.front());
         if (first) {
             cursor.setBlockFormat(blockFormat);
             cursor.setBlockCharFormat(startFormat);
@@ -108,22 +146,49 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* document)
             cursor.insertBlock(blockFormat, startFormat);
         }
         first = false;
+        const bool numbered = IsNumbered(para->BulletText);
         if (para->BulletText.isEmpty()) {
             list = nullptr;
-        } else if (list && (list->format().style() == QTextListFormat::ListDecimal) == IsNumbered(para->BulletText)) {
-            list->add(cursor.block());
+        } else if (list && (list->format().style() == QTextListFormat::ListDecimal) == numbered) {
+            const bool part = list->format().boolProperty(ListContinuesProperty);
+            if (list->count() < (part ? ListPartItems : ListWholeItems)) {
+                list->add(cursor.block());
+            } else {
+                QTextListFormat lf = list->format();
+                lf.setProperty(ListContinuesProperty, true);
+                list = cursor.createList(lf);
+            }
         } else {
             QTextListFormat lf;
-            lf.setStyle(IsNumbered(para->BulletText) ? QTextListFormat::ListDecimal : QTextListFormat::ListDisc);
+            lf.setStyle(numbered ? QTextListFormat::ListDecimal : QTextListFormat::ListDisc);
             list = cursor.createList(lf);
         }
+        // Past the bounds the text goes on in the format it has reached.
+        const TRtfRun* shownRun = nullptr;
+        int32_t paraChanges = 0;
+        QString text;
+        const auto flush = [&] {
+            if (text.isEmpty())
+                return;
+            text.replace(QChar('\n'), QChar::LineSeparator);
+            cursor.insertText(text, CharFormatOf(*doc, shown, *shownRun));
+            text.clear();
+        };
         for (const auto& run : para->Runs) {
             if (run->Text.isEmpty())
                 continue;
-            QString text = run->Text;
-            text.replace(QChar('\n'), QChar::LineSeparator);
-            cursor.insertText(text, CharFormatOf(*doc, *run));
+            if (shownRun && !SameFormat(*run, *shownRun) && paraChanges < MaxFormatChangesPerParagraph &&
+                changes < MaxFormatChanges) {
+                flush();
+                ++paraChanges;
+                ++changes;
+                shownRun = run.get();
+            }
+            if (!shownRun)
+                shownRun = run.get();
+            text += run->Text;
         }
+        flush();
     }
     cursor.endEditBlock();
     return true;
@@ -158,27 +223,41 @@ public:
 private:
     int FontIndex(const QTextCharFormat& f)
     {
-        const QStringList families = f.fontFamilies().toStringList();
-        const QString name = families.isEmpty() ? FDocument->defaultFont().family() : families.front();
-        qsizetype k = FFonts.indexOf(name);
-        if (k < 0) {
-            FFonts << name;
-            FCharsets << f.intProperty(CharsetProperty);
-            k = FFonts.size() - 1;
-        }
-        return int(k);
+        QString name = FaceName(f);
+        if (name.isEmpty())
+            name = FDocument->defaultFont().family();
+        const auto known = FFontIndex.constFind(name);
+        if (known != FFontIndex.constEnd())
+            return *known;
+        FFonts << name;
+        FCharsets << f.intProperty(CharsetProperty);
+        FFontIndex.insert(name, int(FFonts.size() - 1));
+        return int(FFonts.size() - 1);
     }
 
     // Position in the colour table; entry 0 is the automatic colour.
     int ColorIndex(const QColor& color)
     {
         const QRgb rgb = color.rgb() & 0xFFFFFF;
-        qsizetype k = FColors.indexOf(rgb);
-        if (k < 0) {
-            FColors << rgb;
-            k = FColors.size() - 1;
+        const auto known = FColorIndex.constFind(rgb);
+        if (known != FColorIndex.constEnd())
+            return *known;
+        FColors << rgb;
+        FColorIndex.insert(rgb, int(FColors.size()));
+        return int(FColors.size());
+    }
+
+    // The number of a numbered paragraph: its place in its list, after the numbers of the lists that list
+    // goes on from.
+    int NumberOf(QTextList* list, const QTextBlock& block)
+    {
+        auto base = FListBase.constFind(list);
+        if (base == FListBase.constEnd()) {
+            const bool goesOn = list->format().boolProperty(ListContinuesProperty) && FLastList;
+            base = FListBase.insert(list, goesOn ? FListBase.value(FLastList) + FLastList->count() : 0);
         }
-        return int(k + 1);
+        FLastList = list;
+        return *base + list->itemNumber(block) + 1;
     }
 
     void WriteBlock(const QTextBlock& block, QByteArray& out)
@@ -187,7 +266,7 @@ private:
         out += "\\pard";
         if (QTextList* list = block.textList()) {
             const bool numbered = list->format().style() == QTextListFormat::ListDecimal;
-            const QByteArray mark = numbered ? QByteArray::number(list->itemNumber(block) + 1) + '.' : "\\'b7";
+            const QByteArray mark = numbered ? QByteArray::number(NumberOf(list, block)) + '.' : "\\'b7";
             out += "{\\pntext\\f" + QByteArray::number(FontIndex(block.charFormat())) + ' ' + mark + "\\tab}";
             out += numbered ? "{\\*\\pn\\pnlvlbody\\pndec}" : "{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}";
         }
@@ -302,8 +381,12 @@ private:
 
     const QTextDocument* FDocument;
     QStringList FFonts;
+    QHash<QString, int> FFontIndex;
     QList<int> FCharsets;
     QList<QRgb> FColors;
+    QHash<QRgb, int> FColorIndex;
+    QHash<const QTextList*, int> FListBase;
+    const QTextList* FLastList = nullptr;
     int FLastColor = 0;
     int FLastHighlight = 0;
 };

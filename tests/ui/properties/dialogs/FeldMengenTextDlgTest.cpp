@@ -4,6 +4,12 @@
 
 #include "../../controls/edits/EditTestSupport.h"
 #include "FieldDialogFixture.h"
+#include "app/ProgramParts.h"
+#include "app/layoutfile/LayoutDatei.h"
+#include "document/layout/TGA_LayoutBlatt.h"
+#include "document/sheets/EtikettenBlatt.h"
+#include "document/sheets/EtikettenPool.h"
+#include "platform/printing/Printer.h"
 #include "common/Fixtures.h"
 #include "common/GzipFixture.h"
 #include "drawing/text/RtfReader.h"
@@ -23,6 +29,7 @@
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTextCursor>
 
 #include <gtest/gtest.h>
@@ -307,6 +314,76 @@ TEST_F(FeldMengenTextDlgTest, AnEditKeepsTheIndentsOfEveryParagraph)
         }
         EXPECT_TRUE(f->MengenText().contains(QStringLiteral("QZweiter")) || f->MengenText().contains(QStringLiteral("Qzwei")));
         dlg->Abschluss(2);
+    }
+}
+
+// The mark of each paragraph and the whole text as the drawing reads them (the empty paragraph after a
+// closing paragraph mark left out: the editor writes one, as the control always did).
+struct TGelesen {
+    QStringList Marken;
+    QString Text;
+};
+TGelesen Gelesen(const QByteArray& Rtf)
+{
+    TGelesen g;
+    if (const auto doc = ReadRtfDocument(Rtf))
+        for (const auto& para : doc->Paragraphs) {
+            QString text;
+            for (const auto& run : para->Runs)
+                text += run->Text;
+            if (&para != &doc->Paragraphs.back() || !text.isEmpty() || !para->BulletText.isEmpty() ||
+                doc->Paragraphs.size() == 1)
+                g.Marken << para->BulletText.trimmed();
+            g.Text += text;
+        }
+    return g;
+}
+
+// Rich texts that froze the dialog, each opened from its file as the program opens it, its area's dialog
+// opened, a key typed at its start and reported: the field then holds the whole text with the key, every
+// paragraph with its number, though the editor took the formats and lists in simplified.
+TEST(FeldMengenTextDlgFiles, TextsThatFrozeTheDialogComeBackWholeWithTheKeyTyped)
+{
+    RegisterProgramParts();
+    QTemporaryDir ordner;
+    InitEtikettenModul({ordner.path(), ordner.path(), ordner.path(), ordner.path()});
+    SharedPrinter()->SetScaling(cscMM10);
+    for (const char* datei : {"hostile/hang-dialog-richtext-30000-format-changes-one-paragraph.tgl.gz",
+                              "hostile/hang-richedit-30000-numbered-paragraphs.tgl.gz"}) {
+        SCOPED_TRACE(datei);
+        TEtikettenBlatt blatt;
+        TTGAFelder felder(nullptr);
+        GlobalFelderHook = [&felder] { return &felder; };
+        TTGALayout layout;
+        blatt.SetEtikettenTyp(etRechteck2);
+        layout.SetEtikettenBlatt(&blatt);
+        layout.SetEtikett(true);
+        TLayoutDatei laden(&layout, &felder);
+        laden.OnMeldung = [](const QString&, const QStringList&) {};
+        ASSERT_TRUE(laden.LoadLayout(UnpackGzipFixture(QString::fromLatin1(datei), ordner.path())));
+        TFeldMengenText* feld = nullptr;
+        for (int32_t i = 0; i < felder.Count() && !feld; ++i)
+            feld = dynamic_cast<TFeldMengenText*>(felder.GetItems(i));
+        ASSERT_TRUE(feld);
+        const TGelesen vorher = Gelesen(TFeldMengenText::DrawingBytes(feld->MengenText()));
+        ASSERT_GE(vorher.Text.size(), 30000);
+        {
+            TDlgFeldMengenText dlg;
+            dlg.Vorbereiten(feld, nullptr, 0);
+            dlg.show();
+            TFraObjMengentext* fra = dlg.FraObjMengentext;
+            QString gemeldet;
+            fra->OnTextChanged = [&](TObject*) { gemeldet = feld->MengenText(); };
+            fra->REText->setFocus();
+            TypeText(fra->REText, QStringLiteral("Q"));
+            fra->FlushTyping();
+            const TGelesen nachher = Gelesen(TFeldMengenText::DrawingBytes(gemeldet));
+            EXPECT_TRUE(nachher.Text == u'Q' + vorher.Text);
+            EXPECT_EQ(nachher.Marken, vorher.Marken);
+            dlg.Abschluss(2);
+        }
+        felder.ClearList();
+        GlobalFelderHook = nullptr;
     }
 }
 

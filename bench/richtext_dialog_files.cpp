@@ -53,6 +53,8 @@ QByteArray GeneratedRtf(const QString& Name)
 {
     if (Name == QLatin1String("family:300000-format-changes-one-paragraph"))
         return "{\\rtf1\\ansi " + QByteArray("\\b x\\b0 y").repeated(300000) + '}';
+    if (Name == QLatin1String("family:300000-format-changes-in-100-paragraphs"))
+        return "{\\rtf1\\ansi " + (QByteArray("\\b x\\b0 y").repeated(1500) + "\\par ").repeated(100) + '}';
     if (Name == QLatin1String("family:100000-numbered-paragraphs")) {
         QByteArray rtf = "{\\rtf1\\ansi ";
         for (int k = 1; k <= 100000; ++k)
@@ -211,6 +213,7 @@ const char* const Rows[] = {
     "hostile/hang-richedit-30000-numbered-paragraphs.tgl.gz",
     "rtf/content-dialog-first-paragraph-right-indent.rtf.gz",
     "family:300000-format-changes-one-paragraph",
+    "family:300000-format-changes-in-100-paragraphs",
     "family:100000-numbered-paragraphs",
     "table:4096-fonts",
     "table:100000-colours",

@@ -97,13 +97,14 @@ int Child(const QString& Name, const QString& Folder)
     RegisterProgramParts();
     InitEtikettenModul({Folder, Folder, Folder, Folder});
     SharedPrinter()->SetScaling(cscMM10);
+    // The open document as the program has it after start-up: a label sheet, the layout on it, the fields.
     TEtikettenBlatt blatt;
-    TTGAFelder felder(nullptr);
-    GlobalFelderHook = [&felder] { return &felder; };
-    TTGALayout layout;
     blatt.SetEtikettenTyp(etRechteck2);
+    TTGALayout layout;
     layout.SetEtikettenBlatt(&blatt);
     layout.SetEtikett(true);
+    TTGAFelder felder(nullptr);
+    GlobalFelderHook = [&felder] { return &felder; };
     TLayoutDatei datei(&layout, &felder);
     datei.OnMeldung = [](const QString&, const QStringList&) {};
 

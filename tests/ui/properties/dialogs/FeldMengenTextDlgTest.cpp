@@ -4,12 +4,7 @@
 
 #include "../../controls/edits/EditTestSupport.h"
 #include "FieldDialogFixture.h"
-#include "app/ProgramParts.h"
-#include "app/layoutfile/LayoutDatei.h"
-#include "document/layout/TGA_LayoutBlatt.h"
-#include "document/sheets/EtikettenBlatt.h"
-#include "document/sheets/EtikettenPool.h"
-#include "platform/printing/Printer.h"
+#include "common/OpenDocument.h"
 #include "common/Fixtures.h"
 #include "common/GzipFixture.h"
 #include "drawing/text/RtfReader.h"
@@ -29,7 +24,6 @@
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTextCursor>
 
 #include <gtest/gtest.h>
@@ -342,48 +336,33 @@ TGelesen Gelesen(const QByteArray& Rtf)
 // Rich texts that froze the dialog, each opened from its file as the program opens it, its area's dialog
 // opened, a key typed at its start and reported: the field then holds the whole text with the key, every
 // paragraph with its number, though the editor took the formats and lists in simplified.
-TEST(FeldMengenTextDlgFiles, TextsThatFrozeTheDialogComeBackWholeWithTheKeyTyped)
+struct FeldMengenTextDlgFiles : OpenDocumentTest {};
+
+TEST_F(FeldMengenTextDlgFiles, TextsThatFrozeTheDialogComeBackWholeWithTheKeyTyped)
 {
-    RegisterProgramParts();
-    QTemporaryDir ordner;
-    InitEtikettenModul({ordner.path(), ordner.path(), ordner.path(), ordner.path()});
-    SharedPrinter()->SetScaling(cscMM10);
     for (const char* datei : {"hostile/hang-dialog-richtext-30000-format-changes-one-paragraph.tgl.gz",
                               "hostile/hang-richedit-30000-numbered-paragraphs.tgl.gz"}) {
         SCOPED_TRACE(datei);
-        TEtikettenBlatt blatt;
-        TTGAFelder felder(nullptr);
-        GlobalFelderHook = [&felder] { return &felder; };
-        TTGALayout layout;
-        blatt.SetEtikettenTyp(etRechteck2);
-        layout.SetEtikettenBlatt(&blatt);
-        layout.SetEtikett(true);
-        TLayoutDatei laden(&layout, &felder);
-        laden.OnMeldung = [](const QString&, const QStringList&) {};
-        ASSERT_TRUE(laden.LoadLayout(UnpackGzipFixture(QString::fromLatin1(datei), ordner.path())));
+        ASSERT_TRUE(Datei->LoadLayout(UnpackGzipFixture(QString::fromLatin1(datei), Dir.path())));
         TFeldMengenText* feld = nullptr;
-        for (int32_t i = 0; i < felder.Count() && !feld; ++i)
-            feld = dynamic_cast<TFeldMengenText*>(felder.GetItems(i));
+        for (int32_t i = 0; i < Felder.Count() && !feld; ++i)
+            feld = dynamic_cast<TFeldMengenText*>(Felder.GetItems(i));
         ASSERT_TRUE(feld);
         const TGelesen vorher = Gelesen(TFeldMengenText::DrawingBytes(feld->MengenText()));
         ASSERT_GE(vorher.Text.size(), 30000);
-        {
-            TDlgFeldMengenText dlg;
-            dlg.Vorbereiten(feld, nullptr, 0);
-            dlg.show();
-            TFraObjMengentext* fra = dlg.FraObjMengentext;
-            QString gemeldet;
-            fra->OnTextChanged = [&](TObject*) { gemeldet = feld->MengenText(); };
-            fra->REText->setFocus();
-            TypeText(fra->REText, QStringLiteral("Q"));
-            fra->FlushTyping();
-            const TGelesen nachher = Gelesen(TFeldMengenText::DrawingBytes(gemeldet));
-            EXPECT_TRUE(nachher.Text == u'Q' + vorher.Text);
-            EXPECT_EQ(nachher.Marken, vorher.Marken);
-            dlg.Abschluss(2);
-        }
-        felder.ClearList();
-        GlobalFelderHook = nullptr;
+        TDlgFeldMengenText dlg;
+        dlg.Vorbereiten(feld, nullptr, 0);
+        dlg.show();
+        TFraObjMengentext* fra = dlg.FraObjMengentext;
+        QString gemeldet;
+        fra->OnTextChanged = [&](TObject*) { gemeldet = feld->MengenText(); };
+        fra->REText->setFocus();
+        TypeText(fra->REText, QStringLiteral("Q"));
+        fra->FlushTyping();
+        const TGelesen nachher = Gelesen(TFeldMengenText::DrawingBytes(gemeldet));
+        EXPECT_TRUE(nachher.Text == u'Q' + vorher.Text);
+        EXPECT_EQ(nachher.Marken, vorher.Marken);
+        dlg.Abschluss(2);
     }
 }
 

@@ -108,6 +108,12 @@ bool SameFormat(const TRtfRun& a, const TRtfRun& b)
            a.HighlightIndex == b.HighlightIndex && a.Flags == b.Flags;
 }
 
+bool SameParagraphFormat(const TRtfParagraph& a, const TRtfParagraph& b)
+{
+    return a.Align == b.Align && a.FirstIndent == b.FirstIndent && a.LeftIndent == b.LeftIndent &&
+           a.RightIndent == b.RightIndent && a.TabStops.empty() && b.TabStops.empty();
+}
+
 } // namespace
 
 QString FaceName(const QTextCharFormat& Format)
@@ -136,9 +142,24 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* document)
     QTextList* list = nullptr;
     bool first = true;
     int32_t changes = 0;
+    // Consecutive paragraphs and runs mostly share their formats: each is made once for a row of them.
+    const TRtfParagraph* madeFor = nullptr;
+    QTextBlockFormat blockFormat;
+    const TRtfRun* charMadeFor = nullptr;
+    QTextCharFormat charFormat;
+    const auto charFormatOf = [&](const TRtfRun& run) {
+        if (!charMadeFor || !SameFormat(run, *charMadeFor)) {
+            charFormat = CharFormatOf(*doc, shown, run);
+            charMadeFor = &run;
+        }
+        return charFormat;
+    };
     for (const auto& para : doc->Paragraphs) {
-        const QTextBlockFormat blockFormat = BlockFormatOf(*para);
-        const QTextCharFormat startFormat = CharFormatOf(*doc, shown, *para->Runs.front());
+        if (!madeFor || !SameParagraphFormat(*para, *madeFor)) {
+            blockFormat = BlockFormatOf(*para);
+            madeFor = para.get();
+        }
+        const QTextCharFormat startFormat = charFormatOf(*para->Runs.front());
         if (first) {
             cursor.setBlockFormat(blockFormat);
             cursor.setBlockCharFormat(startFormat);
@@ -171,7 +192,7 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* document)
             if (text.isEmpty())
                 return;
             text.replace(QChar('\n'), QChar::LineSeparator);
-            cursor.insertText(text, CharFormatOf(*doc, shown, *shownRun));
+            cursor.insertText(text, charFormatOf(*shownRun));
             text.clear();
         };
         for (const auto& run : para->Runs) {
@@ -303,49 +324,75 @@ private:
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (fragment.isValid()) {
-                WriteRun(fragment.charFormat(), fragment.text(), out);
+                WriteRun(HeadAt(fragment.charFormatIndex(), [&] { return fragment.charFormat(); }), fragment.text(), out);
                 any = true;
             }
         }
         if (!any) // an empty paragraph keeps its font and size
-            WriteRun(block.charFormat(), QString(), out);
+            WriteRun(HeadAt(block.charFormatIndex(), [&] { return block.charFormat(); }), QString(), out);
     }
 
-    void WriteRun(const QTextCharFormat& f, const QString& text, QByteArray& out)
+    // What a run of one format writes around its colours; the table entries it names are made at its first use.
+    struct TRunHead {
+        QByteArray Words; // font and size
+        int Color = 0;
+        int Highlight = 0;
+        QByteArray Styles; // with the delimiter before the text
+    };
+
+    TRunHead HeadOf(const QTextCharFormat& f)
     {
-        out += "\\plain\\f" + QByteArray::number(FontIndex(f));
+        TRunHead head;
+        head.Words = "\\plain\\f" + QByteArray::number(FontIndex(f));
         const qreal size = f.fontPointSize() > 0 ? f.fontPointSize() : FDocument->defaultFont().pointSizeF();
-        out += "\\fs" + QByteArray::number(int(std::lround(size * 2)));
-        // The reader keeps colours over \plain, so a run back to the automatic colour says so.
-        const int cf = f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush
-                           ? ColorIndex(f.foreground().color())
-                           : 0;
-        const int highlight = f.hasProperty(QTextFormat::BackgroundBrush) && f.background().style() != Qt::NoBrush
-                                  ? ColorIndex(f.background().color())
-                                  : 0;
-        if (cf != FLastColor)
-            out += "\\cf" + QByteArray::number(cf);
-        if (highlight != FLastHighlight)
-            out += "\\highlight" + QByteArray::number(highlight);
-        FLastColor = cf;
-        FLastHighlight = highlight;
+        head.Words += "\\fs" + QByteArray::number(int(std::lround(size * 2)));
+        head.Color = f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush
+                         ? ColorIndex(f.foreground().color())
+                         : 0;
+        head.Highlight = f.hasProperty(QTextFormat::BackgroundBrush) && f.background().style() != Qt::NoBrush
+                             ? ColorIndex(f.background().color())
+                             : 0;
         if (f.fontWeight() >= QFont::Bold)
-            out += "\\b";
+            head.Styles += "\\b";
         if (f.fontItalic())
-            out += "\\i";
+            head.Styles += "\\i";
         if (f.fontStrikeOut())
-            out += "\\strike";
+            head.Styles += "\\strike";
         if (f.underlineStyle() == QTextCharFormat::DotLine)
-            out += "\\uld";
+            head.Styles += "\\uld";
         else if (f.fontUnderline())
-            out += "\\ul";
+            head.Styles += "\\ul";
         if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript)
-            out += "\\super";
+            head.Styles += "\\super";
         else if (f.verticalAlignment() == QTextCharFormat::AlignSubScript)
-            out += "\\sub";
+            head.Styles += "\\sub";
         if (f.boolProperty(ProtectedProperty))
-            out += "\\protect";
-        out += ' ';
+            head.Styles += "\\protect";
+        head.Styles += ' ';
+        return head;
+    }
+
+    // The head of the document's character format at Index (Format gives it), made once per format.
+    template <class TFormat>
+    const TRunHead& HeadAt(int Index, TFormat Format)
+    {
+        auto head = FHeads.constFind(Index);
+        if (head == FHeads.constEnd())
+            head = FHeads.insert(Index, HeadOf(Format()));
+        return *head;
+    }
+
+    void WriteRun(const TRunHead& head, const QString& text, QByteArray& out)
+    {
+        out += head.Words;
+        // The reader keeps colours over \plain, so a run back to the automatic colour says so.
+        if (head.Color != FLastColor)
+            out += "\\cf" + QByteArray::number(head.Color);
+        if (head.Highlight != FLastHighlight)
+            out += "\\highlight" + QByteArray::number(head.Highlight);
+        FLastColor = head.Color;
+        FLastHighlight = head.Highlight;
+        out += head.Styles;
         out += Encode(text);
     }
 
@@ -385,6 +432,7 @@ private:
     QList<int> FCharsets;
     QList<QRgb> FColors;
     QHash<QRgb, int> FColorIndex;
+    QHash<int, TRunHead> FHeads;
     QHash<const QTextList*, int> FListBase;
     const QTextList* FLastList = nullptr;
     int FLastColor = 0;

@@ -33,9 +33,8 @@ constexpr int32_t MaxFormatChanges = 20000;
 constexpr int32_t ListWholeItems = 500;
 constexpr int32_t ListPartItems = 10;
 // Faces are shown as named for as many names as the drawing looks up (RtfMaxFontLookups); the text's
-// further faces show in Arial, as the drawing draws them, and are written back under their own names.
-
-// The face a character format names: its FaceNameProperty, else its first family; empty for neither.
+// further faces show in Arial, as the drawing draws them, and are written back under their own names:
+// the face a character format names is its FaceNameProperty, else its first family; empty for neither.
 QString FaceName(const QTextCharFormat& Format);
 
 // Twips to the document's units (pixels at 96 per inch) and back.

@@ -204,8 +204,8 @@ void TFraObjMengentext::SetInfos(TFeldMengenText* Feld)
     {
         const QScopedValueRollback<bool> updating(FUpdating, true);
         FFeld = Feld;
-        // A millimetre's right indent for the paragraph typing starts in, set before the text is loaded:
-        // a loaded text keeps the indents it comes with. The editor's units are screen pixels.
+        // A millimetre's right indent for the editor's paragraph, set before the text is loaded, which brings
+        // the indents of its own paragraphs and keeps them. The editor's units are screen pixels.
         REText->Paragraph()->SetRightIndent(REText->TwipsToUnits(TwipsPerMillimetre));
         REText->SetFormatedText(TFeldMengenText::DrawingBytes(Feld->MengenText()));
         UpdateEditWidth();

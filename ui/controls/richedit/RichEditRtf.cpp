@@ -281,16 +281,10 @@ private:
         return *base + list->itemNumber(block) + 1;
     }
 
-    void WriteBlock(const QTextBlock& block, QByteArray& out)
+    // The words of a paragraph format after \\pard: alignment, indents, tab stops.
+    QByteArray ParagraphWords(const QTextBlockFormat& f)
     {
-        const QTextBlockFormat f = block.blockFormat();
-        out += "\\pard";
-        if (QTextList* list = block.textList()) {
-            const bool numbered = list->format().style() == QTextListFormat::ListDecimal;
-            const QByteArray mark = numbered ? QByteArray::number(NumberOf(list, block)) + '.' : "\\'b7";
-            out += "{\\pntext\\f" + QByteArray::number(FontIndex(block.charFormat())) + ' ' + mark + "\\tab}";
-            out += numbered ? "{\\*\\pn\\pnlvlbody\\pndec}" : "{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}";
-        }
+        QByteArray out;
         const Qt::Alignment align = f.alignment() & Qt::AlignHorizontal_Mask;
         if (align & Qt::AlignRight)
             out += "\\qr";
@@ -320,6 +314,22 @@ private:
             }
             out += "\\tx" + QByteArray::number(DocToTwips(tabs[k].position));
         }
+        return out;
+    }
+
+    void WriteBlock(const QTextBlock& block, QByteArray& out)
+    {
+        out += "\\pard";
+        if (QTextList* list = block.textList()) {
+            const bool numbered = list->format().style() == QTextListFormat::ListDecimal;
+            const QByteArray mark = numbered ? QByteArray::number(NumberOf(list, block)) + '.' : "\\'b7";
+            out += "{\\pntext\\f" + QByteArray::number(FontIndex(block.charFormat())) + ' ' + mark + "\\tab}";
+            out += numbered ? "{\\*\\pn\\pnlvlbody\\pndec}" : "{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}";
+        }
+        auto words = FParagraphWords.constFind(block.blockFormatIndex());
+        if (words == FParagraphWords.constEnd())
+            words = FParagraphWords.insert(block.blockFormatIndex(), ParagraphWords(block.blockFormat()));
+        out += *words;
         bool any = false; // each run opens with a control word, so no delimiter is needed here
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
@@ -433,6 +443,7 @@ private:
     QList<QRgb> FColors;
     QHash<QRgb, int> FColorIndex;
     QHash<int, TRunHead> FHeads;
+    QHash<int, QByteArray> FParagraphWords;
     QHash<const QTextList*, int> FListBase;
     const QTextList* FLastList = nullptr;
     int FLastColor = 0;

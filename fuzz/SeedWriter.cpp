@@ -272,7 +272,27 @@ TSeeds RtfSeeds()
     family.setFontFamilies({QStringLiteral("Liberation Serif")});
     family.setFontItalic(true);
     c.insertText(QStringLiteral("Zweite Zeile € ß"), family);
-    return {RichEditRtf::WriteRtf(&doc)};
+    TSeeds seeds{RichEditRtf::WriteRtf(&doc)};
+    // Texts found to freeze the rich edit: an RTF file, and the rich texts of layouts as their areas hold
+    // them (each from "{\rtf" to the brace that closes it).
+    seeds << GunzipFile(FixturePath(QStringLiteral("rtf/content-dialog-first-paragraph-right-indent.rtf.gz")));
+    for (const char* name : {"hang-dialog-richtext-30000-format-changes-one-paragraph.tgl.gz",
+                             "hang-richedit-30000-numbered-paragraphs.tgl.gz"}) {
+        const QByteArray layout = GunzipFile(FixturePath(QStringLiteral("hostile/") + QLatin1String(name)));
+        const qsizetype start = layout.indexOf("{\\rtf");
+        int depth = 0;
+        for (qsizetype i = start; start >= 0 && i < layout.size(); ++i) {
+            if (layout[i] == '\\')
+                ++i; // an escaped brace or backslash
+            else if (layout[i] == '{')
+                ++depth;
+            else if (layout[i] == '}' && --depth == 0) {
+                seeds << layout.mid(start, i + 1 - start);
+                break;
+            }
+        }
+    }
+    return seeds;
 }
 
 TSeeds StringTableSeeds()

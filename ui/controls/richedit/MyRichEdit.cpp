@@ -34,6 +34,11 @@ TCustomRichEdit2::TCustomRichEdit2(QWidget* parent)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         FScreenLogPixels = int32_t(std::lround(screen->logicalDotsPerInchY()));
     FLines = std::make_unique<TRichEditStrings>(this);
+    // Paragraphs run left to right, as the label draws them. Left open, the direction of every paragraph
+    // would be looked for in its text whenever the layout moves it: at every key, all paragraphs after it.
+    QTextOption option = document()->defaultTextOption();
+    option.setTextDirection(Qt::LeftToRight);
+    document()->setDefaultTextOption(option);
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             [this](const QSizeF& size) { ContentSizeChanged(size); });
     connect(this, &QTextEdit::selectionChanged, this, [this] { SelectionChanged(); });

@@ -18,12 +18,6 @@ namespace {
 uint32_t ToColorRef(const QColor& c) { return uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16; }
 QColor FromColorRef(uint32_t v) { return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF)); }
 
-QString FaceOf(const QTextCharFormat& f)
-{
-    const QStringList families = f.fontFamilies().toStringList();
-    return families.isEmpty() ? QString() : families.front();
-}
-
 bool IsSymbolFont(const QString& name)
 {
     static const QStringList known = {"Symbol", "Wingdings", "Wingdings 2", "Wingdings 3", "Webdings", "Marlett"};
@@ -66,7 +60,7 @@ TConsistentAttributes2 Agreement(const QTextDocument* doc, int start, int end)
                                     (ref.verticalAlignment() == QTextCharFormat::AlignSuperScript));
             drop(isBackColor, f.background() == ref.background());
             drop(isColor, f.foreground() == ref.foreground());
-            drop(isFace, FaceOf(f) == FaceOf(ref));
+            drop(isFace, RichEditRtf::FaceName(f) == RichEditRtf::FaceName(ref));
             drop(isSize, f.fontPointSize() == ref.fontPointSize());
         }
     return same & ((1u << (isProtected + 1)) - 1);
@@ -88,7 +82,7 @@ void TTextAttributes2::GetAttributes()
     FConsistent = cursor.hasSelection()
                       ? Agreement(FRichEdit->document(), cursor.selectionStart(), cursor.selectionEnd())
                       : TConsistentAttributes2((1u << (isProtected + 1)) - 1);
-    if (FaceOf(FFormat).isEmpty())
+    if (RichEditRtf::FaceName(FFormat).isEmpty())
         FFormat.setFontFamilies({FRichEdit->document()->defaultFont().family()});
     if (FFormat.fontPointSize() <= 0) {
         // A standard font given in pixels has no point size of its own: it is converted at the
@@ -117,12 +111,13 @@ void TTextAttributes2::Apply(const QTextCharFormat& change)
     FRichEdit->mergeCurrentCharFormat(change);
 }
 
-QString TTextAttributes2::Name() const { return FaceOf(FFormat); }
+QString TTextAttributes2::Name() const { return RichEditRtf::FaceName(FFormat); }
 
 void TTextAttributes2::SetName(const QString& value)
 {
     QTextCharFormat change;
     change.setFontFamilies({value.left(31)});
+    change.setProperty(RichEditRtf::FaceNameProperty, value.left(31));
     change.setProperty(RichEditRtf::CharsetProperty, IsSymbolFont(value) ? SYMBOL_CHARSET : DEFAULT_CHARSET);
     Apply(change);
 }

@@ -4,6 +4,8 @@
 #include "platform/rtl/CodePage1252.h"
 
 #include <QColor>
+#include <QHash>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -19,15 +21,28 @@ int DocToTwips(qreal value) { return int(std::lround(value * 15.0)); }
 
 namespace {
 
-QTextCharFormat CharFormatOf(const TRtfDocument& doc, const TRtfRun& run)
+// The family each entry of the font table is shown in: its own name for the first RtfMaxFontLookups
+// names, as the drawing looks them up, Arial for further names.
+QStringList FamiliesShown(const TRtfDocument& doc)
+{
+    QStringList shown;
+    QSet<QString> names;
+    for (const auto& font : doc.FontTable) {
+        if (!names.contains(font.Name) && names.size() < RtfMaxFontLookups)
+            names.insert(font.Name);
+        shown << (names.contains(font.Name) ? font.Name : QStringLiteral("Arial"));
+    }
+    return shown;
+}
+
+QTextCharFormat CharFormatOf(const TRtfDocument& doc, const QStringList& shown, const TRtfRun& run)
 {
     QTextCharFormat f;
     if (!doc.FontTable.empty()) {
-        const auto& font = doc.FontTable[run.FontIndex >= 0 && run.FontIndex < int32_t(doc.FontTable.size())
-                                             ? size_t(run.FontIndex)
-                                             : 0];
-        f.setFontFamilies({font.Name});
-        f.setProperty(CharsetProperty, font.Charset);
+        const size_t k = run.FontIndex >= 0 && run.FontIndex < int32_t(doc.FontTable.size()) ? size_t(run.FontIndex) : 0;
+        f.setFontFamilies({shown[qsizetype(k)]});
+        f.setProperty(FaceNameProperty, doc.FontTable[k].Name);
+        f.setProperty(CharsetProperty, doc.FontTable[k].Charset);
     }
     f.setFontPointSize(run.FontSize);
     const auto colorAt = [&](int32_t index) {
@@ -79,9 +94,36 @@ QTextBlockFormat BlockFormatOf(const TRtfParagraph& para)
     return f;
 }
 
-bool IsNumbered(const QString& bulletText) { return !bulletText.isEmpty() && bulletText.front().isDigit(); }
+// A number marks a numbered paragraph, a bullet character any other; the space that ends the group's
+// control word may lead the mark.
+bool IsNumbered(const QString& bulletText)
+{
+    const QString mark = bulletText.trimmed();
+    return !mark.isEmpty() && mark.front().isDigit();
+}
+
+bool SameFormat(const TRtfRun& a, const TRtfRun& b)
+{
+    return a.FontIndex == b.FontIndex && a.FontSize == b.FontSize && a.ColorIndex == b.ColorIndex &&
+           a.HighlightIndex == b.HighlightIndex && a.Flags == b.Flags;
+}
+
+bool SameParagraphFormat(const TRtfParagraph& a, const TRtfParagraph& b)
+{
+    return a.Align == b.Align && a.FirstIndent == b.FirstIndent && a.LeftIndent == b.LeftIndent &&
+           a.RightIndent == b.RightIndent && a.TabStops.empty() && b.TabStops.empty();
+}
 
 } // namespace
+
+QString FaceName(const QTextCharFormat& Format)
+{
+    const QString own = Format.stringProperty(FaceNameProperty);
+    if (!own.isEmpty())
+        return own;
+    const QStringList families = Format.fontFamilies().toStringList();
+    return families.isEmpty() ? QString() : families.front();
+}
 
 bool ReadRtf(const QByteArray& rtf, QTextDocument* document)
 {
@@ -94,13 +136,30 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* document)
     if (paragraphs.size() > 1 && std::all_of(paragraphs.back()->Runs.begin(), paragraphs.back()->Runs.end(),
                                              [](const auto& run) { return run->Text.isEmpty(); }))
         paragraphs.pop_back();
+    const QStringList shown = FamiliesShown(*doc);
     QTextCursor cursor(document);
     cursor.beginEditBlock();
     QTextList* list = nullptr;
     bool first = true;
+    int32_t changes = 0;
+    // Consecutive paragraphs and runs mostly share their formats: each is made once for a row of them.
+    const TRtfParagraph* madeFor = nullptr;
+    QTextBlockFormat blockFormat;
+    const TRtfRun* charMadeFor = nullptr;
+    QTextCharFormat charFormat;
+    const auto charFormatOf = [&](const TRtfRun& run) {
+        if (!charMadeFor || !SameFormat(run, *charMadeFor)) {
+            charFormat = CharFormatOf(*doc, shown, run);
+            charMadeFor = &run;
+        }
+        return charFormat;
+    };
     for (const auto& para : doc->Paragraphs) {
-        const QTextBlockFormat blockFormat = BlockFormatOf(*para);
-        const QTextCharFormat startFormat = CharFormatOf(*doc, *para->Runs.front());
+        if (!madeFor || !SameParagraphFormat(*para, *madeFor)) {
+            blockFormat = BlockFormatOf(*para);
+            madeFor = para.get();
+        }
+        const QTextCharFormat startFormat = charFormatOf(*para->Runs.front());
         if (first) {
             cursor.setBlockFormat(blockFormat);
             cursor.setBlockCharFormat(startFormat);
@@ -108,22 +167,49 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* document)
             cursor.insertBlock(blockFormat, startFormat);
         }
         first = false;
+        const bool numbered = IsNumbered(para->BulletText);
         if (para->BulletText.isEmpty()) {
             list = nullptr;
-        } else if (list && (list->format().style() == QTextListFormat::ListDecimal) == IsNumbered(para->BulletText)) {
-            list->add(cursor.block());
+        } else if (list && (list->format().style() == QTextListFormat::ListDecimal) == numbered) {
+            const bool part = list->format().boolProperty(ListContinuesProperty);
+            if (list->count() < (part ? ListPartItems : ListWholeItems)) {
+                list->add(cursor.block());
+            } else {
+                QTextListFormat lf = list->format();
+                lf.setProperty(ListContinuesProperty, true);
+                list = cursor.createList(lf);
+            }
         } else {
             QTextListFormat lf;
-            lf.setStyle(IsNumbered(para->BulletText) ? QTextListFormat::ListDecimal : QTextListFormat::ListDisc);
+            lf.setStyle(numbered ? QTextListFormat::ListDecimal : QTextListFormat::ListDisc);
             list = cursor.createList(lf);
         }
+        // Past the bounds the text goes on in the format it has reached.
+        const TRtfRun* shownRun = nullptr;
+        int32_t paraChanges = 0;
+        QString text;
+        const auto flush = [&] {
+            if (text.isEmpty())
+                return;
+            text.replace(QChar('\n'), QChar::LineSeparator);
+            cursor.insertText(text, charFormatOf(*shownRun));
+            text.clear();
+        };
         for (const auto& run : para->Runs) {
             if (run->Text.isEmpty())
                 continue;
-            QString text = run->Text;
-            text.replace(QChar('\n'), QChar::LineSeparator);
-            cursor.insertText(text, CharFormatOf(*doc, *run));
+            if (shownRun && !SameFormat(*run, *shownRun) && paraChanges < MaxFormatChangesPerParagraph &&
+                changes < MaxFormatChanges) {
+                flush();
+                ++paraChanges;
+                ++changes;
+                shownRun = run.get();
+            }
+            if (!shownRun)
+                shownRun = run.get();
+            text += run->Text;
         }
+        flush();
     }
     cursor.endEditBlock();
     return true;
@@ -158,39 +244,47 @@ public:
 private:
     int FontIndex(const QTextCharFormat& f)
     {
-        const QStringList families = f.fontFamilies().toStringList();
-        const QString name = families.isEmpty() ? FDocument->defaultFont().family() : families.front();
-        qsizetype k = FFonts.indexOf(name);
-        if (k < 0) {
-            FFonts << name;
-            FCharsets << f.intProperty(CharsetProperty);
-            k = FFonts.size() - 1;
-        }
-        return int(k);
+        QString name = FaceName(f);
+        if (name.isEmpty())
+            name = FDocument->defaultFont().family();
+        const auto known = FFontIndex.constFind(name);
+        if (known != FFontIndex.constEnd())
+            return *known;
+        FFonts << name;
+        FCharsets << f.intProperty(CharsetProperty);
+        FFontIndex.insert(name, int(FFonts.size() - 1));
+        return int(FFonts.size() - 1);
     }
 
     // Position in the colour table; entry 0 is the automatic colour.
     int ColorIndex(const QColor& color)
     {
         const QRgb rgb = color.rgb() & 0xFFFFFF;
-        qsizetype k = FColors.indexOf(rgb);
-        if (k < 0) {
-            FColors << rgb;
-            k = FColors.size() - 1;
-        }
-        return int(k + 1);
+        const auto known = FColorIndex.constFind(rgb);
+        if (known != FColorIndex.constEnd())
+            return *known;
+        FColors << rgb;
+        FColorIndex.insert(rgb, int(FColors.size()));
+        return int(FColors.size());
     }
 
-    void WriteBlock(const QTextBlock& block, QByteArray& out)
+    // The number of a numbered paragraph: its place in its list, after the numbers of the lists that list
+    // goes on from.
+    int NumberOf(QTextList* list, const QTextBlock& block)
     {
-        const QTextBlockFormat f = block.blockFormat();
-        out += "\\pard";
-        if (QTextList* list = block.textList()) {
-            const bool numbered = list->format().style() == QTextListFormat::ListDecimal;
-            const QByteArray mark = numbered ? QByteArray::number(list->itemNumber(block) + 1) + '.' : "\\'b7";
-            out += "{\\pntext\\f" + QByteArray::number(FontIndex(block.charFormat())) + ' ' + mark + "\\tab}";
-            out += numbered ? "{\\*\\pn\\pnlvlbody\\pndec}" : "{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}";
+        auto base = FListBase.constFind(list);
+        if (base == FListBase.constEnd()) {
+            const bool goesOn = list->format().boolProperty(ListContinuesProperty) && FLastList;
+            base = FListBase.insert(list, goesOn ? FListBase.value(FLastList) + FLastList->count() : 0);
         }
+        FLastList = list;
+        return *base + list->itemNumber(block) + 1;
+    }
+
+    // The words of a paragraph format after \\pard: alignment, indents, tab stops.
+    QByteArray ParagraphWords(const QTextBlockFormat& f)
+    {
+        QByteArray out;
         const Qt::Alignment align = f.alignment() & Qt::AlignHorizontal_Mask;
         if (align & Qt::AlignRight)
             out += "\\qr";
@@ -220,53 +314,95 @@ private:
             }
             out += "\\tx" + QByteArray::number(DocToTwips(tabs[k].position));
         }
+        return out;
+    }
+
+    void WriteBlock(const QTextBlock& block, QByteArray& out)
+    {
+        out += "\\pard";
+        if (QTextList* list = block.textList()) {
+            const bool numbered = list->format().style() == QTextListFormat::ListDecimal;
+            const QByteArray mark = numbered ? QByteArray::number(NumberOf(list, block)) + '.' : "\\'b7";
+            out += "{\\pntext\\f" + QByteArray::number(FontIndex(block.charFormat())) + ' ' + mark + "\\tab}";
+            out += numbered ? "{\\*\\pn\\pnlvlbody\\pndec}" : "{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}";
+        }
+        auto words = FParagraphWords.constFind(block.blockFormatIndex());
+        if (words == FParagraphWords.constEnd())
+            words = FParagraphWords.insert(block.blockFormatIndex(), ParagraphWords(block.blockFormat()));
+        out += *words;
         bool any = false; // each run opens with a control word, so no delimiter is needed here
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (fragment.isValid()) {
-                WriteRun(fragment.charFormat(), fragment.text(), out);
+                WriteRun(HeadAt(fragment.charFormatIndex(), [&] { return fragment.charFormat(); }), fragment.text(), out);
                 any = true;
             }
         }
         if (!any) // an empty paragraph keeps its font and size
-            WriteRun(block.charFormat(), QString(), out);
+            WriteRun(HeadAt(block.charFormatIndex(), [&] { return block.charFormat(); }), QString(), out);
     }
 
-    void WriteRun(const QTextCharFormat& f, const QString& text, QByteArray& out)
+    // What a run of one format writes around its colours; the table entries it names are made at its first use.
+    struct TRunHead {
+        QByteArray Words; // font and size
+        int Color = 0;
+        int Highlight = 0;
+        QByteArray Styles; // with the delimiter before the text
+    };
+
+    TRunHead HeadOf(const QTextCharFormat& f)
     {
-        out += "\\plain\\f" + QByteArray::number(FontIndex(f));
+        TRunHead head;
+        head.Words = "\\plain\\f" + QByteArray::number(FontIndex(f));
         const qreal size = f.fontPointSize() > 0 ? f.fontPointSize() : FDocument->defaultFont().pointSizeF();
-        out += "\\fs" + QByteArray::number(int(std::lround(size * 2)));
-        // The reader keeps colours over \plain, so a run back to the automatic colour says so.
-        const int cf = f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush
-                           ? ColorIndex(f.foreground().color())
-                           : 0;
-        const int highlight = f.hasProperty(QTextFormat::BackgroundBrush) && f.background().style() != Qt::NoBrush
-                                  ? ColorIndex(f.background().color())
-                                  : 0;
-        if (cf != FLastColor)
-            out += "\\cf" + QByteArray::number(cf);
-        if (highlight != FLastHighlight)
-            out += "\\highlight" + QByteArray::number(highlight);
-        FLastColor = cf;
-        FLastHighlight = highlight;
+        head.Words += "\\fs" + QByteArray::number(int(std::lround(size * 2)));
+        head.Color = f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush
+                         ? ColorIndex(f.foreground().color())
+                         : 0;
+        head.Highlight = f.hasProperty(QTextFormat::BackgroundBrush) && f.background().style() != Qt::NoBrush
+                             ? ColorIndex(f.background().color())
+                             : 0;
         if (f.fontWeight() >= QFont::Bold)
-            out += "\\b";
+            head.Styles += "\\b";
         if (f.fontItalic())
-            out += "\\i";
+            head.Styles += "\\i";
         if (f.fontStrikeOut())
-            out += "\\strike";
+            head.Styles += "\\strike";
         if (f.underlineStyle() == QTextCharFormat::DotLine)
-            out += "\\uld";
+            head.Styles += "\\uld";
         else if (f.fontUnderline())
-            out += "\\ul";
+            head.Styles += "\\ul";
         if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript)
-            out += "\\super";
+            head.Styles += "\\super";
         else if (f.verticalAlignment() == QTextCharFormat::AlignSubScript)
-            out += "\\sub";
+            head.Styles += "\\sub";
         if (f.boolProperty(ProtectedProperty))
-            out += "\\protect";
-        out += ' ';
+            head.Styles += "\\protect";
+        head.Styles += ' ';
+        return head;
+    }
+
+    // The head of the document's character format at Index (Format gives it), made once per format.
+    template <class TFormat>
+    const TRunHead& HeadAt(int Index, TFormat Format)
+    {
+        auto head = FHeads.constFind(Index);
+        if (head == FHeads.constEnd())
+            head = FHeads.insert(Index, HeadOf(Format()));
+        return *head;
+    }
+
+    void WriteRun(const TRunHead& head, const QString& text, QByteArray& out)
+    {
+        out += head.Words;
+        // The reader keeps colours over \plain, so a run back to the automatic colour says so.
+        if (head.Color != FLastColor)
+            out += "\\cf" + QByteArray::number(head.Color);
+        if (head.Highlight != FLastHighlight)
+            out += "\\highlight" + QByteArray::number(head.Highlight);
+        FLastColor = head.Color;
+        FLastHighlight = head.Highlight;
+        out += head.Styles;
         out += Encode(text);
     }
 
@@ -302,8 +438,14 @@ private:
 
     const QTextDocument* FDocument;
     QStringList FFonts;
+    QHash<QString, int> FFontIndex;
     QList<int> FCharsets;
     QList<QRgb> FColors;
+    QHash<QRgb, int> FColorIndex;
+    QHash<int, TRunHead> FHeads;
+    QHash<int, QByteArray> FParagraphWords;
+    QHash<const QTextList*, int> FListBase;
+    const QTextList* FLastList = nullptr;
     int FLastColor = 0;
     int FLastHighlight = 0;
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <QTextFormat>
 
 class QTextDocument;
@@ -13,6 +14,28 @@ namespace RichEditRtf {
 constexpr int ProtectedProperty = QTextFormat::UserProperty + 1; // bool, on characters
 constexpr int CharsetProperty = QTextFormat::UserProperty + 2;   // int, the font's RTF character set
 constexpr int TabLeadersProperty = QTextFormat::UserProperty + 3; // QList<int>, one per tab stop
+// QString, on characters: the face's name as the text names it. Qt hashes a format's list of families by
+// its type alone, so formats that differ only in face would share one bucket of the document's formats
+// (every format looked up through all of them); the name as a string of its own tells them apart. It is
+// also the name written back where the editor shows another face (below).
+constexpr int FaceNameProperty = QTextFormat::UserProperty + 4;
+// bool, on lists: the list goes on with the numbers of the list before it (a long list read in parts).
+constexpr int ListContinuesProperty = QTextFormat::UserProperty + 5;
+
+// What the editor takes in of a text, so that laying out a paragraph, a key and the writing back stay
+// quick: all text is kept, formats and lists are simplified past these counts.
+// Changes of format within one paragraph; past them the rest of the paragraph keeps the last format kept.
+constexpr int32_t MaxFormatChangesPerParagraph = 1000;
+// Changes of format in the whole text; past them each paragraph keeps the format it starts with.
+constexpr int32_t MaxFormatChanges = 20000;
+// Items of one list: a longer list goes on as lists of ListPartItems items each (a list re-counts all of
+// its items whenever one joins it). The written text numbers the parts on as one list.
+constexpr int32_t ListWholeItems = 500;
+constexpr int32_t ListPartItems = 10;
+// Faces are shown as named for as many names as the drawing looks up (RtfMaxFontLookups); the text's
+// further faces show in Arial, as the drawing draws them, and are written back under their own names:
+// the face a character format names is its FaceNameProperty, else its first family; empty for neither.
+QString FaceName(const QTextCharFormat& Format);
 
 // Twips to the document's units (pixels at 96 per inch) and back.
 qreal TwipsToDoc(int twips);

@@ -33,6 +33,10 @@ constexpr uint32_t DunklerHintergrund = 0x555555;
 constexpr int32_t MindestHoehe = 132;
 // Texts of more paragraphs scroll in the editor instead of in the scroll box.
 constexpr int32_t EigenesRollenAb = 2000;
+constexpr int32_t TwipsPerMillimetre = 57; // 1440 / 25.4, rounded
+// Texts of more characters are written into the field when typing pauses, not at every key: the whole text
+// is written anew each time, which for such a text costs more than a key may take.
+constexpr int32_t SofortSchreibenBis = 50000;
 
 TREFontStyles StyleBit(TREFontStyle S) { return TREFontStyles(1 << S); }
 
@@ -200,8 +204,10 @@ void TFraObjMengentext::SetInfos(TFeldMengenText* Feld)
     {
         const QScopedValueRollback<bool> updating(FUpdating, true);
         FFeld = Feld;
+        // A millimetre's right indent for the editor's paragraph, set before the text is loaded, which brings
+        // the indents of its own paragraphs and keeps them. The editor's units are screen pixels.
+        REText->Paragraph()->SetRightIndent(REText->TwipsToUnits(TwipsPerMillimetre));
         REText->SetFormatedText(TFeldMengenText::DrawingBytes(Feld->MengenText()));
-        REText->Paragraph()->SetRightIndent(1);
         UpdateEditWidth();
         CBVertAusrichtung->setCurrentIndex(std::max(0, CBVertAusrichtung->findData(int(Feld->AlignmentV()))));
     }
@@ -246,26 +252,37 @@ bool TFraObjMengentext::eventFilter(QObject* Watched, QEvent* Event)
 
 void TFraObjMengentext::DoTextChanged()
 {
+    if (FUngeschrieben && FFeld)
+        WriteText();
     if (OnTextChanged)
         OnTextChanged(this);
 }
 
 void TFraObjMengentext::FlushTyping()
 {
-    if (!Timer1->Active())
+    if (!Timer1->Active()) {
+        FUngeschrieben = false; // the report was dropped with its field
         return;
+    }
     Timer1->SetEnabled(false);
     DoTextChanged();
 }
 
-void TFraObjMengentext::WriteText() { FFeld->SetMengenText(AnsiToString(REText->FormatedText())); }
+void TFraObjMengentext::WriteText()
+{
+    FUngeschrieben = false;
+    FFeld->SetMengenText(AnsiToString(REText->FormatedText()));
+}
 
 void TFraObjMengentext::TextChange()
 {
     if (FUpdating || !FFeld)
         return;
     Timer1->SetEnabled(false);
-    WriteText();
+    if (REText->document()->characterCount() > SofortSchreibenBis)
+        FUngeschrieben = true;
+    else
+        WriteText();
     Timer1->SetEnabled(true);
     if (OnTyping)
         OnTyping(this);

@@ -72,4 +72,6 @@ private:
 
     TFeldMengenText* FFeld = nullptr;
     bool FUpdating = false;
+    // Typing in a long text not yet written into the field: it goes there before the next report.
+    bool FUngeschrieben = false;
 };

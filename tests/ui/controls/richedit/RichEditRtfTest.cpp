@@ -1,5 +1,7 @@
 #include "ui/controls/richedit/RichEditRtf.h"
 
+#include "drawing/text/RtfReader.h"
+
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -206,4 +208,94 @@ TEST(RichEditRtf, BrokenTextNeverCrashes)
     EXPECT_EQ(doc.toPlainText(), "abc") << "what precedes the cut is kept";
     EXPECT_FALSE(RichEditRtf::ReadRtf("no rtf at all", &doc));
     EXPECT_TRUE(doc.isEmpty());
+}
+
+// A paragraph of more format changes than the editor takes keeps all of its text: the first changes keep
+// their formats, the rest of the paragraph the last format kept. A second paragraph starts in its own.
+TEST(RichEditRtf, FormatChangesPastTheBoundKeepTheTextInTheLastFormat)
+{
+    const int pairs = RichEditRtf::MaxFormatChangesPerParagraph; // twice as many changes as taken
+    const QByteArray rtf = "{\\rtf1\\ansi " + QByteArray("\\b x\\b0 y").repeated(pairs) + "\\par\\i Ende\\par}";
+    QTextDocument doc;
+    ASSERT_TRUE(RichEditRtf::ReadRtf(rtf, &doc));
+    const QList<TRun> runs = Runs(doc);
+    QString text;
+    for (const TRun& run : runs)
+        text += run.Text;
+    EXPECT_EQ(text, QStringLiteral("xy").repeated(pairs) + QStringLiteral("Ende"));
+    ASSERT_EQ(runs.size(), RichEditRtf::MaxFormatChangesPerParagraph + 2);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(runs[k].Format.fontWeight() >= QFont::Bold, k % 2 == 0) << k;
+    EXPECT_EQ(runs[runs.size() - 2].Text.size(), 2 * pairs - RichEditRtf::MaxFormatChangesPerParagraph);
+    EXPECT_TRUE(runs.back().Format.fontItalic());
+    // Written back, the text is whole.
+    QTextDocument back;
+    ASSERT_TRUE(RichEditRtf::ReadRtf(RichEditRtf::WriteRtf(&doc), &back));
+    EXPECT_EQ(back.toPlainText(), doc.toPlainText());
+}
+
+// A list longer than one list holds is read in parts; written back, its numbers run on through all parts,
+// and a list after an interruption starts again at 1.
+TEST(RichEditRtf, LongListsReadInPartsAreNumberedOnWhenWritten)
+{
+    const int items = RichEditRtf::ListWholeItems + 3 * RichEditRtf::ListPartItems + 7;
+    QByteArray rtf = "{\\rtf1\\ansi ";
+    for (int k = 1; k <= items; ++k)
+        rtf += "{\\pntext " + QByteArray::number(k) + ".\\tab}Punkt\\par ";
+    rtf += "\\pard Mitte\\par {\\pntext 1.\\tab}neu\\par {\\pntext 2.\\tab}neu\\par}";
+    QTextDocument doc;
+    ASSERT_TRUE(RichEditRtf::ReadRtf(rtf, &doc));
+    ASSERT_EQ(doc.blockCount(), items + 3);
+    EXPECT_EQ(doc.begin().textList()->count(), RichEditRtf::ListWholeItems);
+    for (QTextBlock b = doc.begin(); b.blockNumber() < items; b = b.next())
+        ASSERT_TRUE(b.textList() && b.textList()->format().style() == QTextListFormat::ListDecimal) << b.blockNumber();
+
+    const auto written = ReadRtfDocument(RichEditRtf::WriteRtf(&doc));
+    ASSERT_TRUE(written);
+    QStringList marks;
+    for (const auto& para : written->Paragraphs)
+        marks << para->BulletText;
+    for (int k = 1; k <= items; ++k)
+        ASSERT_EQ(marks[k - 1], QString::number(k) + u'.') << k;
+    EXPECT_EQ(marks[items], QString());
+    EXPECT_EQ(marks[items + 1], QStringLiteral("1."));
+    EXPECT_EQ(marks[items + 2], QStringLiteral("2."));
+}
+
+// More faces than the drawing looks up: the further ones show in Arial, as the label draws them, and are
+// written back under their own names; colours come back each as it was.
+TEST(RichEditRtf, FacesAndColoursPastTheLookupsComeBackByName)
+{
+    const int faces = RtfMaxFontLookups + 44;
+    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl";
+    for (int k = 0; k < faces; ++k)
+        rtf += "{\\f" + QByteArray::number(k) + "\\fnil Schrift " + QByteArray::number(k) + ";}";
+    rtf += "}{\\colortbl ;";
+    for (int k = 0; k < faces; ++k)
+        rtf += "\\red" + QByteArray::number(k % 256) + "\\green" + QByteArray::number(k / 256) + "\\blue7;";
+    rtf += "}\\pard";
+    for (int k = 0; k < faces; ++k)
+        rtf += "\\f" + QByteArray::number(k) + "\\cf" + QByteArray::number(k + 1) + " w" + QByteArray::number(k);
+    rtf += "\\par}";
+    QTextDocument doc;
+    ASSERT_TRUE(RichEditRtf::ReadRtf(rtf, &doc));
+    const QList<TRun> runs = Runs(doc);
+    ASSERT_EQ(runs.size(), faces);
+    EXPECT_EQ(Face(runs[RtfMaxFontLookups - 1].Format), QStringLiteral("Schrift %1").arg(RtfMaxFontLookups - 1));
+    EXPECT_EQ(Face(runs[RtfMaxFontLookups].Format), QStringLiteral("Arial"));
+    EXPECT_EQ(RichEditRtf::FaceName(runs[RtfMaxFontLookups].Format), QStringLiteral("Schrift %1").arg(RtfMaxFontLookups));
+
+    const auto written = ReadRtfDocument(RichEditRtf::WriteRtf(&doc));
+    ASSERT_TRUE(written);
+    std::vector<const TRtfRun*> back;
+    for (const auto& run : written->Paragraphs.front()->Runs)
+        if (!run->Text.isEmpty())
+            back.push_back(run.get());
+    ASSERT_EQ(int(back.size()), faces);
+    for (int k = 0; k < faces; ++k) {
+        ASSERT_EQ(written->FontTable[size_t(back[size_t(k)]->FontIndex)].Name, QStringLiteral("Schrift %1").arg(k)) << k;
+        ASSERT_EQ(written->Colors[size_t(back[size_t(k)]->ColorIndex)] & 0xFFFFFF,
+                  uint32_t((k % 256) << 16 | (k / 256) << 8 | 7))
+            << k;
+    }
 }

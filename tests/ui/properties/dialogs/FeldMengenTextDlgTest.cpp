@@ -4,6 +4,10 @@
 
 #include "../../controls/edits/EditTestSupport.h"
 #include "FieldDialogFixture.h"
+#include "common/OpenDocument.h"
+#include "common/Fixtures.h"
+#include "common/GzipFixture.h"
+#include "drawing/text/RtfReader.h"
 #include "fields/graphic/FeldMengenText.h"
 #include "platform/vcl/Timer.h"
 #include "ui/controls/buttons/ImageButtons.h"
@@ -268,6 +272,98 @@ TEST_F(FeldMengenTextDlgTest, ATextOfManyParagraphsScrollsInTheEditorAndKeepsEve
     f->SetMengenText(QStringLiteral("{\\rtf1\\ansi kurz\\par}"));
     fra->SetInfos(f);
     EXPECT_EQ(fra->REText->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+// A text opened, a key typed into its second paragraph and written back: every paragraph keeps its indents
+// and tab stops but for the typed letter (the first paragraph's right indent once came back as 15 twips).
+TEST_F(FeldMengenTextDlgTest, AnEditKeepsTheIndentsOfEveryParagraph)
+{
+    TFeldMengenText* f = Feld();
+    const QByteArray fund = GunzipFile(FixturePath(QStringLiteral("rtf/content-dialog-first-paragraph-right-indent.rtf.gz")));
+    ASSERT_FALSE(fund.isEmpty());
+    const QByteArray eigene = "{\\rtf1\\ansi\\pard\\fi-567\\li1134\\ri2000\\tqr\\tx4000\\tx5003 eins\\par"
+                              "\\pard\\qc\\fi300\\ri1 zwei\\par\\pard\\li7 drei\\par}";
+    for (const QByteArray& rtf : {fund, eigene}) {
+        SCOPED_TRACE(rtf.toStdString());
+        f->SetMengenText(QString::fromLatin1(rtf));
+        TFraObjMengentext* fra = Oeffnen(f);
+        QTextCursor c(fra->REText->document()->findBlockByNumber(1));
+        fra->REText->setTextCursor(c);
+        TypeText(fra->REText, QStringLiteral("Q"));
+        fra->FlushTyping();
+        const auto vorher = ReadRtfDocument(rtf);
+        const auto nachher = ReadRtfDocument(TFeldMengenText::DrawingBytes(f->MengenText()));
+        ASSERT_TRUE(vorher && nachher);
+        ASSERT_EQ(nachher->Paragraphs.size(), vorher->Paragraphs.size());
+        for (size_t i = 0; i < vorher->Paragraphs.size(); ++i) {
+            const TRtfParagraph& a = *vorher->Paragraphs[i];
+            const TRtfParagraph& b = *nachher->Paragraphs[i];
+            EXPECT_EQ(b.FirstIndent, a.FirstIndent) << i;
+            EXPECT_EQ(b.LeftIndent, a.LeftIndent) << i;
+            EXPECT_EQ(b.RightIndent, a.RightIndent) << i;
+            EXPECT_EQ(b.Align, a.Align) << i;
+            ASSERT_EQ(b.TabStops.size(), a.TabStops.size()) << i;
+            for (size_t k = 0; k < a.TabStops.size(); ++k)
+                EXPECT_EQ(b.TabStops[k].Position, a.TabStops[k].Position) << i;
+        }
+        EXPECT_TRUE(f->MengenText().contains(QStringLiteral("QZweiter")) || f->MengenText().contains(QStringLiteral("Qzwei")));
+        dlg->Abschluss(2);
+    }
+}
+
+// The mark of each paragraph and the whole text as the drawing reads them (the empty paragraph after a
+// closing paragraph mark left out: the editor writes one, as the control always did).
+struct TGelesen {
+    QStringList Marken;
+    QString Text;
+};
+TGelesen Gelesen(const QByteArray& Rtf)
+{
+    TGelesen g;
+    if (const auto doc = ReadRtfDocument(Rtf))
+        for (const auto& para : doc->Paragraphs) {
+            QString text;
+            for (const auto& run : para->Runs)
+                text += run->Text;
+            if (&para != &doc->Paragraphs.back() || !text.isEmpty() || !para->BulletText.isEmpty() ||
+                doc->Paragraphs.size() == 1)
+                g.Marken << para->BulletText.trimmed();
+            g.Text += text;
+        }
+    return g;
+}
+
+// Rich texts that froze the dialog, each opened from its file as the program opens it, its area's dialog
+// opened, a key typed at its start and reported: the field then holds the whole text with the key, every
+// paragraph with its number, though the editor took the formats and lists in simplified.
+struct FeldMengenTextDlgFiles : OpenDocumentTest {};
+
+TEST_F(FeldMengenTextDlgFiles, TextsThatFrozeTheDialogComeBackWholeWithTheKeyTyped)
+{
+    for (const char* datei : {"hostile/hang-dialog-richtext-30000-format-changes-one-paragraph.tgl.gz",
+                              "hostile/hang-richedit-30000-numbered-paragraphs.tgl.gz"}) {
+        SCOPED_TRACE(datei);
+        ASSERT_TRUE(Datei->LoadLayout(UnpackGzipFixture(QString::fromLatin1(datei), Dir.path())));
+        TFeldMengenText* feld = nullptr;
+        for (int32_t i = 0; i < Felder.Count() && !feld; ++i)
+            feld = dynamic_cast<TFeldMengenText*>(Felder.GetItems(i));
+        ASSERT_TRUE(feld);
+        const TGelesen vorher = Gelesen(TFeldMengenText::DrawingBytes(feld->MengenText()));
+        ASSERT_GE(vorher.Text.size(), 30000);
+        TDlgFeldMengenText dlg;
+        dlg.Vorbereiten(feld, nullptr, 0);
+        dlg.show();
+        TFraObjMengentext* fra = dlg.FraObjMengentext;
+        QString gemeldet;
+        fra->OnTextChanged = [&](TObject*) { gemeldet = feld->MengenText(); };
+        fra->REText->setFocus();
+        TypeText(fra->REText, QStringLiteral("Q"));
+        fra->FlushTyping();
+        const TGelesen nachher = Gelesen(TFeldMengenText::DrawingBytes(gemeldet));
+        EXPECT_TRUE(nachher.Text == u'Q' + vorher.Text);
+        EXPECT_EQ(nachher.Marken, vorher.Marken);
+        dlg.Abschluss(2);
+    }
 }
 
 // ---------------------------------------------------------------- the font dialog

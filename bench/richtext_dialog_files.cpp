@@ -1,0 +1,245 @@
+// The rich-text area's dialog on the texts that once froze it: each layout opened from its file as the
+// program opens it, the area's dialog opened on it, a key typed into its text and the text written back
+// into the field with its report (the work), then four keys more. Every row runs in a process of its own,
+// which measures the work, the slowest of the five keys and its own peak memory; a row fails when the
+// work takes over 1 s, a key over 100 ms, the process over 300 MB, or when the keys did not reach the field.
+//   bench_richtext_dialog_files [benchmark flags]
+// Besides the files of tests/fixtures (hostile/ and rtf/), the families ten times the size and the tables
+// of fonts and colours, each written by the program as a layout before the clock starts.
+#include "BenchMain.h"
+
+#include "app/ProgramParts.h"
+#include "app/layoutfile/LayoutDatei.h"
+#include "document/fields/TGA_Felder.h"
+#include "document/layout/TGA_LayoutBlatt.h"
+#include "document/sheets/EtikettenBlatt.h"
+#include "document/sheets/EtikettenPool.h"
+#include "fields/graphic/FeldMengenText.h"
+#include "platform/printing/Printer.h"
+#include "tests/common/GzipFixture.h"
+#include "ui/controls/richedit/MyRichEdit.h"
+#include "ui/properties/dialogs/FeldMengenTextDlg.h"
+#include "ui/properties/dialogs/Frame_ObjMengentext.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr double WorkBoundMs = 1000;
+constexpr double KeyBoundMs = 100;
+constexpr double PeakBoundMB = 300;
+constexpr int Keys = 5;
+
+bool AnyRowFailed = false;
+
+QString Fixtures() { return QCoreApplication::applicationDirPath() + QStringLiteral("/../tests/fixtures"); }
+
+const char* const FormatChangesFile = "hostile/hang-dialog-richtext-30000-format-changes-one-paragraph.tgl.gz";
+
+// The RTF of a generated row: the families ten times the size of their files, and the tables.
+QByteArray GeneratedRtf(const QString& Name)
+{
+    if (Name == QLatin1String("family:300000-format-changes-one-paragraph"))
+        return "{\\rtf1\\ansi " + QByteArray("\\b x\\b0 y").repeated(300000) + '}';
+    if (Name == QLatin1String("family:300000-format-changes-in-100-paragraphs"))
+        return "{\\rtf1\\ansi " + (QByteArray("\\b x\\b0 y").repeated(1500) + "\\par ").repeated(100) + '}';
+    if (Name == QLatin1String("family:100000-numbered-paragraphs")) {
+        QByteArray rtf = "{\\rtf1\\ansi ";
+        for (int k = 1; k <= 100000; ++k)
+            rtf += "{\\pntext " + QByteArray::number(k) + ".\\tab}Punkt\\par ";
+        return rtf + '}';
+    }
+    if (Name == QLatin1String("table:4096-fonts")) {
+        QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl";
+        for (int k = 0; k < 4096; ++k)
+            rtf += "{\\f" + QByteArray::number(k) + "\\fnil Schrift " + QByteArray::number(k) + ";}";
+        rtf += "}\\pard";
+        for (int k = 0; k < 4096; ++k)
+            rtf += "\\f" + QByteArray::number(k) + " Wort ";
+        return rtf + "\\par}";
+    }
+    // table:100000-colours
+    QByteArray rtf = "{\\rtf1\\ansi{\\colortbl ;";
+    for (int k = 0; k < 100000; ++k)
+        rtf += "\\red" + QByteArray::number(k & 255) + "\\green" + QByteArray::number((k >> 8) & 255) + "\\blue" +
+               QByteArray::number(k >> 16) + ';';
+    rtf += "}\\pard";
+    for (int k = 1; k <= 100000; ++k)
+        rtf += "\\cf" + QByteArray::number(k) + " w";
+    return rtf + "\\par}";
+}
+
+// The rich-text areas of Felder.
+QList<TFeldMengenText*> Areas(TFelder* Felder)
+{
+    QList<TFeldMengenText*> areas;
+    for (int32_t i = 0; i < Felder->Count(); ++i)
+        if (auto* feld = dynamic_cast<TFeldMengenText*>(Felder->GetItems(i)))
+            areas << feld;
+    return areas;
+}
+
+// The child: the row Name prepared in Folder, then measured. It prints "work_ms key_ms peak_kB keys_written".
+int Child(const QString& Name, const QString& Folder)
+{
+    RegisterProgramParts();
+    InitEtikettenModul({Folder, Folder, Folder, Folder});
+    SharedPrinter()->SetScaling(cscMM10);
+    // The open document as the program has it after start-up: a label sheet, the layout on it, the fields.
+    TEtikettenBlatt blatt;
+    blatt.SetEtikettenTyp(etRechteck2);
+    TTGALayout layout;
+    layout.SetEtikettenBlatt(&blatt);
+    layout.SetEtikett(true);
+    TTGAFelder felder(nullptr);
+    GlobalFelderHook = [&felder] { return &felder; };
+    TLayoutDatei datei(&layout, &felder);
+    datei.OnMeldung = [](const QString&, const QStringList&) {};
+
+    // Before the clock: the file unpacked, or the row's text written into the area of the format-change
+    // file and saved as a layout of its own.
+    QString path;
+    if (Name.endsWith(QLatin1String(".tgl.gz"))) {
+        path = GunzipInto(Fixtures() + u'/' + Name, Folder);
+    } else {
+        const QByteArray rtf = Name.endsWith(QLatin1String(".rtf.gz")) ? GunzipFile(Fixtures() + u'/' + Name)
+                                                                        : GeneratedRtf(Name);
+        if (rtf.isEmpty() || !datei.LoadLayout(GunzipInto(Fixtures() + u'/' + QLatin1String(FormatChangesFile), Folder)))
+            return 1;
+        for (TFeldMengenText* feld : Areas(&felder))
+            feld->SetMengenText(QString::fromLatin1(rtf));
+        path = Folder + QStringLiteral("/row.tgl");
+        datei.OnSaveDialog = [&](const QString&) { return path; };
+        if (!datei.SaveLayout(true))
+            return 1;
+        felder.ClearList();
+    }
+    if (path.isEmpty())
+        return 1;
+
+    using TClock = std::chrono::steady_clock;
+    const auto ms = [](TClock::time_point From) {
+        return std::chrono::duration<double, std::milli>(TClock::now() - From).count();
+    };
+    const auto start = TClock::now();
+    if (!datei.LoadLayout(path) || Areas(&felder).isEmpty())
+        return 1;
+    TFeldMengenText* feld = Areas(&felder).front();
+    TDlgFeldMengenText dlg;
+    dlg.Vorbereiten(feld, nullptr, 0);
+    dlg.show();
+    QApplication::processEvents();
+    TMyRichEdit* edit = dlg.FraObjMengentext->REText;
+    edit->setFocus();
+    const qsizetype before = feld->MengenText().count(u'Q');
+    double slowest = 0, work = 0;
+    for (int k = 0; k < Keys; ++k) {
+        const auto key = TClock::now();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Q, Qt::ShiftModifier, QStringLiteral("Q"));
+        QApplication::sendEvent(edit, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Q, Qt::ShiftModifier, QStringLiteral("Q"));
+        QApplication::sendEvent(edit, &release);
+        QApplication::processEvents();
+        slowest = std::max(slowest, ms(key));
+        if (k == 0) {
+            // The work ends with the first key's text written back and reported.
+            dlg.FraObjMengentext->FlushTyping();
+            work = ms(start);
+        }
+    }
+    dlg.FraObjMengentext->FlushTyping();
+    const qsizetype written = feld->MengenText().count(u'Q') - before;
+    dlg.Abschluss(2);
+    felder.ClearList();
+    GlobalFelderHook = nullptr;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%.3f %.3f %ld %lld\n", work, slowest, usage.ru_maxrss, static_cast<long long>(written));
+    return 0;
+}
+
+void BM_RichTextDialog(benchmark::State& State, const char* Name)
+{
+    double work = 0, key = 0, peak = 0, written = 0;
+    for (auto _ : State) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), QString::fromLatin1(Name)});
+        if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+            AnyRowFailed = true;
+            State.SkipWithError("the child failed");
+            return;
+        }
+        const QList<QByteArray> values = child.readAllStandardOutput().trimmed().split(' ');
+        if (values.size() == 4) {
+            work = values[0].toDouble();
+            key = values[1].toDouble();
+            peak = values[2].toDouble() / 1024;
+            written = values[3].toDouble();
+        }
+        State.SetIterationTime(work / 1000);
+    }
+    State.counters["work_ms"] = work;
+    State.counters["key_ms"] = key;
+    State.counters["peak_MB"] = peak;
+    State.counters["keys_written"] = written;
+    const char* fault = written != Keys        ? "the keys did not reach the field"
+                        : work > WorkBoundMs   ? "over 1 s of work"
+                        : key > KeyBoundMs     ? "a key took over 100 ms"
+                        : peak > PeakBoundMB   ? "over 300 MB"
+                                               : nullptr;
+    if (fault) {
+        AnyRowFailed = true;
+        // The figures go with the error, which replaces the row's counters.
+        const QString text = QStringLiteral("%1 (work %2 ms, slowest key %3 ms, %4 MB, %5 keys written)")
+                                 .arg(QLatin1String(fault))
+                                 .arg(work, 0, 'f', 0)
+                                 .arg(key, 0, 'f', 0)
+                                 .arg(peak, 0, 'f', 0)
+                                 .arg(written);
+        State.SkipWithError(text.toStdString().c_str());
+    }
+}
+
+const char* const Rows[] = {
+    FormatChangesFile,
+    "hostile/hang-richedit-30000-numbered-paragraphs.tgl.gz",
+    "rtf/content-dialog-first-paragraph-right-indent.rtf.gz",
+    "family:300000-format-changes-one-paragraph",
+    "family:300000-format-changes-in-100-paragraphs",
+    "family:100000-numbered-paragraphs",
+    "table:4096-fonts",
+    "table:100000-colours",
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--child") == 0) {
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        QTemporaryDir folder;
+        return Child(QString::fromLocal8Bit(argv[2]), folder.path());
+    }
+    for (const char* row : Rows)
+        benchmark::RegisterBenchmark(row, BM_RichTextDialog, row)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    const int status = RunBenchmarks(argc, argv, {.App = TBenchApp::Core});
+    return AnyRowFailed ? 1 : status;
+}

@@ -19,10 +19,12 @@
 #include "ui/controls/buttons/MyTabCtrls.h"
 #include "ui/controls/buttons/StdImages.h"
 #include "ui/controls/buttons/ZoomTrackBar.h"
+#include "ui/controls/DataComboBox.h"
 #include "ui/controls/PaintBox.h"
 #include "ui/controls/dialogs/DialogRegistry.h"
 #include "ui/controls/edits/NumEdit.h"
 #include "ui/controls/edits/NumInput.h"
+#include "ui/controls/panels/KalPanel.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -40,7 +42,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QDialog>
 #include <QPainter>
+#include <QTimer>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -51,6 +56,7 @@
 #include <QSizeGrip>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionTab>
 #include <QTabBar>
@@ -153,6 +159,7 @@ public:
         CheckTabCaptions(W);
         CheckPlaceholders(W);
         CheckNumberBox(W);
+        CheckListEntries(W);
         CheckPreview(W);
         CheckPicker(W);
         CheckRows(W);
@@ -587,6 +594,28 @@ private:
         }
     }
 
+    // A drop-down list shows each of its entries whole where it is chosen (lists that draw their
+    // entries themselves, such as line styles, aside).
+    void CheckListEntries(QWidget* W)
+    {
+        auto* combo = qobject_cast<QComboBox*>(W);
+        if (!combo || combo->isEditable())
+            return;
+        if (auto* data = dynamic_cast<TDataComboBox*>(W); data && data->Style() >= csOwnerDrawFixed)
+            return;
+        QStyleOptionComboBox opt;
+        opt.initFrom(combo);
+        opt.editable = false;
+        const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
+        for (int i = 0; i < combo->count(); ++i) {
+            int needed = combo->fontMetrics().horizontalAdvance(combo->itemText(i));
+            if (!combo->itemIcon(i).isNull())
+                needed += combo->iconSize().width() + 4;
+            if (needed > field.width())
+                Add(Measured(W, needed, field.width(), QStringLiteral("entry \"%1\"").arg(combo->itemText(i))));
+        }
+    }
+
     void CheckNumberBox(QWidget* W)
     {
         QString widest;
@@ -725,6 +754,108 @@ TEST_P(DialogGeometry, NothingClippedOverlappingOrOversized)
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, DialogGeometry, ::testing::ValuesIn(DialogNames()),
+                         [](const ::testing::TestParamInfo<std::string>& Info) { return Info.param; });
+
+// What a check panel holds, but its own box and what hangs off another window.
+QList<QWidget*> PanelContents(TKalCheckPanel* Panel)
+{
+    QList<QWidget*> inside;
+    for (QWidget* w : Panel->findChildren<QWidget*>())
+        if (w != Panel->CheckBox() && w->window() == Panel->window())
+            inside << w;
+    return inside;
+}
+
+QString UsableOnes(const QList<QWidget*>& Controls, bool Usable)
+{
+    QStringList names;
+    for (QWidget* w : Controls) {
+        // A panel of the family keeps its own window on and shows its state as it paints.
+        const auto* panel = dynamic_cast<const TKalEnabling*>(w);
+        if ((w->isEnabled() && (!panel || panel->Enabled())) == Usable)
+            names << Describe(w);
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+// Every check panel of a window, unchecked by a click, holds nothing usable; checked again, what was
+// usable is again. A panel filled unchecked holds nothing usable either, also controls made after
+// it was filled. Where a panel's box itself is off (a panel switched off from outside), only that.
+// A click may build a panel's contents anew, so they are looked up after each.
+void CheckThePanels(QWidget* Window, const QString& State, QStringList& Faults)
+{
+    QList<QPointer<TKalCheckPanel>> panels;
+    for (QWidget* w : Window->findChildren<QWidget*>()) // the panel has no meta object of its own
+        if (auto* panel = dynamic_cast<TKalCheckPanel*>(w))
+            panels << panel;
+    for (const QPointer<TKalCheckPanel>& panel : panels) {
+        const auto fault = [&](const QString& What) {
+            Faults << QStringLiteral("%1 \"%2\"%3: %4").arg(Describe(panel), panel->Caption(), State, What);
+        };
+        const auto usableNow = [&] { return panel ? UsableOnes(PanelContents(panel), true) : QString(); };
+        // A box may ask first (a fill to take): the question is turned down.
+        const auto click = [&] {
+            QTimer decline;
+            QObject::connect(&decline, &QTimer::timeout, [] {
+                if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                    dialog->done(QDialog::Rejected);
+                else if (QWidget* modal = QApplication::activeModalWidget())
+                    modal->close();
+            });
+            decline.start(20);
+            if (panel)
+                panel->CheckBox()->click();
+            QApplication::processEvents();
+        };
+        if (!panel || PanelContents(panel).isEmpty())
+            continue;
+        if (!panel->Checked() && !usableNow().isEmpty())
+            fault(QStringLiteral("unchecked as filled, yet usable: ") + usableNow());
+        if (!panel->CheckBox()->isEnabled())
+            continue;
+        const bool wasChecked = panel->Checked();
+        if (!wasChecked)
+            click();
+        if (!panel || !panel->Checked())
+            continue;
+        const QString usable = usableNow();
+        if (usable.isEmpty())
+            fault(QStringLiteral("checked, yet nothing inside is usable"));
+        click();
+        if (!usableNow().isEmpty())
+            fault(QStringLiteral("unchecked, yet usable: ") + usableNow());
+        click();
+        if (usableNow() != usable)
+            fault(QStringLiteral("checked again, usable are %1 instead of %2").arg(usableNow(), usable));
+        if (!wasChecked)
+            click();
+    }
+}
+
+class CheckPanels : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(CheckPanels, SwitchWhatTheyHold)
+{
+    const TDialogEntry* entry = FindDialog(QString::fromStdString(GetParam()));
+    ASSERT_NE(entry, nullptr);
+    InstallDialogButtonPictures();
+    TBuiltDialog built = entry->Create();
+    QWidget* window = built.Window.get();
+    ASSERT_NE(window, nullptr);
+    window->show();
+    QApplication::processEvents();
+    QStringList faults;
+    CheckThePanels(window, QString(), faults);
+    if (entry->Walk)
+        entry->Walk(window, [&](const QString& State, QWidget* Shown) {
+            CheckThePanels(Shown ? Shown : window, QStringLiteral(" (") + State + QLatin1Char(')'), faults);
+        });
+    faults.removeDuplicates();
+    EXPECT_TRUE(faults.isEmpty()) << GetParam() << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
+    window->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, CheckPanels, ::testing::ValuesIn(DialogNames()),
                          [](const ::testing::TestParamInfo<std::string>& Info) { return Info.param; });
 
 // The check itself: a dialog with a clipped caption, a narrow number box and two controls on top of

@@ -25,6 +25,8 @@
 #include "ui/controls/edits/NumEdit.h"
 #include "ui/controls/edits/NumInput.h"
 #include "ui/controls/panels/KalPanel.h"
+#include "ui/properties/frames/FraLageGroesse.h"
+#include "platform/gdiplus/FontFamilies.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -857,6 +859,167 @@ TEST_P(CheckPanels, SwitchWhatTheyHold)
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, CheckPanels, ::testing::ValuesIn(DialogNames()),
                          [](const ::testing::TestParamInfo<std::string>& Info) { return Info.param; });
+
+// Shows the pages that hold W, from the outermost tab control in.
+void ShowPageOf(QWidget* W)
+{
+    QList<QWidget*> chain;
+    for (QWidget* w = W; w && !w->isWindow(); w = w->parentWidget())
+        chain.prepend(w);
+    for (QWidget* w : chain)
+        if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget()))
+            if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+                tabs->setCurrentWidget(w);
+    QApplication::processEvents();
+}
+
+// The unit a person reads beside Input: the text of the visible caption right of it on its row.
+QString UnitBeside(QWidget* Input)
+{
+    const QRect at(Input->mapTo(Input->window(), QPoint(0, 0)), Input->size());
+    QString unit;
+    int nearest = 40;
+    for (QLabel* label : Input->window()->findChildren<QLabel*>()) {
+        if (!label->isVisible())
+            continue;
+        const QRect r(label->mapTo(Input->window(), QPoint(0, 0)), label->size());
+        const int gap = r.left() - at.right();
+        if (gap >= 0 && gap < nearest && r.top() <= at.center().y() && r.bottom() >= at.center().y()) {
+            nearest = gap;
+            unit = label->text();
+        }
+    }
+    return unit;
+}
+
+// Number inputs show their unit beside them: the distribution of the repeat patterns (each of the
+// six pattern pages that have one) and the size of a symbol border's character.
+TEST(DialogPictures, NumberInputsShowTheirUnit)
+{
+    RegisterProgramDialogs();
+    InstallDialogButtonPictures();
+    struct Case {
+        const char* dialog;
+        QStringList inputs;
+        const char* unit;
+        int atLeast; // states in which the inputs are seen
+    } cases[] = {
+        // A row holds the horizontal and the vertical value, and the unit closes it.
+        {"DlgFuellung", {"Offset vertikal", "Abstand vertikal"}, "mm", 6},
+        {"DlgRahmenZeichen", {"Größe"}, "pt", 1},
+    };
+    for (const Case& c : cases) {
+        const TDialogEntry* entry = FindDialog(QString::fromLatin1(c.dialog));
+        ASSERT_NE(entry, nullptr) << c.dialog;
+        TBuiltDialog built = entry->Create();
+        QWidget* window = built.Window.get();
+        window->show();
+        QApplication::processEvents();
+        int seen = 0;
+        const auto look = [&](const QString& State) {
+            bool any = false;
+            for (TFloatInput* input : window->findChildren<TFloatInput*>()) {
+                if (!c.inputs.contains(input->accessibleName()))
+                    continue;
+                ShowPageOf(input);
+                if (!input->isVisible())
+                    continue;
+                any = true;
+                EXPECT_EQ(UnitBeside(input), QString::fromUtf8(c.unit))
+                    << c.dialog << " " << State.toStdString() << ": " << input->accessibleName().toStdString();
+            }
+            seen += any ? 1 : 0;
+        };
+        look(QString());
+        if (entry->Walk)
+            entry->Walk(window, [&](const QString& State, QWidget*) { look(State); });
+        EXPECT_GE(seen, c.atLeast) << c.dialog;
+        window->hide();
+    }
+}
+
+// On every "Lage + Größe" page the inputs of a group are one width and stand one below the other, so
+// their spin buttons and units line up; the distance of the text to the edge too.
+TEST(DialogPictures, PositionAndSizeInputsLineUp)
+{
+    RegisterProgramDialogs();
+    InstallDialogButtonPictures();
+    int pages = 0;
+    for (const TDialogEntry& entry : RegisteredDialogs()) {
+        if (!entry.Name.startsWith(QStringLiteral("DlgFeld")))
+            continue;
+        TBuiltDialog built = entry.Create();
+        QWidget* window = built.Window.get();
+        window->show();
+        QApplication::processEvents();
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            auto* frame = dynamic_cast<TFraLageGroesse*>(w);
+            if (!frame)
+                continue;
+            ShowPageOf(frame);
+            if (!frame->isVisible())
+                continue;
+            ++pages;
+            const std::string name = entry.Name.toStdString();
+            const auto left = [frame](QWidget* input) { return input->mapTo(frame, QPoint(0, 0)).x(); };
+            EXPECT_EQ(frame->FIPosX->width(), frame->FIPosY->width()) << name;
+            EXPECT_EQ(left(frame->FIPosX), left(frame->FIPosY)) << name;
+            EXPECT_EQ(frame->FIWidth->width(), frame->FIHeight->width()) << name;
+            EXPECT_EQ(left(frame->FIWidth), left(frame->FIHeight)) << name;
+            if (frame->FIAbstand->isVisible()) {
+                EXPECT_EQ(frame->FIAbstand->width(), frame->FIWidth->width()) << name;
+                EXPECT_EQ(left(frame->FIAbstand), left(frame->FIWidth)) << name << ": the distance to the edge";
+            }
+        }
+        window->hide();
+    }
+    EXPECT_GE(pages, 5);
+}
+
+// The sheet layout's general font offers the program's font list, one entry a family without foundry
+// tags, and shows a layout's font that is not installed with the family drawn in its place.
+TEST(DialogPictures, SheetLayoutFontBoxIsTheProgramsList)
+{
+    RegisterProgramDialogs();
+    InstallDialogButtonPictures();
+    const TDialogEntry* entry = FindDialog(QStringLiteral("DlgLayoutBlatt"));
+    ASSERT_NE(entry, nullptr);
+    TBuiltDialog built = entry->Create();
+    QWidget* window = built.Window.get();
+    window->show();
+    QComboBox* box = nullptr;
+    for (QComboBox* c : window->findChildren<QComboBox*>())
+        if (c->accessibleName() == QStringLiteral("Schriftart"))
+            box = c;
+    ASSERT_NE(box, nullptr);
+    ShowPageOf(box);
+    QStringList entries;
+    for (int i = 0; i < box->count(); ++i)
+        entries << box->itemText(i);
+    EXPECT_FALSE(entries.isEmpty());
+    EXPECT_EQ(QSet<QString>(entries.begin(), entries.end()).size(), entries.size()) << "a family more than once";
+    for (const QString& family : entries)
+        EXPECT_FALSE(family.contains(u'[')) << family.toStdString();
+    for (const char* bitmap : {"Fixedsys", "MS Sans Serif", "System"})
+        EXPECT_FALSE(entries.contains(QString::fromLatin1(bitmap))) << bitmap;
+    // The new layout names Arial, which is drawn in its metric twin: the box says so.
+    const QString shown = box->currentIndex() >= 0 ? box->currentText() : box->placeholderText();
+    if (entries.contains(QStringLiteral("Arial")))
+        EXPECT_EQ(shown, QStringLiteral("Arial"));
+    else
+        EXPECT_EQ(shown, QStringLiteral("Arial → ") + DrawnFamilyName(QStringLiteral("Arial")));
+    // And shows it: ink in the box's text field.
+    const QImage picture = box->grab().toImage();
+    QStyleOptionComboBox opt;
+    opt.initFrom(box);
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box);
+    int ink = 0;
+    for (int y = field.top(); y <= field.bottom(); ++y)
+        for (int x = field.left(); x <= field.right(); ++x)
+            ink += qGray(picture.pixel(x, y)) < 96 ? 1 : 0;
+    EXPECT_GT(ink, 20) << "the font box shows nothing";
+    window->hide();
+}
 
 // The check itself: a dialog with a clipped caption, a narrow number box and two controls on top of
 // each other is caught, with the control and both widths named.

@@ -145,6 +145,25 @@ bool HasPlaceholder(const QString& Text)
     return placeholder.match(Text).hasMatch();
 }
 
+// The unit a person reads beside Input: the text of the visible caption right of it on its row.
+QString UnitBeside(QWidget* Input)
+{
+    const QRect at(Input->mapTo(Input->window(), QPoint(0, 0)), Input->size());
+    QString unit;
+    int nearest = 40;
+    for (QLabel* label : Input->window()->findChildren<QLabel*>()) {
+        if (!label->isVisible())
+            continue;
+        const QRect r(label->mapTo(Input->window(), QPoint(0, 0)), label->size());
+        const int gap = r.left() - at.right();
+        if (gap >= 0 && gap < nearest && r.top() <= at.center().y() && r.bottom() >= at.center().y()) {
+            nearest = gap;
+            unit = label->text();
+        }
+    }
+    return unit;
+}
+
 class TGeometryCheck {
 public:
     QStringList Findings() const { return FFindings.values(); }
@@ -480,6 +499,12 @@ private:
         if (auto* label = qobject_cast<QLabel*>(W)) {
             if (label->text().isEmpty())
                 return;
+            // A caption that names the unit its input shows beside it says it twice.
+            static const QRegularExpression inUnit(QStringLiteral("\\(in ([^)]+)\\)"));
+            if (const auto m = inUnit.match(label->text()); m.hasMatch() && label->buddy() &&
+                                                            UnitBeside(label->buddy()) == m.captured(1))
+                Add(QStringLiteral("%1: \"%2\" names the unit %3 that stands beside its input")
+                        .arg(Describe(W), label->text(), m.captured(1)));
             const QRect box = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
                                                               -label->margin());
             if (label->wordWrap()) {
@@ -871,25 +896,6 @@ void ShowPageOf(QWidget* W)
             if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
                 tabs->setCurrentWidget(w);
     QApplication::processEvents();
-}
-
-// The unit a person reads beside Input: the text of the visible caption right of it on its row.
-QString UnitBeside(QWidget* Input)
-{
-    const QRect at(Input->mapTo(Input->window(), QPoint(0, 0)), Input->size());
-    QString unit;
-    int nearest = 40;
-    for (QLabel* label : Input->window()->findChildren<QLabel*>()) {
-        if (!label->isVisible())
-            continue;
-        const QRect r(label->mapTo(Input->window(), QPoint(0, 0)), label->size());
-        const int gap = r.left() - at.right();
-        if (gap >= 0 && gap < nearest && r.top() <= at.center().y() && r.bottom() >= at.center().y()) {
-            nearest = gap;
-            unit = label->text();
-        }
-    }
-    return unit;
 }
 
 // Number inputs show their unit beside them: the distribution of the repeat patterns (each of the

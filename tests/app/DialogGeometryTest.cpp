@@ -711,19 +711,28 @@ std::vector<std::string> DialogNames()
     return names;
 }
 
+// A window of the catalogue built and shown as the program opens it, with the dialog pictures it
+// installs at start-up, before any window.
+TBuiltDialog OpenCatalogued(const TDialogEntry& Entry)
+{
+    InstallDialogButtonPictures();
+    TBuiltDialog built = Entry.Create();
+    if (built.Window) {
+        built.Window->show();
+        QApplication::processEvents();
+    }
+    return built;
+}
+
 class DialogGeometry : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(DialogGeometry, NothingClippedOverlappingOrOversized)
 {
     const TDialogEntry* entry = FindDialog(QString::fromStdString(GetParam()));
     ASSERT_NE(entry, nullptr);
-    // As the program does at start-up, before any window.
-    InstallDialogButtonPictures();
-    TBuiltDialog built = entry->Create();
+    TBuiltDialog built = OpenCatalogued(*entry);
     QWidget* window = built.Window.get();
     ASSERT_NE(window, nullptr);
-    window->show();
-    QApplication::processEvents();
 
     // No larger than its entry allows, nor than the screen.
     const QSize largest = entry->MaxSize.boundedTo(QGuiApplication::primaryScreen()->availableGeometry().size());
@@ -859,19 +868,14 @@ void CheckThePanels(QWidget* Window, const QString& State, QStringList& Faults)
     }
 }
 
-class CheckPanels : public ::testing::TestWithParam<std::string> {};
-
-TEST_P(CheckPanels, SwitchWhatTheyHold)
+TEST_P(DialogGeometry, CheckPanelsSwitchWhatTheyHold)
 {
+    QStringList faults;
     const TDialogEntry* entry = FindDialog(QString::fromStdString(GetParam()));
     ASSERT_NE(entry, nullptr);
-    InstallDialogButtonPictures();
-    TBuiltDialog built = entry->Create();
+    TBuiltDialog built = OpenCatalogued(*entry);
     QWidget* window = built.Window.get();
     ASSERT_NE(window, nullptr);
-    window->show();
-    QApplication::processEvents();
-    QStringList faults;
     CheckThePanels(window, QString(), faults);
     if (entry->Walk)
         entry->Walk(window, [&](const QString& State, QWidget* Shown) {
@@ -881,9 +885,6 @@ TEST_P(CheckPanels, SwitchWhatTheyHold)
     EXPECT_TRUE(faults.isEmpty()) << GetParam() << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
     window->hide();
 }
-
-INSTANTIATE_TEST_SUITE_P(Catalogue, CheckPanels, ::testing::ValuesIn(DialogNames()),
-                         [](const ::testing::TestParamInfo<std::string>& Info) { return Info.param; });
 
 // Shows the pages that hold W, from the outermost tab control in.
 void ShowPageOf(QWidget* W)

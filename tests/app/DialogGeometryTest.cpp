@@ -69,6 +69,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 
@@ -909,11 +910,28 @@ TEST(DialogPictures, NumberInputsShowTheirUnit)
         const char* dialog;
         QStringList inputs;
         const char* unit;
-        int atLeast; // states in which the inputs are seen
+        int atLeast;      // states in which the inputs are seen
+        bool inHeading;   // the unit stands in the heading of the inputs' column, as "(%)"
     } cases[] = {
         // A row holds the horizontal and the vertical value, and the unit closes it.
-        {"DlgFuellung", {"Offset vertikal", "Abstand vertikal"}, "mm", 6},
-        {"DlgRahmenZeichen", {"Größe"}, "pt", 1},
+        {"DlgFuellung", {"Offset vertikal", "Abstand vertikal"}, "mm", 6, false},
+        {"DlgRahmenZeichen", {"Größe"}, "pt", 1, false},
+        {"DlgFuellung", {"Lage des 1. Streifens"}, "%", 1, true},
+    };
+    // The caption heading Input's column: the nearest visible one above it that spans its middle.
+    const auto heading = [](QWidget* Input) {
+        const QRect at(Input->mapTo(Input->window(), QPoint(0, 0)), Input->size());
+        QString text;
+        int nearest = INT_MAX;
+        for (QLabel* label : Input->window()->findChildren<QLabel*>()) {
+            const QRect r(label->mapTo(Input->window(), QPoint(0, 0)), label->size());
+            if (label->isVisible() && r.bottom() < at.top() && at.top() - r.bottom() < nearest &&
+                r.left() <= at.center().x() && r.right() >= at.center().x()) {
+                nearest = at.top() - r.bottom();
+                text = label->text();
+            }
+        }
+        return text;
     };
     for (const Case& c : cases) {
         const TDialogEntry* entry = FindDialog(QString::fromLatin1(c.dialog));
@@ -932,8 +950,12 @@ TEST(DialogPictures, NumberInputsShowTheirUnit)
                 if (!input->isVisible())
                     continue;
                 any = true;
-                EXPECT_EQ(UnitBeside(input), QString::fromUtf8(c.unit))
-                    << c.dialog << " " << State.toStdString() << ": " << input->accessibleName().toStdString();
+                if (c.inHeading)
+                    EXPECT_TRUE(heading(input).contains(QStringLiteral("(%1)").arg(QString::fromUtf8(c.unit))))
+                        << c.dialog << " " << State.toStdString() << ": " << heading(input).toStdString();
+                else
+                    EXPECT_EQ(UnitBeside(input), QString::fromUtf8(c.unit))
+                        << c.dialog << " " << State.toStdString() << ": " << input->accessibleName().toStdString();
             }
             seen += any ? 1 : 0;
         };

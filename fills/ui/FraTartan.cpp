@@ -140,7 +140,7 @@ void TFraFuellungTartanBand::RebuildStripeFrames()
     };
     head(QStringLiteral("Streifenfarbe:"), 0);
     head(QStringLiteral("-breite (mm):"), 1);
-    head(QStringLiteral("Rel. Pos.:"), 2);
+    head(QStringLiteral("Lage (%):"), 2);
     for (int32_t i = 0; i < count; ++i) {
         TPatternTartanStripe* stripe = FBand->GetStripe(i);
         const int32_t row = i + 1;

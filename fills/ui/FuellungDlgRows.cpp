@@ -205,9 +205,11 @@ TKalGroupBox* RepeatGroup(TDlgFuellung* Dlg, TPageRows& Rows, QWidget* Parent, T
     g->addWidget(Rows.Float(gb, QStringLiteral("Abstand vertikal"), -100, 100, 10,
                             [rep] { return rep()->DeltaY(); }, [rep](float v) { rep()->SetDeltaY(v); }),
                  2, 2);
+    for (const int row : {1, 2})
+        g->addWidget(new QLabel(QStringLiteral("mm"), gb), row, 3);
     g->addWidget(Rows.Check(gb, QStringLiteral("Jede 2. Reihe und Spalte versetzt"),
                             [rep] { return rep()->Stagger(); }, [rep](bool v) { rep()->SetStagger(v); }),
-                 3, 0, 1, 3);
+                 3, 0, 1, 4);
     return gb;
 }
 

@@ -20,10 +20,14 @@
 #include "ui/controls/buttons/MyTabCtrls.h"
 #include "ui/controls/buttons/StdImages.h"
 #include "ui/controls/buttons/ZoomTrackBar.h"
+#include "ui/controls/DataComboBox.h"
 #include "ui/controls/PaintBox.h"
 #include "ui/controls/dialogs/DialogRegistry.h"
 #include "ui/controls/edits/NumEdit.h"
 #include "ui/controls/edits/NumInput.h"
+#include "ui/controls/panels/KalPanel.h"
+#include "ui/properties/frames/FraLageGroesse.h"
+#include "platform/gdiplus/FontFamilies.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -41,7 +45,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QDialog>
 #include <QPainter>
+#include <QTimer>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -52,6 +59,7 @@
 #include <QSizeGrip>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionTab>
 #include <QTabBar>
@@ -62,6 +70,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 
@@ -138,6 +147,25 @@ bool HasPlaceholder(const QString& Text)
     return placeholder.match(Text).hasMatch();
 }
 
+// The unit a person reads beside Input: the text of the visible caption right of it on its row.
+QString UnitBeside(QWidget* Input)
+{
+    const QRect at(Input->mapTo(Input->window(), QPoint(0, 0)), Input->size());
+    QString unit;
+    int nearest = 40;
+    for (QLabel* label : Input->window()->findChildren<QLabel*>()) {
+        if (!label->isVisible())
+            continue;
+        const QRect r(label->mapTo(Input->window(), QPoint(0, 0)), label->size());
+        const int gap = r.left() - at.right();
+        if (gap >= 0 && gap < nearest && r.top() <= at.center().y() && r.bottom() >= at.center().y()) {
+            nearest = gap;
+            unit = label->text();
+        }
+    }
+    return unit;
+}
+
 class TGeometryCheck {
 public:
     QStringList Findings() const { return FFindings.values(); }
@@ -154,6 +182,7 @@ public:
         CheckTabCaptions(W);
         CheckPlaceholders(W);
         CheckNumberBox(W);
+        CheckListEntries(W);
         CheckPreview(W);
         CheckPicker(W);
         CheckRows(W);
@@ -472,6 +501,12 @@ private:
         if (auto* label = qobject_cast<QLabel*>(W)) {
             if (label->text().isEmpty())
                 return;
+            // A caption that names the unit its input shows beside it says it twice.
+            static const QRegularExpression inUnit(QStringLiteral("\\(in ([^)]+)\\)"));
+            if (const auto m = inUnit.match(label->text()); m.hasMatch() && label->buddy() &&
+                                                            UnitBeside(label->buddy()) == m.captured(1))
+                Add(QStringLiteral("%1: \"%2\" names the unit %3 that stands beside its input")
+                        .arg(Describe(W), label->text(), m.captured(1)));
             const QRect box = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
                                                               -label->margin());
             if (label->wordWrap()) {
@@ -588,6 +623,28 @@ private:
         }
     }
 
+    // A drop-down list shows each of its entries whole where it is chosen (lists that draw their
+    // entries themselves, such as line styles, aside).
+    void CheckListEntries(QWidget* W)
+    {
+        auto* combo = qobject_cast<QComboBox*>(W);
+        if (!combo || combo->isEditable())
+            return;
+        if (auto* data = dynamic_cast<TDataComboBox*>(W); data && data->Style() >= csOwnerDrawFixed)
+            return;
+        QStyleOptionComboBox opt;
+        opt.initFrom(combo);
+        opt.editable = false;
+        const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
+        for (int i = 0; i < combo->count(); ++i) {
+            int needed = combo->fontMetrics().horizontalAdvance(combo->itemText(i));
+            if (!combo->itemIcon(i).isNull())
+                needed += combo->iconSize().width() + 4;
+            if (needed > field.width())
+                Add(Measured(W, needed, field.width(), QStringLiteral("entry \"%1\"").arg(combo->itemText(i))));
+        }
+    }
+
     void CheckNumberBox(QWidget* W)
     {
         QString widest;
@@ -656,19 +713,28 @@ std::vector<std::string> DialogNames()
     return names;
 }
 
+// A window of the catalogue built and shown as the program opens it, with the dialog pictures it
+// installs at start-up, before any window.
+TBuiltDialog OpenCatalogued(const TDialogEntry& Entry)
+{
+    InstallDialogButtonPictures();
+    TBuiltDialog built = Entry.Create();
+    if (built.Window) {
+        built.Window->show();
+        QApplication::processEvents();
+    }
+    return built;
+}
+
 class DialogGeometry : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(DialogGeometry, NothingClippedOverlappingOrOversized)
 {
     const TDialogEntry* entry = FindDialog(QString::fromStdString(GetParam()));
     ASSERT_NE(entry, nullptr);
-    // As the program does at start-up, before any window.
-    InstallDialogButtonPictures();
-    TBuiltDialog built = entry->Create();
+    TBuiltDialog built = OpenCatalogued(*entry);
     QWidget* window = built.Window.get();
     ASSERT_NE(window, nullptr);
-    window->show();
-    QApplication::processEvents();
 
     // No larger than its entry allows, nor than the screen.
     const QSize largest = entry->MaxSize.boundedTo(QGuiApplication::primaryScreen()->availableGeometry().size());
@@ -727,6 +793,263 @@ TEST_P(DialogGeometry, NothingClippedOverlappingOrOversized)
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, DialogGeometry, ::testing::ValuesIn(DialogNames()),
                          [](const ::testing::TestParamInfo<std::string>& Info) { return Info.param; });
+
+// What a check panel holds, but its own box and what hangs off another window.
+QList<QWidget*> PanelContents(TKalCheckPanel* Panel)
+{
+    QList<QWidget*> inside;
+    for (QWidget* w : Panel->findChildren<QWidget*>())
+        if (w != Panel->CheckBox() && w->window() == Panel->window())
+            inside << w;
+    return inside;
+}
+
+QString UsableOnes(const QList<QWidget*>& Controls, bool Usable)
+{
+    QStringList names;
+    for (QWidget* w : Controls) {
+        // A panel of the family keeps its own window on and shows its state as it paints.
+        const auto* panel = dynamic_cast<const TKalEnabling*>(w);
+        if ((w->isEnabled() && (!panel || panel->Enabled())) == Usable)
+            names << Describe(w);
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+// Every check panel of a window, unchecked by a click, holds nothing usable; checked again, what was
+// usable is again. A panel filled unchecked holds nothing usable either, also controls made after
+// it was filled. Where a panel's box itself is off (a panel switched off from outside), only that.
+// A click may build a panel's contents anew, so they are looked up after each.
+void CheckThePanels(QWidget* Window, const QString& State, QStringList& Faults)
+{
+    QList<QPointer<TKalCheckPanel>> panels;
+    for (QWidget* w : Window->findChildren<QWidget*>()) // the panel has no meta object of its own
+        if (auto* panel = dynamic_cast<TKalCheckPanel*>(w))
+            panels << panel;
+    for (const QPointer<TKalCheckPanel>& panel : panels) {
+        const auto fault = [&](const QString& What) {
+            Faults << QStringLiteral("%1 \"%2\"%3: %4").arg(Describe(panel), panel->Caption(), State, What);
+        };
+        const auto usableNow = [&] { return panel ? UsableOnes(PanelContents(panel), true) : QString(); };
+        // A box may ask first (a fill to take): the question is turned down.
+        const auto click = [&] {
+            QTimer decline;
+            QObject::connect(&decline, &QTimer::timeout, [] {
+                if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                    dialog->done(QDialog::Rejected);
+                else if (QWidget* modal = QApplication::activeModalWidget())
+                    modal->close();
+            });
+            decline.start(20);
+            if (panel)
+                panel->CheckBox()->click();
+            QApplication::processEvents();
+        };
+        if (!panel || PanelContents(panel).isEmpty())
+            continue;
+        if (!panel->Checked() && !usableNow().isEmpty())
+            fault(QStringLiteral("unchecked as filled, yet usable: ") + usableNow());
+        if (!panel->CheckBox()->isEnabled())
+            continue;
+        const bool wasChecked = panel->Checked();
+        if (!wasChecked)
+            click();
+        if (!panel || !panel->Checked())
+            continue;
+        const QString usable = usableNow();
+        if (usable.isEmpty())
+            fault(QStringLiteral("checked, yet nothing inside is usable"));
+        click();
+        if (!usableNow().isEmpty())
+            fault(QStringLiteral("unchecked, yet usable: ") + usableNow());
+        click();
+        if (usableNow() != usable)
+            fault(QStringLiteral("checked again, usable are %1 instead of %2").arg(usableNow(), usable));
+        if (!wasChecked)
+            click();
+    }
+}
+
+TEST_P(DialogGeometry, CheckPanelsSwitchWhatTheyHold)
+{
+    QStringList faults;
+    const TDialogEntry* entry = FindDialog(QString::fromStdString(GetParam()));
+    ASSERT_NE(entry, nullptr);
+    TBuiltDialog built = OpenCatalogued(*entry);
+    QWidget* window = built.Window.get();
+    ASSERT_NE(window, nullptr);
+    CheckThePanels(window, QString(), faults);
+    if (entry->Walk)
+        entry->Walk(window, [&](const QString& State, QWidget* Shown) {
+            CheckThePanels(Shown ? Shown : window, QStringLiteral(" (") + State + QLatin1Char(')'), faults);
+        });
+    faults.removeDuplicates();
+    EXPECT_TRUE(faults.isEmpty()) << GetParam() << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
+    window->hide();
+}
+
+// Shows the pages that hold W, from the outermost tab control in.
+void ShowPageOf(QWidget* W)
+{
+    QList<QWidget*> chain;
+    for (QWidget* w = W; w && !w->isWindow(); w = w->parentWidget())
+        chain.prepend(w);
+    for (QWidget* w : chain)
+        if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget()))
+            if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+                tabs->setCurrentWidget(w);
+    QApplication::processEvents();
+}
+
+// Number inputs show their unit beside them: the distribution of the repeat patterns (each of the
+// six pattern pages that have one) and the size of a symbol border's character.
+TEST(DialogPictures, NumberInputsShowTheirUnit)
+{
+    RegisterProgramDialogs();
+    InstallDialogButtonPictures();
+    struct Case {
+        const char* dialog;
+        QStringList inputs;
+        const char* unit;
+        int atLeast;      // states in which the inputs are seen
+        bool inHeading;   // the unit stands in the heading of the inputs' column, as "(%)"
+    } cases[] = {
+        // A row holds the horizontal and the vertical value, and the unit closes it.
+        {"DlgFuellung", {"Offset vertikal", "Abstand vertikal"}, "mm", 6, false},
+        {"DlgRahmenZeichen", {"Größe"}, "pt", 1, false},
+        {"DlgFuellung", {"Lage des 1. Streifens"}, "%", 1, true},
+    };
+    // The caption heading Input's column: the nearest visible one above it that spans its middle.
+    const auto heading = [](QWidget* Input) {
+        const QRect at(Input->mapTo(Input->window(), QPoint(0, 0)), Input->size());
+        QString text;
+        int nearest = INT_MAX;
+        for (QLabel* label : Input->window()->findChildren<QLabel*>()) {
+            const QRect r(label->mapTo(Input->window(), QPoint(0, 0)), label->size());
+            if (label->isVisible() && r.bottom() < at.top() && at.top() - r.bottom() < nearest &&
+                r.left() <= at.center().x() && r.right() >= at.center().x()) {
+                nearest = at.top() - r.bottom();
+                text = label->text();
+            }
+        }
+        return text;
+    };
+    for (const Case& c : cases) {
+        const TDialogEntry* entry = FindDialog(QString::fromLatin1(c.dialog));
+        ASSERT_NE(entry, nullptr) << c.dialog;
+        TBuiltDialog built = entry->Create();
+        QWidget* window = built.Window.get();
+        window->show();
+        QApplication::processEvents();
+        int seen = 0;
+        const auto look = [&](const QString& State) {
+            bool any = false;
+            for (TFloatInput* input : window->findChildren<TFloatInput*>()) {
+                if (!c.inputs.contains(input->accessibleName()))
+                    continue;
+                ShowPageOf(input);
+                if (!input->isVisible())
+                    continue;
+                any = true;
+                if (c.inHeading)
+                    EXPECT_TRUE(heading(input).contains(QStringLiteral("(%1)").arg(QString::fromUtf8(c.unit))))
+                        << c.dialog << " " << State.toStdString() << ": " << heading(input).toStdString();
+                else
+                    EXPECT_EQ(UnitBeside(input), QString::fromUtf8(c.unit))
+                        << c.dialog << " " << State.toStdString() << ": " << input->accessibleName().toStdString();
+            }
+            seen += any ? 1 : 0;
+        };
+        look(QString());
+        if (entry->Walk)
+            entry->Walk(window, [&](const QString& State, QWidget*) { look(State); });
+        EXPECT_GE(seen, c.atLeast) << c.dialog;
+        window->hide();
+    }
+}
+
+// On every "Lage + Größe" page the inputs of a group are one width and stand one below the other, so
+// their spin buttons and units line up; the distance of the text to the edge too.
+TEST(DialogPictures, PositionAndSizeInputsLineUp)
+{
+    RegisterProgramDialogs();
+    InstallDialogButtonPictures();
+    int pages = 0;
+    for (const TDialogEntry& entry : RegisteredDialogs()) {
+        if (!entry.Name.startsWith(QStringLiteral("DlgFeld")))
+            continue;
+        TBuiltDialog built = entry.Create();
+        QWidget* window = built.Window.get();
+        window->show();
+        QApplication::processEvents();
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            auto* frame = dynamic_cast<TFraLageGroesse*>(w);
+            if (!frame)
+                continue;
+            ShowPageOf(frame);
+            if (!frame->isVisible())
+                continue;
+            ++pages;
+            const std::string name = entry.Name.toStdString();
+            const auto left = [frame](QWidget* input) { return input->mapTo(frame, QPoint(0, 0)).x(); };
+            EXPECT_EQ(frame->FIPosX->width(), frame->FIPosY->width()) << name;
+            EXPECT_EQ(left(frame->FIPosX), left(frame->FIPosY)) << name;
+            EXPECT_EQ(frame->FIWidth->width(), frame->FIHeight->width()) << name;
+            EXPECT_EQ(left(frame->FIWidth), left(frame->FIHeight)) << name;
+            if (frame->FIAbstand->isVisible()) {
+                EXPECT_EQ(frame->FIAbstand->width(), frame->FIWidth->width()) << name;
+                EXPECT_EQ(left(frame->FIAbstand), left(frame->FIWidth)) << name << ": the distance to the edge";
+            }
+        }
+        window->hide();
+    }
+    EXPECT_GE(pages, 5);
+}
+
+// The sheet layout's general font offers the program's font list, one entry a family without foundry
+// tags, and shows a layout's font that is not installed with the family drawn in its place.
+TEST(DialogPictures, SheetLayoutFontBoxIsTheProgramsList)
+{
+    RegisterProgramDialogs();
+    InstallDialogButtonPictures();
+    const TDialogEntry* entry = FindDialog(QStringLiteral("DlgLayoutBlatt"));
+    ASSERT_NE(entry, nullptr);
+    TBuiltDialog built = entry->Create();
+    QWidget* window = built.Window.get();
+    window->show();
+    QComboBox* box = nullptr;
+    for (QComboBox* c : window->findChildren<QComboBox*>())
+        if (c->accessibleName() == QStringLiteral("Schriftart"))
+            box = c;
+    ASSERT_NE(box, nullptr);
+    ShowPageOf(box);
+    QStringList entries;
+    for (int i = 0; i < box->count(); ++i)
+        entries << box->itemText(i);
+    EXPECT_FALSE(entries.isEmpty());
+    EXPECT_EQ(QSet<QString>(entries.begin(), entries.end()).size(), entries.size()) << "a family more than once";
+    for (const QString& family : entries)
+        EXPECT_FALSE(family.contains(u'[')) << family.toStdString();
+    for (const char* bitmap : {"Fixedsys", "MS Sans Serif", "System"})
+        EXPECT_FALSE(entries.contains(QString::fromLatin1(bitmap))) << bitmap;
+    // The new layout names Arial, which is drawn in its metric twin: the box says so.
+    const QString shown = box->currentIndex() >= 0 ? box->currentText() : box->placeholderText();
+    if (entries.contains(QStringLiteral("Arial")))
+        EXPECT_EQ(shown, QStringLiteral("Arial"));
+    else
+        EXPECT_EQ(shown, QStringLiteral("Arial → ") + DrawnFamilyName(QStringLiteral("Arial")));
+    // And shows it: ink in the box's text field.
+    const QImage picture = box->grab().toImage();
+    QStyleOptionComboBox opt;
+    opt.initFrom(box);
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box);
+    int ink = 0;
+    for (int y = field.top(); y <= field.bottom(); ++y)
+        for (int x = field.left(); x <= field.right(); ++x)
+            ink += qGray(picture.pixel(x, y)) < 96 ? 1 : 0;
+    EXPECT_GT(ink, 20) << "the font box shows nothing";
+    window->hide();
+}
 
 // The check itself: a dialog with a clipped caption, a narrow number box and two controls on top of
 // each other is caught, with the control and both widths named.

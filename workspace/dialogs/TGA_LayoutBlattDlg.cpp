@@ -4,8 +4,10 @@
 #include "document/layout/LayoutSeite.h"
 #include "document/layout/TGA_LayoutBlatt.h"
 #include "document/sheets/EtikettenPool.h"
+#include "foundation/settings/FontStuff.h"
 #include "foundation/settings/Zentral.h"
 #include "foundation/styles/FontInfo.h"
+#include "foundation/styles/FontNameBox.h"
 #include "platform/printing/Printer.h"
 #include "platform/rtl/Lists.h"
 #include "platform/vcl/VclTypes.h"
@@ -24,7 +26,6 @@
 #include <QDateEdit>
 #include <QLocale>
 #include <QEvent>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
@@ -269,8 +270,8 @@ TDlgLayoutBlatt::TDlgLayoutBlatt(QWidget* Parent) : QDialog(Parent)
     auto* schrift = new QWidget(PCSeiten);
     auto* schriftLayout = new QGridLayout(schrift);
     CBFontName = new TDataComboBox(schrift);
-    for (const QString& family : QFontDatabase::families())
-        CBFontName->AddData(family, 0);
+    CBFontName->setAccessibleName(QStringLiteral("Schriftart"));
+    CBFontName->Items()->Assign(TrueTypeFontList());
     CBFontStyle = new TDataComboBox(schrift);
     FIFontSize = FloatInput(schrift, 4, 72, 1);
     CBFontColor = new TDataComboBox(schrift);
@@ -444,8 +445,7 @@ void TDlgLayoutBlatt::Fill(TTGALayout* Layout, bool Neu)
         z.Speichern->SetChecked(quelle->WertSpeichern(i));
     }
     FFontInfo = std::make_unique<TFontInfo>(static_cast<const TGPFontInfo*>(quelle->FontInfo()));
-    const int32_t fontIdx = CBFontName->FindExact(FFontInfo->Name());
-    CBFontName->SetItemIndex(fontIdx);
+    ShowFontName(CBFontName, FFontInfo->Name());
     FFontInfo->ChangeFont(FFontInfo->Name(), CBFontStyle);
     FFontInfo->SetStyles(CBFontStyle);
     FIFontSize->SetValue(FFontInfo->Size());

@@ -145,7 +145,11 @@ def edit_fill(s, d):
     click(gradients[0])
     firsts = [b for b in find_all(d, BUTTON, "Erste Farbe des Verlaufs") if desktop.showing(b)]
     pick_red(s, firsts[0])
-    # A structure over it all: the session's library is empty, so a picture file becomes one.
+    # A structure over it all: the panel is checked first, since what it holds is usable only then;
+    # the session's library is empty, so a picture file becomes one.
+    panel = find(d, "check box", "Mit Struktur überlagern:")
+    if not panel.getState().contains(desktop.pyatspi.STATE_CHECKED):
+        click(panel)
     if not STRUCTURE_ADDED:
         click(find(d, BUTTON, re.compile("^Eine neue Struktur")))
         fd = window(s.program, "Datei mit Strukturmuster hinzufügen:", roles=("dialog", "file chooser"))
@@ -157,9 +161,6 @@ def edit_fill(s, d):
         desktop.gone(s.program, "Datei mit Strukturmuster hinzufügen:")
         find(d, None, "Strukturen")
         STRUCTURE_ADDED.append(True)
-    panel = find(d, "check box", "Mit Struktur überlagern:")
-    if not panel.getState().contains(desktop.pyatspi.STATE_CHECKED):
-        click(panel)
     desktop.screenshot("fill-dialog-edited")
 
 

@@ -24,7 +24,7 @@ bool IsOwnWidget(QObject* Object) { return Object->isWidgetType() && !static_cas
 void CascadeEnabled(QWidget* Control, bool Value)
 {
     auto* panel = dynamic_cast<TKalEnabling*>(Control);
-    const bool ownOn = panel ? panel->Enabled() : !Control->testAttribute(Qt::WA_ForceDisabled);
+    const bool ownOn = panel ? panel->OwnEnabled() : !Control->testAttribute(Qt::WA_ForceDisabled);
     if (!Value) {
         if (!ownOn || Control->property(CascadeOffProperty).toBool())
             return;
@@ -420,6 +420,8 @@ TKalCheckPanel::TKalCheckPanel(QWidget* AOwner) : TCustomKalPanel(AOwner), FChec
     FCheckBox->move(FIndent, 0);
     FCheckBox->OnClick = [this](TObject*) { CheckBoxClick(); };
     FitCheckBox();
+    // The box starts unchecked, so the contents start off.
+    TCustomKalPanel::SetEnabled(false);
 }
 
 bool TKalCheckPanel::CascadeSkips(const QWidget* Child) const { return Child == FCheckBox; }
@@ -431,7 +433,7 @@ void TKalCheckPanel::ApplyChecked(bool Value)
     if (Value == FCheckBox->Checked())
         return;
     FCheckBox->SetChecked(Value); // clicks, as the user's click does
-    if (FCheckBox->isEnabled()) {
+    if (FOwnEnabled) {
         FClicked = true;
         const auto done = qScopeGuard([this] { FClicked = false; });
         SetEnabled(Enabled() && Value);
@@ -456,6 +458,7 @@ void TKalCheckPanel::SetEnabled(bool Value)
     TCustomKalPanel::SetEnabled(Value && FCheckBox->Checked());
     if (FClicked)
         return;
+    FOwnEnabled = Value;
     FCheckBox->setEnabled(Value);
     if (!FCheckBox->Checked() && OnChange)
         OnChange(this);

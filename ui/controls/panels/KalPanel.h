@@ -6,7 +6,9 @@
 // Enabling: a panel of this family keeps its own enabled flag and never disables its own window (it
 // still gets the mouse); setting it cascades to the controls inside. The cascade remembers which
 // controls it switched off, so switching back on restores each control's own state: a control that
-// was off before stays off. Children added while the panel is off are switched off as well.
+// was off before stays off. Children added while the panel is off are switched off as well. A check
+// panel's contents are on only while it is switched on and its box is checked, from the start: an
+// unchecked panel holds nothing usable, also what is added to it later.
 #pragma once
 
 #include "platform/rtl/Lists.h"
@@ -35,6 +37,9 @@ public:
     virtual ~TKalEnabling() = default;
     virtual bool Enabled() const = 0;
     virtual void SetEnabled(bool Value) = 0;
+    // The state set from outside, which the cascade of a container switches and restores (a check
+    // panel reads Enabled False while unchecked, yet is on in this sense).
+    virtual bool OwnEnabled() const { return Enabled(); }
 };
 
 // Switches the controls inside Control on or off, as a panel's cascade does; does nothing for a
@@ -174,6 +179,7 @@ public:
     explicit TKalCheckPanel(QWidget* AOwner = nullptr);
 
     void SetEnabled(bool Value) override;
+    bool OwnEnabled() const override { return FOwnEnabled; }
     bool Checked() const;
     void ApplyChecked(bool Value);
     void SetChecked(bool Value) { ApplyChecked(Value); }
@@ -203,6 +209,7 @@ private:
     int32_t FIndent = 8;
     bool FGroupBoxFrame = true;
     bool FClicked = false;
+    bool FOwnEnabled = true;
 };
 
 // A panel that takes files dropped on it; only names ending in one of AllowedFileExt are kept.

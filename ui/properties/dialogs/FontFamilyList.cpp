@@ -1,6 +1,8 @@
 #include "ui/properties/dialogs/FontFamilyList.h"
 
 #include "foundation/settings/Basics.h"
+#include "foundation/styles/FontNameBox.h"
+#include "platform/gdiplus/FontFamilies.h"
 #include "platform/gdiplus/Font.h"
 #include "ui/controls/DataComboBox.h"
 #include "ui/controls/buttons/CommandImages.h"
@@ -121,6 +123,11 @@ void DrawFontListItem(QPainter& Canvas, const QRect& Rect, const QString& Name, 
         const QFontMetricsF fm(Canvas.font());
         Canvas.drawText(r, flags, fm.elidedText(text, Qt::ElideRight, r.width()));
     };
+    // A family that is not installed says what is drawn in its place ("Arial → Liberation Sans").
+    if (!FontSubstituteHint(Name).isEmpty()) {
+        drawPlain(QStringLiteral("%1 → %2").arg(Name, DrawnFamilyName(Name)), 5, textRect);
+        return;
+    }
     if (Kind == fkSymbol) {
         drawPlain(Name, 5, textRect);
         return;

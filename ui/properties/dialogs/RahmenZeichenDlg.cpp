@@ -118,9 +118,11 @@ TDlgRahmenZeichen::TDlgRahmenZeichen(QWidget* Parent) : QDialog(Parent)
     FIFontSize->SetMax(100);
     FIFontSize->SetIncrement(1);
     FIFontSize->SetPrecision(1);
+    FIFontSize->setAccessibleName(QStringLiteral("Größe"));
     lbGroesse->setBuddy(FIFontSize);
     g->addWidget(lbGroesse, 1, 2, Qt::AlignRight);
     g->addWidget(FIFontSize, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("pt"), GBSchrift), 1, 4);
     g->setColumnStretch(1, 1);
     box->addWidget(GBSchrift);
 

@@ -32,6 +32,13 @@ const QString VorschauMuster = QStringLiteral("ABCD abcd ÄÖÜ äöüß 0123456
 
 TREFontStyles StilBit(TREFontStyle S) { return TREFontStyles(1 << S); }
 
+// A face as the name box shows it: with the family drawn in its place when it is not installed.
+QString ShownFace(const QString& Face)
+{
+    const QString face = Face.trimmed();
+    return FontSubstituteHint(face).isEmpty() ? face : QStringLiteral("%1 → %2").arg(face, DrawnFamilyName(face));
+}
+
 QListWidget* FontListe(QWidget* Parent, const QString& Name)
 {
     auto* l = new QListWidget(Parent);
@@ -209,8 +216,9 @@ void TDlgRichEditFont::SetAttributes(TTextAttributes2* Attributes)
         FDecided = 0;
         FOrgFace = uniform(isFace) ? Attributes->Name().trimmed() : QString();
         if (uniform(isFace)) {
-            EdtArt->setText(Attributes->Name());
             const auto treffer = LBArt->findItems(Attributes->Name(), Qt::MatchFixedString);
+            // A face the list lacks shows with the family drawn in its place.
+            EdtArt->setText(treffer.isEmpty() ? ShownFace(Attributes->Name()) : Attributes->Name());
             LBArt->setCurrentItem(treffer.isEmpty() ? nullptr : treffer.first());
             if (treffer.isEmpty()) {
                 LBArt->setCurrentRow(-1);
@@ -255,7 +263,7 @@ void TDlgRichEditFont::SetAttributes(TTextAttributes2* Attributes)
 void TDlgRichEditFont::TakeOver(TTextAttributes2* TextAttributes)
 {
     FNewStyles = TextAttributes->Style();
-    const QString art = EdtArt->text().trimmed();
+    const QString art = TypedFace();
     if (!art.isEmpty())
         TextAttributes->SetName(LBArt->currentItem() ? LBArt->currentItem()->text() : art);
     if (!EdtSchnitt->text().isEmpty()) {
@@ -445,18 +453,24 @@ void TDlgRichEditFont::EffectClick(QCheckBox* Box)
 
 // ---------------------------------------------------------------- preview
 
+QString TDlgRichEditFont::TypedFace() const
+{
+    const QString text = EdtArt->text().trimmed();
+    return !FOrgFace.isEmpty() && text == ShownFace(FOrgFace) ? FOrgFace : text;
+}
+
 bool TDlgRichEditFont::FaceAcceptable() const
 {
     // No face (the selection's stay), a listed one, or the selection's own face although the list
     // lacks it; any other name must be listed.
-    const QString art = EdtArt->text().trimmed();
+    const QString art = TypedFace();
     const bool gewaehlt = LBArt->currentRow() >= 0 && LBArt->currentItem();
     return art.isEmpty() || gewaehlt || (!FOrgFace.isEmpty() && art.compare(FOrgFace, Qt::CaseInsensitive) == 0);
 }
 
 void TDlgRichEditFont::UpdateFacePreview()
 {
-    const QString art = EdtArt->text().trimmed();
+    const QString art = TypedFace();
     const bool gewaehlt = LBArt->currentRow() >= 0 && LBArt->currentItem();
     BtnUebernehmen->SetEnabled(FaceAcceptable());
     if (!BtnUebernehmen->isEnabled())

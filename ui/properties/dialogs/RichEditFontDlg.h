@@ -69,6 +69,9 @@ private:
     void UpdateSizePreview();
     // Whether the face field holds a face "Übernehmen" may take over.
     bool FaceAcceptable() const;
+    // The face the name box holds: the selection's own face where the box shows it with the family
+    // drawn in its place ("Arial → Liberation Sans").
+    QString TypedFace() const;
     void LBArtClick();
     void LBSchnittClick();
     void EdtArtChange();

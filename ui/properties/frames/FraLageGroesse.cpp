@@ -20,6 +20,8 @@
 namespace {
 
 const QString StandardAbstand = QStringLiteral("Abstand des Textes zum Rand:");
+// Between the parts of a row of the size group.
+constexpr int RowSpacing = 6;
 
 TFloatInput* Eingabe(QWidget* Parent, double Min, double Max, int32_t Precision)
 {
@@ -137,7 +139,9 @@ TFraLageGroesse::TFraLageGroesse(QWidget* Owner) : TCustomControlBase(Owner)
         row->SetBevelOuter(bvNone);
         auto* z = new QHBoxLayout(row);
         z->setContentsMargins(0, 0, 0, 0);
+        z->setSpacing(RowSpacing);
         auto* lb = new QLabel(caption, row);
+        FRowCaptions.push_back(lb);
         z->addWidget(lb);
         autoRB = new TMyRadioButton(row);
         autoRB->setText(QStringLiteral("Automatisch"));
@@ -154,6 +158,7 @@ TFraLageGroesse::TFraLageGroesse(QWidget* Owner) : TCustomControlBase(Owner)
         p->addWidget(in);
         p->addWidget(new QLabel(QStringLiteral("mm"), pn));
         z->addWidget(pn);
+        z->addStretch(1);
         groesse->addWidget(row);
     };
     reihe(QStringLiteral("Breite: "), PnBreite, RBAutoBreite, RBFesteBreite, PnWidth, FIWidth);
@@ -162,18 +167,32 @@ TFraLageGroesse::TFraLageGroesse(QWidget* Owner) : TCustomControlBase(Owner)
     PnAbstand->SetBevelOuter(bvNone);
     auto* abstand = new QHBoxLayout(PnAbstand);
     abstand->setContentsMargins(0, 0, 0, 0);
+    abstand->setSpacing(RowSpacing);
     LbAbstand = new QLabel(StandardAbstand, PnAbstand);
     abstand->addWidget(LbAbstand);
     FIAbstand = Eingabe(PnAbstand, 0, 20, 2);
     SetCaptionBuddy(LbAbstand, FIAbstand);
     abstand->addWidget(FIAbstand);
     abstand->addWidget(new QLabel(QStringLiteral("mm"), PnAbstand));
+    abstand->addStretch(1);
     groesse->addWidget(PnAbstand);
     CBFixiert = new TMyCheckBox(GBGroesse);
     CBFixiert->setText(QStringLiteral("Fixiert (kann nicht mehr mit der Maus verschoben werden)"));
     groesse->addWidget(CBFixiert);
     haupt->addWidget(GBGroesse);
     haupt->addStretch(1);
+
+    // The inputs of each group one width, so that their spin buttons and units line up.
+    const auto eineBreite = [](std::initializer_list<TFloatInput*> Inputs) {
+        int breite = 0;
+        for (TFloatInput* in : Inputs)
+            breite = std::max(breite, in->sizeHint().width());
+        for (TFloatInput* in : Inputs)
+            in->setFixedWidth(breite);
+    };
+    eineBreite({FIPosX, FIPosY});
+    eineBreite({FIWidth, FIHeight, FIAbstand});
+    AlignSizeRows();
 
     for (TFloatInput* in : {FIPosX, FIPosY, FIDrehung, FIWidth, FIHeight, FIAbstand}) {
         in->OnRangeError = [this](TObject*, const QString& mn, const QString& mx, const QString&) {
@@ -213,6 +232,32 @@ TFraLageGroesse::TFraLageGroesse(QWidget* Owner) : TCustomControlBase(Owner)
 
 TFraLageGroesse::~TFraLageGroesse() = default;
 
+void TFraLageGroesse::AlignSizeRows()
+{
+    // The width and height rows put a caption and two choices before their input, the distance row
+    // its caption alone: whichever is shorter is widened so that the three inputs stand one below
+    // the other.
+    int caption = 0;
+    for (QLabel* lb : FRowCaptions) {
+        lb->setMinimumWidth(0);
+        caption = std::max(caption, lb->sizeHint().width());
+    }
+    // Caption, choices and input are spaced alike in both kinds of rows: the distance caption spans
+    // the caption, the two choices and the two spaces between them.
+    const int choices = std::max(RBAutoBreite->sizeHint().width(), RBAutoHoehe->sizeHint().width()) +
+                        std::max(RBFesteBreite->sizeHint().width(), RBFesteHoehe->sizeHint().width()) + 2 * RowSpacing;
+    LbAbstand->setMinimumWidth(0);
+    const int abstand = LbAbstand->sizeHint().width();
+    caption = std::max(caption, abstand - choices);
+    for (QLabel* lb : FRowCaptions)
+        lb->setMinimumWidth(caption);
+    for (TMyRadioButton* rb : {RBAutoBreite, RBAutoHoehe})
+        rb->setMinimumWidth(std::max(RBAutoBreite->sizeHint().width(), RBAutoHoehe->sizeHint().width()));
+    for (TMyRadioButton* rb : {RBFesteBreite, RBFesteHoehe})
+        rb->setMinimumWidth(std::max(RBFesteBreite->sizeHint().width(), RBFesteHoehe->sizeHint().width()));
+    LbAbstand->setMinimumWidth(caption + choices);
+}
+
 void TFraLageGroesse::Raise(const TNotifyEvent& Event, TObject* Sender)
 {
     if (!FUpdating && Event)
@@ -224,6 +269,7 @@ void TFraLageGroesse::SetFeld(TFeldBasis* Feld, const QString& AbstandText, bool
     FFeld = Feld;
     LbAbstand->setText(AbstandText.isEmpty() ? StandardAbstand : AbstandText);
     SetCaptionBuddy(LbAbstand, FIAbstand);
+    AlignSizeRows();
     Update();
     for (TMyRadioButton* rb : {RBAutoBreite, RBFesteBreite, RBAutoHoehe, RBFesteHoehe})
         rb->setEnabled(!OnlyAbsolute);
@@ -235,6 +281,7 @@ void TFraLageGroesse::SetFeld(TFeldBasis* Feld, bool ShowAbstand)
     PnAbstand->setVisible(ShowAbstand);
     LbAbstand->setText(StandardAbstand);
     SetCaptionBuddy(LbAbstand, FIAbstand);
+    AlignSizeRows();
     Update();
     for (TMyRadioButton* rb : {RBAutoBreite, RBFesteBreite, RBAutoHoehe, RBFesteHoehe})
         rb->setEnabled(true);

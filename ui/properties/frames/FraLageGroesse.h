@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TDataComboBox;
 class TExtDialog;
@@ -83,6 +84,9 @@ public:
     TFrameValueChanged OnDrehungChanged;
 
 private:
+    // Lines the inputs of the width, height and distance rows up below each other.
+    void AlignSizeRows();
+    std::vector<QLabel*> FRowCaptions;
     void SetXRange();
     void SetYRange();
     void CalcAutoSize();

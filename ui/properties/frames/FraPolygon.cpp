@@ -100,9 +100,9 @@ TFraPolygonInfos::TFraPolygonInfos(QWidget* Owner) : TCustomControlBase(Owner)
     IIEcken->setAccessibleName(QStringLiteral("Anzahl"));
     LbEckenAnz->setBuddy(IIEcken);
     g->addWidget(IIEcken, 0, 1);
-    auto* lbDrehung = new QLabel(QStringLiteral("Drehung (in °):"), this);
+    auto* lbDrehung = new QLabel(QStringLiteral("Drehung:"), this);
     g->addWidget(lbDrehung, 1, 0);
-    FIDrehung = NewShapeInput(this, -180, 360, QStringLiteral("Drehung (in °)"));
+    FIDrehung = NewShapeInput(this, -180, 360, QStringLiteral("Drehung"));
     lbDrehung->setBuddy(FIDrehung);
     g->addWidget(FIDrehung, 1, 1);
     g->addWidget(new QLabel(QStringLiteral("°"), this), 1, 2);

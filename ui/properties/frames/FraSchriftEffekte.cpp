@@ -114,11 +114,11 @@ void StaerkeZeile(QGridLayout* Grid, int32_t Row, QWidget* Parent, const QString
 
 int32_t Percent(float Value) { return int32_t(std::lround(double(Value) * 100)); }
 
-// A list of long descriptions: it keeps a moderate width, its drop-down shows them whole.
+// A list of descriptions: the box is as wide as its longest entry, so each shows whole where it is
+// chosen, and so is its drop-down.
 void LangeListe(TDataComboBox* List)
 {
-    List->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    List->setMinimumContentsLength(22);
+    List->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     List->view()->setMinimumWidth(List->view()->sizeHintForColumn(0) + 8);
 }
 
@@ -322,11 +322,10 @@ TFraSchriftEffekte::TFraSchriftEffekte(QWidget* Owner) : TCustomControlBase(Owne
             pg->addWidget(BtnFuellung, 0, 1);
             CBRotFuellung = new TDataComboBox(PnTextFuelllung);
             CBRotFuellung->SetStyle(csDropDownList);
-            CBRotFuellung->AddData(QStringLiteral("Die Füllung wird nicht gedreht"), trfKeine);
-            CBRotFuellung->AddData(QStringLiteral("Die Füllung hat die gleiche Drehung wie das Objekt"), trfFeld);
-            CBRotFuellung->AddData(QStringLiteral("Die Füllung hat die gleiche Drehung wie der Text"), trfText);
-            CBRotFuellung->AddData(QStringLiteral("Jedes Zeichen wird einzeln gefüllt und entsprechend gedreht"),
-                                   trfZeichen);
+            CBRotFuellung->AddData(QStringLiteral("Füllung nicht drehen"), trfKeine);
+            CBRotFuellung->AddData(QStringLiteral("Füllung wie das Objekt drehen"), trfFeld);
+            CBRotFuellung->AddData(QStringLiteral("Füllung wie den Text drehen"), trfText);
+            CBRotFuellung->AddData(QStringLiteral("Jedes Zeichen einzeln füllen und drehen"), trfZeichen);
             CBRotFuellung->setAccessibleName(QStringLiteral("Drehung der Füllung"));
             LangeListe(CBRotFuellung);
             pg->addWidget(CBRotFuellung, 1, 0, 1, 2);
@@ -387,9 +386,9 @@ TFraSchriftEffekte::TFraSchriftEffekte(QWidget* Owner) : TCustomControlBase(Owne
             CBHGPolygonForm->AddData(QStringLiteral("Normales Rechteck"), sfRectangle);
             CBHGPolygonForm->AddData(QStringLiteral("Abgerundetes Rechteck"), sfRoundRect);
             CBHGPolygonForm->AddData(QStringLiteral("Rechteck mit abgeflachten Ecken"), sfLeveled);
-            CBHGPolygonForm->AddData(QStringLiteral("Sechseck, die vertikalen Seiten laufen spitz zusammen"), sfHexagon);
-            CBHGPolygonForm->AddData(QStringLiteral("Oval, die vertikalen Seiten sind halbrund"), sfRoundLabel);
-            CBHGPolygonForm->AddData(QStringLiteral("Seiten links und rechts sind Rundungen"), sfRoundedSides);
+            CBHGPolygonForm->AddData(QStringLiteral("Sechseck mit spitzen Seiten"), sfHexagon);
+            CBHGPolygonForm->AddData(QStringLiteral("Oval mit halbrunden Seiten"), sfRoundLabel);
+            CBHGPolygonForm->AddData(QStringLiteral("Rechteck mit gewölbten Seiten"), sfRoundedSides);
             CBHGPolygonForm->setAccessibleName(QStringLiteral("Form"));
             LangeListe(CBHGPolygonForm);
             pg->addWidget(CBHGPolygonForm, 0, 1, 1, 2);

@@ -83,6 +83,7 @@ TEST(KalPanel, CheckPanelSwitchesItsContentsWithTheBox)
     panel.SetCaption("Schatten");
     EXPECT_EQ(panel.CheckBox()->text(), "Schatten");
     EXPECT_EQ(panel.Indent(), 8);
+    QCoreApplication::processEvents(); // contents added later are switched once they are whole
     panel.SetEnabled(true);
     EXPECT_FALSE(panel.Enabled()) << "unchecked reads off";
     EXPECT_FALSE(edit->isEnabled());
@@ -105,6 +106,37 @@ TEST(KalPanel, CheckPanelSwitchesItsContentsWithTheBox)
     panel.SetChecked(true);
     EXPECT_TRUE(panel.Checked());
     EXPECT_FALSE(edit->isEnabled());
+}
+
+// A form fills a panel unchecked, which is how the box starts: nothing inside may stay usable, a
+// nested check panel's box neither, until the box is checked; a container switched off and on
+// again leaves the unchecked panel's contents off and its box usable.
+TEST(KalPanel, CheckPanelFilledUncheckedHoldsNothingUsable)
+{
+    TKalPanel outer;
+    auto* panel = new TKalCheckPanel(&outer);
+    auto* edit = new QLineEdit(panel);
+    auto* nested = new TKalCheckPanel(panel);
+    auto* deep = new QLineEdit(nested);
+    panel->SetChecked(false);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(edit->isEnabled());
+    EXPECT_FALSE(nested->CheckBox()->isEnabled());
+    EXPECT_FALSE(deep->isEnabled());
+    EXPECT_TRUE(panel->CheckBox()->isEnabled());
+
+    outer.SetEnabled(false);
+    EXPECT_FALSE(panel->CheckBox()->isEnabled()) << "a switched-off container reaches an unchecked panel's box";
+    outer.SetEnabled(true);
+    EXPECT_TRUE(panel->CheckBox()->isEnabled());
+    EXPECT_FALSE(edit->isEnabled());
+
+    panel->SetChecked(true);
+    EXPECT_TRUE(edit->isEnabled());
+    EXPECT_TRUE(nested->CheckBox()->isEnabled());
+    EXPECT_FALSE(deep->isEnabled());
+    nested->SetChecked(true);
+    EXPECT_TRUE(deep->isEnabled());
 }
 
 TEST(KalPanel, InnerRectFollowsTheFrame)

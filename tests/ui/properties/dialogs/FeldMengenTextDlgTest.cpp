@@ -438,7 +438,7 @@ TEST_F(RichEditFontDlgTest, AFaceNotInstalledShowsItsStylesAndSizeAndCanBeKept)
     installed.removeAll(QStringLiteral("Arial"));
     installed << QStringLiteral("Liberation Sans");
     dlg.Prepare(edit.SelAttributes(), edit.SelText(), installed);
-    EXPECT_EQ(dlg.EdtArt->text(), QStringLiteral("Arial"));
+    EXPECT_EQ(dlg.EdtArt->text(), QStringLiteral("Arial → Liberation Sans")) << "says what is drawn instead";
     EXPECT_EQ(dlg.LBArt->currentRow(), -1);
     EXPECT_GE(dlg.LBSchnitt->count(), 4);
     EXPECT_FALSE(dlg.EdtSchnitt->text().isEmpty());

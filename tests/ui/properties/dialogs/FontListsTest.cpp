@@ -7,13 +7,16 @@
 #include "platform/rtl/Lists.h"
 #include "ui/controls/DataComboBox.h"
 #include "ui/controls/richedit/MyRichEdit.h"
+#include "ui/properties/dialogs/FontFamilyList.h"
 #include "ui/properties/dialogs/RichEditFontDlg.h"
+#include "foundation/styles/FontNameBox.h"
 #include "ui/properties/frames/FraSchrift.h"
 #include "ui/properties/nutrition/NWKTabFrames.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QImage>
+#include <QPainter>
 #include <QStyleOptionComboBox>
 #include <QListWidget>
 
@@ -124,6 +127,33 @@ TEST(FontLists, TheFontBoxShowsAFontNotInstalled)
         const int wide = std::min(box->fontMetrics().horizontalAdvance(note), box->width() - 30);
         EXPECT_GE(ink.width(), wide * 7 / 10) << box->objectName().toStdString();
     }
+}
+
+// The font chooser and the character picker paint their entries themselves: a layout's font that is
+// not installed shows the family drawn in its place, so its entry reaches further than the plain name
+// of that family would.
+TEST(FontLists, AChooserEntryOfAFontNotInstalledNamesTheFamilyDrawn)
+{
+    ASSERT_FALSE(FontSubstituteHint(QStringLiteral("Arial")).isEmpty()) << "Arial itself is not installed here";
+    const auto inkRight = [](const QString& Name, int32_t Kind) {
+        QImage picture(600, 24, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QPainter canvas(&picture);
+        canvas.setPen(Qt::black);
+        canvas.setBrush(Qt::white);
+        DrawFontListItem(canvas, picture.rect(), Name, Kind, TFontItemMode::Chooser);
+        canvas.end();
+        int right = -1;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 22; x < picture.width(); ++x)
+                if (qGray(picture.pixel(x, y)) < 128)
+                    right = std::max(right, x);
+        return right;
+    };
+    const int arial = inkRight(QStringLiteral("Arial"), FontFamilyKind(QStringLiteral("Arial")));
+    const QString drawn = DrawnFamilyName(QStringLiteral("Arial"));
+    const int family = inkRight(drawn, FontFamilyKind(drawn));
+    EXPECT_GT(arial, family) << "the entry shows \"Arial\" alone";
 }
 
 // Every font list names the styles in German, whatever the font's files call them ("Regular", "Book",

@@ -37,8 +37,12 @@ std::map<std::pair<QString, int>, std::unique_ptr<TFontFace>>& Faces()
     return Map;
 }
 
-std::unique_ptr<TFontFace> LoadFace(const QString& Family, int32_t Style)
+} // namespace
+
+std::unique_ptr<TFontFace> LoadFontFace(const QString& Family, int32_t Style)
 {
+    // Every face has a place of its own in the threads' lists of raw fonts; faces are kept for good.
+    static std::atomic<size_t> NextIndex{0};
     QFont Font(Family);
     Font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferOutline));
     Font.setHintingPreference(QFont::PreferNoHinting);
@@ -95,10 +99,12 @@ std::unique_ptr<TFontFace> LoadFace(const QString& Family, int32_t Style)
             Face->Symbol = true;
     Face->SimulateBold = (Style & FontStyleBold) && Raw.weight() < QFont::DemiBold;
     Face->SimulateItalic = (Style & FontStyleItalic) && Raw.style() == QFont::StyleNormal;
-    Raw.setPixelSize(Upem);
-    Face->Raw = Raw;
+    Face->FSource = Font;
+    Face->FIndex = NextIndex.fetch_add(1, std::memory_order_relaxed);
     return Face;
 }
+
+namespace {
 
 const TFontFace* FallbackFace()
 {
@@ -108,13 +114,30 @@ const TFontFace* FallbackFace()
 
 } // namespace
 
+const QRawFont& TFontFace::Raw() const
+{
+    // Each thread's own, made there: Qt's font engines keep their glyph caches without a lock, and the
+    // FreeType faces under them belong to the thread that opened them. Freed when the thread ends.
+    thread_local std::vector<std::unique_ptr<QRawFont>> Own;
+    if (FIndex >= Own.size())
+        Own.resize(FIndex + 1);
+    std::unique_ptr<QRawFont>& Font = Own[FIndex];
+    if (!Font) {
+        QRawFont Made = QRawFont::fromFont(FSource);
+        if (Made.isValid())
+            Made.setPixelSize(UnitsPerEm);
+        Font = std::make_unique<QRawFont>(std::move(Made));
+    }
+    return *Font;
+}
+
 QPainterPath TFontFace::GlyphPath(quint32 Glyph) const
 {
     std::lock_guard<std::mutex> Guard(FLock);
     auto It = FPaths.find(Glyph);
     if (It != FPaths.end())
         return It->second;
-    QPainterPath Path = Raw.pathForGlyph(Glyph);
+    QPainterPath Path = Raw().pathForGlyph(Glyph);
     FPaths.emplace(Glyph, Path);
     return Path;
 }
@@ -125,7 +148,7 @@ double TFontFace::Advance(quint32 Glyph) const
     auto It = FAdvances.find(Glyph);
     if (It != FAdvances.end())
         return It->second;
-    const QList<QPointF> Adv = Raw.advancesForGlyphIndexes(QList<quint32>{Glyph}, QRawFont::UseDesignMetrics);
+    const QList<QPointF> Adv = Raw().advancesForGlyphIndexes(QList<quint32>{Glyph}, QRawFont::UseDesignMetrics);
     const double A = Adv.isEmpty() ? 0.0 : Adv[0].x();
     FAdvances.emplace(Glyph, A);
     return A;
@@ -137,7 +160,7 @@ quint32 TFontFace::GlyphOf(char32_t Code) const
     auto It = FGlyphs.find(Code);
     if (It != FGlyphs.end())
         return It->second;
-    const QList<quint32> Glyphs = Raw.glyphIndexesForString(QString::fromUcs4(&Code, 1));
+    const QList<quint32> Glyphs = Raw().glyphIndexesForString(QString::fromUcs4(&Code, 1));
     const quint32 Glyph = Glyphs.isEmpty() ? 0 : Glyphs[0];
     FGlyphs.emplace(Code, Glyph);
     return Glyph;
@@ -160,7 +183,7 @@ const TFontFace* FindFontFace(const QString& Family, int32_t Style)
     auto& Map = Faces();
     auto It = Map.find({Family.toLower(), Key});
     if (It == Map.end())
-        It = Map.emplace(std::make_pair(Family.toLower(), Key), LoadFace(Family, Key)).first;
+        It = Map.emplace(std::make_pair(Family.toLower(), Key), LoadFontFace(Family, Key)).first;
     Last = {Family, Key, It->second.get()};
     return Last.Face;
 }

@@ -271,10 +271,11 @@ public:
     // scales it at most: one that painters of their own may share, each painting rows of its own
     // (RowBands). Null for any other device.
     QImage* SharedRasterImage() const;
-    // The rows of the shared raster image the clip lets paint reach, cut into at most Count bands of
-    // whole rows of pixels, none fewer than MinRows, as rectangles of device pixels for
-    // IntersectDeviceClip. Empty where there is no such image or fewer than two bands.
-    std::vector<QRectF> RowBands(int Count, int MinRows) const;
+    // The shared raster image cut into bands of Rows whole rows of pixels at fixed places (the last
+    // takes the rest), those the clip lets paint reach, as rectangles of device pixels for
+    // IntersectDeviceClip. Empty where there is no such image, it is less than two bands high or the
+    // clip reaches none.
+    std::vector<QRectF> RowBands(int Rows) const;
     // Takes over the state of Source, which paints on a device of the same pixels: transforms, clip,
     // modes and resolution, with the painter's own transform the device starts from.
     void TakeState(const TGPGraphics& Source);

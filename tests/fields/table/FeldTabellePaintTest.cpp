@@ -514,3 +514,66 @@ TEST_F(FeldTabellePaintTest, ManyRowsPaintedInBandsAtOnceMatchOnePaintPixelForPi
         EXPECT_GT(tinte, eines.width()) << f.Name;
     }
 }
+
+// A tall table whose first paint at each scale is banded, by 8 to 16 threads at once, in fonts and at
+// scales no paint used before: the threads fill the glyph caches of the same faces at the same time.
+// Each banded picture is then painted again on one thread and must match it pixel for pixel.
+TEST_F(FeldTabellePaintTest, BandsPaintedFirstOnColdFontsAtNewScalesMatchOneThread)
+{
+    const char* familien[] = {"Liberation Sans", "Liberation Serif", "Liberation Mono", "DejaVu Sans",
+                              "DejaVu Serif",    "DejaVu Sans Mono", "Nimbus Sans",     "Nimbus Roman",
+                              "URW Gothic",      "URW Bookman",      "P052",            "C059"};
+    // 17 bands of 512 rows, the pictures kept from case to case.
+    QImage baendrig(120, 17 * 512, QImage::Format_ARGB32_Premultiplied), eines = baendrig;
+    eines.detach();
+    for (int k = 0; k < 200; ++k) {
+        const int threads = 8 + k % 9;
+        // Scales from 0.61 upwards in steps no earlier paint of the process took.
+        const float scale = 0.61f + 0.0037f * float(k) + 0.000013f;
+        const QString familie = QString::fromLatin1(familien[k % std::size(familien)]);
+        auto t = DreiSpalten(layout.Bereich());
+        t->DefinedFontInfo()->SetName(familie);
+        t->DefinedFontInfo()->SetSize(9 + k % 5);
+        t->DefinedFontInfo()->SetStyle(TFontStyles::fromInt((k / 3) % 4));
+        t->SetSpKZeigen(false);
+        t->SetInhHoeheFix(70);
+        t->GetSpalte(0)->SetBreiteFest(40);
+        // The lines are painted in one go after the bands, and the gaps are of no font: left out, they
+        // would only cost time here.
+        t->HorzTrenn()->tliZeige = t->VertTrenn()->tliZeige = false;
+        t->HorzAussen()->tliZeige = t->VertAussen()->tliZeige = false;
+        t->ZWrFuellung()->Reset(false);
+        const int zeilen = int(float(baendrig.height()) / scale / 80) + 1;
+        QStringList eins, zwei, drei;
+        for (int r = 0; r < zeilen; ++r) {
+            eins << QStringLiteral("%1 Äpfel").arg(r * 37 % 1000);
+            zwei << QStringLiteral("%1,%2 g").arg(r % 97).arg(k);
+            drei << QStringLiteral("Zeile %1").arg(r);
+        }
+        t->SetInhalte(zeilen, {eins, zwei, drei});
+        const float w = float(baendrig.width()) / scale, h = float(zeilen) * 80;
+        const auto malen = [&](QImage& Bild, int Threads) {
+            TMyGraphics::SetRowBandThreads(Threads);
+            Bild.fill(Qt::white);
+            {
+                TMyGraphics g(&Bild, false, false);
+                g.ScaleTransform(scale, scale);
+                t->PaintTabelle(&g, TGPRectF{0, 0, w, h});
+            }
+            TMyGraphics::SetRowBandThreads(0);
+        };
+        malen(baendrig, threads);
+        malen(eines, 1);
+        int anders = 0;
+        for (int y = 0; y < eines.height() && anders == 0; ++y)
+            if (std::memcmp(eines.constScanLine(y), baendrig.constScanLine(y), size_t(eines.bytesPerLine())) != 0)
+                anders = y + 1;
+        ASSERT_EQ(anders, 0) << familie.toStdString() << " at " << scale << ", " << threads
+                             << " threads: first row that differs is " << anders - 1;
+    }
+    // The last band is painted.
+    int tinte = 0;
+    for (int x = 0; x < eines.width(); ++x)
+        tinte += eines.pixel(x, eines.height() - 2) != 0xFFFFFFFFu;
+    EXPECT_GT(tinte, eines.width() / 2);
+}

@@ -535,6 +535,11 @@ TEST_F(FeldTabellePaintTest, BandsPaintedFirstOnColdFontsAtNewScalesMatchOneThre
         t->DefinedFontInfo()->SetName(familie);
         t->DefinedFontInfo()->SetSize(9 + k % 5);
         t->DefinedFontInfo()->SetStyle(TFontStyles::fromInt((k / 3) % 4));
+        // Each column at a size of its own: the threads go from one size of a face to the next.
+        for (int32_t i = 0; i < 3; ++i) {
+            t->GetSpalte(i)->InhFont()->SetSize(float(7 + (k + 3 * i) % 11));
+            t->GetSpalte(i)->InhFont()->SetUseSize(true);
+        }
         t->SetSpKZeigen(false);
         t->SetInhHoeheFix(70);
         t->GetSpalte(0)->SetBreiteFest(40);

@@ -80,7 +80,7 @@ public:
     // one thread or many, so the pixels do not depend on the number of processors. Paint must change
     // nothing but the picture's pixels in its band. False, without painting, where the picture is no
     // raster image of its own, the transform turns or slants, the picture is less than two bands high,
-    // the clip reaches no band, or this thread paints a band itself.
+    // the clip is no upright rectangle or reaches no band, or this thread paints a band itself.
     bool PaintRowBands(int Rows, const std::function<void(TMyGraphics*)>& Paint);
     // How many threads PaintRowBands paints with at most: Count, or as many as the machine has
     // processors (at most 16) for 0 (the start).

@@ -721,6 +721,9 @@ std::vector<QRectF> TGPGraphics::RowBands(int Rows) const
     const QImage* image = SharedRasterImage();
     if (!image || Rows < 1 || image->height() / Rows < 2)
         return {};
+    // A clip of another shape than an upright rectangle would become another shape in each band.
+    if (FState.Clip && !UprightRectOf(*FState.Clip))
+        return {};
     const QTransform toPainter = DeviceToPainter();
     QRectF reach(0, 0, image->width(), image->height());
     if (FState.Clip)

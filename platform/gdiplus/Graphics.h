@@ -273,8 +273,8 @@ public:
     QImage* SharedRasterImage() const;
     // The shared raster image cut into bands of Rows whole rows of pixels at fixed places (the last
     // takes the rest), those the clip lets paint reach, as rectangles of device pixels for
-    // IntersectDeviceClip. Empty where there is no such image, it is less than two bands high or the
-    // clip reaches none.
+    // IntersectDeviceClip. Empty where there is no such image, it is less than two bands high, the
+    // clip is no upright rectangle or reaches no band.
     std::vector<QRectF> RowBands(int Rows) const;
     // Takes over the state of Source, which paints on a device of the same pixels: transforms, clip,
     // modes and resolution, with the painter's own transform the device starts from.

@@ -6,6 +6,7 @@
 #include "fills/Fuellungen.h"
 #include "foundation/styles/FontInfo.h"
 #include "foundation/styles/LineInfo.h"
+#include "platform/gdiplus/GraphicsPath.h"
 #include "platform/printing/Printer.h"
 
 #include <QFont>
@@ -581,4 +582,50 @@ TEST_F(FeldTabellePaintTest, BandsPaintedFirstOnColdFontsAtNewScalesMatchOneThre
     for (int x = 0; x < eines.width(); ++x)
         tinte += eines.pixel(x, eines.height() - 2) != 0xFFFFFFFFu;
     EXPECT_GT(tinte, eines.width() / 2);
+}
+
+// A tall table mirrored either way or clipped to a round label paints the same pixels on one thread
+// and on many.
+TEST_F(FeldTabellePaintTest, MirroredAndRoundClippedTablesPaintAlikeOnOneThreadAndOnMany)
+{
+    auto t = DreiSpalten(layout.Bereich());
+    QStringList eins, zwei, drei;
+    for (int r = 0; r < 300; ++r) {
+        eins << QStringLiteral("Zeile %1").arg(r);
+        zwei << QString::number(r * 7 % 1000);
+        drei << QStringLiteral("%1 g").arg(r % 17);
+    }
+    t->SetInhalte(300, {eins, zwei, drei});
+    const float w = 600, h = 300 * 70 + 60, scale = 0.37f;
+    struct TFall {
+        const char* Name;
+        float SX, SY;
+        bool Rund;
+    };
+    const TFall faelle[] = {
+        {"upside down", 1, -1, false}, {"mirrored left to right", -1, 1, false}, {"round label", 1, 1, true}};
+    for (const TFall& f : faelle) {
+        const auto bild = [&](int Threads) {
+            TMyGraphics::SetRowBandThreads(Threads);
+            QImage image(int(w * scale) + 2, int(h * scale) + 2, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            {
+                TMyGraphics g(&image, false, false);
+                g.TranslateTransform(f.SX < 0 ? float(image.width()) : 0.3f, f.SY < 0 ? float(image.height()) : 0.6f);
+                g.ScaleTransform(f.SX * scale, f.SY * scale);
+                if (f.Rund) {
+                    TGPGraphicsPath rund;
+                    rund.AddEllipse(0, 0, w, h);
+                    g.SetClip(&rund);
+                }
+                t->PaintTabelle(&g, TGPRectF{0, 0, w, h});
+            }
+            TMyGraphics::SetRowBandThreads(0);
+            return image;
+        };
+        const QImage eines = bild(1);
+        ASSERT_GE(eines.height(), 8 * 512) << f.Name;
+        for (const int threads : {3, 8})
+            EXPECT_TRUE(bild(threads) == eines) << f.Name << ", " << threads << " threads";
+    }
 }

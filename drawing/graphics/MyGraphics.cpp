@@ -269,15 +269,16 @@ bool TMyGraphics::PaintRowBands(int Rows, const std::function<void(TMyGraphics*)
     const QPainter* own = PaintTarget();
     const qreal opacity = own->opacity();
     const QPainter::CompositionMode mode = own->compositionMode();
-    // Thread k paints bands k, k + threads, ..., each on a painter of its own over the same pixels,
-    // with this graphics' state and the band as its clip.
+    // Each thread takes the next band not yet taken and paints it on a painter of its own over the same
+    // pixels, with this graphics' state and the band as its clip.
     std::vector<std::exception_ptr> errors(threads);
     std::vector<std::function<void()>> jobs;
+    std::atomic<size_t> next{0};
     jobs.reserve(threads);
     for (size_t k = 0; k < threads; ++k)
         jobs.emplace_back([&, k]() noexcept {
             try {
-                for (size_t b = k; b < bands.size(); b += threads) {
+                for (size_t b = next++; b < bands.size(); b = next++) {
                     QImage view(bits, image->width(), image->height(), image->bytesPerLine(), image->format());
                     view.setDotsPerMeterX(image->dotsPerMeterX());
                     view.setDotsPerMeterY(image->dotsPerMeterY());

@@ -429,29 +429,28 @@ void TFeldTabelle::PaintTabelle(TMyGraphics* Graphics, const TGPRectF& Rect)
         L.Rand = 2 / s;
     // Only what can show is painted: a table of thousands of rows costs the cells on the device.
     L.Ganz = Graphics->VisibleWorldRect();
-    // Cells, header and gaps are cut at the content rectangle; lines and shadow are not.
-    const auto zellen = [this, &r](TMyGraphics* G, TLayout& B) {
-        TGraphicsStateGuard clip(G);
-        G->IntersectClip(r);
-        const std::optional<QRectF> sichtbar = G->VisibleWorldRect();
-        B.Sichtbar = sichtbar ? *sichtbar & Q(r).adjusted(-B.Rand, -B.Rand, B.Rand, B.Rand) : Q(r);
-        PaintZellen(G, B);
-        if (FSpKZeigen)
-            PaintSpaltenKoepfe(G, B);
-        if (FZWrFuellung->DoFill())
-            PaintZwischenraeume(G, B);
-    };
-    const auto linien = [this](TMyGraphics* G, TLayout& B) {
+    const auto malen = [this, &r](TMyGraphics* G, TLayout& B) {
         B.Sichtbar = G->VisibleWorldRect();
+        {
+            // Cells, header and gaps are cut at the content rectangle; lines and shadow are not.
+            TGraphicsStateGuard clip(G);
+            G->IntersectClip(r);
+            const std::optional<QRectF> sichtbar = B.Sichtbar;
+            B.Sichtbar = sichtbar ? *sichtbar & Q(r).adjusted(-B.Rand, -B.Rand, B.Rand, B.Rand) : Q(r);
+            PaintZellen(G, B);
+            if (FSpKZeigen)
+                PaintSpaltenKoepfe(G, B);
+            if (FZWrFuellung->DoFill())
+                PaintZwischenraeume(G, B);
+            B.Sichtbar = sichtbar;
+        }
         PaintGitterlinien(G, B);
         if (FInhSchatten)
             PaintZellenSchatten(G, B);
     };
-    // A table of many rows on a picture has its cells painted in bands of its rows at once, each on a
-    // processor of its own, where its parts are all of plain colours and every band paints the same.
-    // Its lines follow in one go over them all, as after one paint of the cells: a stroke's pixels
-    // depend on the clip it is drawn in, so a line cut at a band's edge would not be the same line.
-    // Rows that are not culled (without room for their text) would be painted by every band again.
+    // A table of many rows on a picture is painted in bands of its rows at once, each on a processor
+    // of its own, where its parts are all of plain colours and every band paints the same. Rows that
+    // are not culled (without room for their text) would be painted by every band again.
     const auto geschnitten = [&L] {
         const std::optional<QRectF> probe = L.Sichtbar;
         L.Sichtbar = QRectF(Q(L.TR).topLeft(), QSizeF(0, 0));
@@ -461,13 +460,10 @@ void TFeldTabelle::PaintTabelle(TMyGraphics* Graphics, const TGPRectF& Rect)
     };
     if (InBaendernMalbar() && geschnitten() && Graphics->PaintRowBands(BandMinZeilen, [&](TMyGraphics* G) {
             TLayout band = L;
-            zellen(G, band);
-        })) {
-        linien(Graphics, L);
+            malen(G, band);
+        }))
         return;
-    }
-    zellen(Graphics, L);
-    linien(Graphics, L);
+    malen(Graphics, L);
 }
 
 bool TFeldTabelle::InBaendernMalbar() const

@@ -732,16 +732,14 @@ std::vector<QRectF> TGPGraphics::RowBands(int Rows) const
     const QTransform back = toPainter.inverted(&invertible);
     if (!(reach.height() > 0) || !invertible)
         return {};
-    const int count = image->height() / Rows;
-    const int first = std::clamp(int(std::floor(reach.top())) / Rows, 0, count - 1);
-    const int last = std::clamp((int(std::ceil(reach.bottom())) - 1) / Rows, 0, count - 1);
     // Whole rows of the painter's pixels, a pixel wider than the image each side; the raster engine
     // keeps a rectangular clip as the pixels its rounded edges enclose.
+    const int64_t height = image->height(), count = std::min<int64_t>(height / Rows, MaxRowBands);
     std::vector<QRectF> bands;
-    bands.reserve(size_t(last - first + 1));
-    for (int k = first; k <= last; ++k) {
-        const int y0 = k * Rows, y1 = k + 1 == count ? image->height() : y0 + Rows;
-        bands.push_back(back.mapRect(QRectF(-1, y0, image->width() + 2, y1 - y0)));
+    for (int64_t k = 0; k < count; ++k) {
+        const int64_t y0 = height * k / count, y1 = height * (k + 1) / count;
+        if (y1 > reach.top() && y0 < reach.bottom())
+            bands.push_back(back.mapRect(QRectF(-1, double(y0), image->width() + 2, double(y1 - y0))));
     }
     return bands;
 }

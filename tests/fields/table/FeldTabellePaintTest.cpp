@@ -443,7 +443,7 @@ TEST_F(FeldTabellePaintTest, EveryRowIsDrawnAndNothingBeyondTheField)
 }
 
 // A table of many rows on a picture is painted in bands of its rows at the same time: every pixel as
-// one paint of the whole makes it, whatever the place of the table within the pixels, with cells that
+// one thread painting the bands makes it, whatever the place of the table within the pixels, with cells that
 // touch, translucent colours over each other, dashed lines and rows whose edges fall inside pixels,
 // and a band edge anywhere in a cell, a gap or a line. A shadow keeps the table in one paint.
 TEST_F(FeldTabellePaintTest, ManyRowsPaintedInBandsAtOnceMatchOnePaintPixelForPixel)
@@ -524,7 +524,7 @@ TEST_F(FeldTabellePaintTest, BandsPaintedFirstOnColdFontsAtNewScalesMatchOneThre
     const char* familien[] = {"Liberation Sans", "Liberation Serif", "Liberation Mono", "DejaVu Sans",
                               "DejaVu Serif",    "DejaVu Sans Mono", "Nimbus Sans",     "Nimbus Roman",
                               "URW Gothic",      "URW Bookman",      "P052",            "C059"};
-    // 17 bands of 512 rows, the pictures kept from case to case.
+    // 16 bands, the pictures kept from case to case.
     QImage baendrig(120, 17 * 512, QImage::Format_ARGB32_Premultiplied), eines = baendrig;
     eines.detach();
     for (int k = 0; k < 200; ++k) {
@@ -544,8 +544,7 @@ TEST_F(FeldTabellePaintTest, BandsPaintedFirstOnColdFontsAtNewScalesMatchOneThre
         t->SetSpKZeigen(false);
         t->SetInhHoeheFix(70);
         t->GetSpalte(0)->SetBreiteFest(40);
-        // The lines are painted in one go after the bands, and the gaps are of no font: left out, they
-        // would only cost time here.
+        // Lines and gaps take no font: left out, they would only cost time here.
         t->HorzTrenn()->tliZeige = t->VertTrenn()->tliZeige = false;
         t->HorzAussen()->tliZeige = t->VertAussen()->tliZeige = false;
         t->ZWrFuellung()->Reset(false);

@@ -170,6 +170,7 @@ public:
                     ++FThreads;
                 }
             } catch (const std::system_error&) {
+                // The threads there are and this one paint.
             }
             const size_t before = FQueue.size();
             try {
@@ -207,7 +208,8 @@ private:
         RunJob(First);
         std::unique_lock<std::mutex> lock(FLock);
         for (;;) {
-            const auto own = std::find_if(FQueue.begin(), FQueue.end(), [&](const TJob& J) { return J.Batch == &Batch; });
+            const auto own =
+                std::find_if(FQueue.begin(), FQueue.end(), [&](const TJob& J) { return J.Batch == &Batch; });
             if (own == FQueue.end())
                 break;
             const TJob job = *own;

@@ -247,8 +247,8 @@ TEST_F(SlowLayouts, TurnedTablePaintsAlikeOnOneThreadAndOnMany)
     TLayoutDatei datei(Layout.get(), &Felder);
     datei.OnMeldung = [](const QString&, const QStringList&) {};
     QTemporaryDir unpacked;
-    const QString path =
-        UnpackGzipFixture(QStringLiteral("hostile/pixels-table-rotated-30-degrees-bands-differ.tgl.gz"), unpacked.path());
+    const QString path = UnpackGzipFixture(
+        QStringLiteral("hostile/pixels-table-rotated-30-degrees-bands-differ.tgl.gz"), unpacked.path());
     ASSERT_FALSE(path.isEmpty());
     ASSERT_TRUE(datei.LoadLayout(path));
     for (const float dpi : {300.0f, 600.0f}) {

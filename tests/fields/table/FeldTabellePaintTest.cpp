@@ -521,9 +521,9 @@ TEST_F(FeldTabellePaintTest, ManyRowsPaintedInBandsAtOnceMatchOnePaintPixelForPi
 // Each banded picture is then painted again on one thread and must match it pixel for pixel.
 TEST_F(FeldTabellePaintTest, BandsPaintedFirstOnColdFontsAtNewScalesMatchOneThread)
 {
-    const char* familien[] = {"Liberation Sans", "Liberation Serif", "Liberation Mono", "DejaVu Sans",
-                              "DejaVu Serif",    "DejaVu Sans Mono", "Nimbus Sans",     "Nimbus Roman",
-                              "URW Gothic",      "URW Bookman",      "P052",            "C059"};
+    const char* familien[] = {
+        "Liberation Sans", "Liberation Serif", "Liberation Mono", "DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono",
+        "Nimbus Sans",     "Nimbus Roman",     "URW Gothic",      "URW Bookman", "P052",         "C059"};
     // 16 bands, the pictures kept from case to case.
     QImage baendrig(120, 17 * 512, QImage::Format_ARGB32_Premultiplied), eines = baendrig;
     eines.detach();

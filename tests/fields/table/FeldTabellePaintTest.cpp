@@ -62,6 +62,18 @@ std::unique_ptr<TTGA_FeldTabelle> DreiSpalten(TLayoutBereich* Bereich)
     return t;
 }
 
+// Zeilen rows of texts in the three columns of the table.
+void VieleZeilen(TTGA_FeldTabelle& Tabelle, int Zeilen)
+{
+    QStringList eins, zwei, drei;
+    for (int r = 0; r < Zeilen; ++r) {
+        eins << QStringLiteral("Zeile %1").arg(r);
+        zwei << QString::number(r * 7 % 1000);
+        drei << QStringLiteral("%1 g").arg(r % 17);
+    }
+    Tabelle.SetInhalte(Zeilen, {eins, zwei, drei});
+}
+
 // The table laid out into the content rectangle (0, 0, W, H), one pixel per field unit, on white.
 QImage Bild(TFeldTabelle& Tabelle, float W, float H)
 {
@@ -465,13 +477,7 @@ TEST_F(FeldTabellePaintTest, ManyRowsPaintedInBandsAtOnceMatchOnePaintPixelForPi
     };
     for (const TFall& f : faelle) {
         auto t = DreiSpalten(layout.Bereich());
-        QStringList eins, zwei, drei;
-        for (int r = 0; r < 200; ++r) {
-            eins << QStringLiteral("Zeile %1").arg(r);
-            zwei << QString::number(r * 7 % 1000);
-            drei << QStringLiteral("%1 g").arg(r % 17);
-        }
-        t->SetInhalte(200, {eins, zwei, drei});
+        VieleZeilen(*t, 200);
         t->SetInhHoeheFix(61.3f);
         t->SetHorzAbstand(f.Gap);
         t->SetVertAbstand(f.Gap);
@@ -588,13 +594,7 @@ TEST_F(FeldTabellePaintTest, BandsPaintedFirstOnColdFontsAtNewScalesMatchOneThre
 TEST_F(FeldTabellePaintTest, MirroredAndRoundClippedTablesPaintAlikeOnOneThreadAndOnMany)
 {
     auto t = DreiSpalten(layout.Bereich());
-    QStringList eins, zwei, drei;
-    for (int r = 0; r < 300; ++r) {
-        eins << QStringLiteral("Zeile %1").arg(r);
-        zwei << QString::number(r * 7 % 1000);
-        drei << QStringLiteral("%1 g").arg(r % 17);
-    }
-    t->SetInhalte(300, {eins, zwei, drei});
+    VieleZeilen(*t, 300);
     const float w = 600, h = 300 * 70 + 60, scale = 0.37f;
     struct TFall {
         const char* Name;

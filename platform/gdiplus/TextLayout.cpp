@@ -41,8 +41,6 @@ std::map<std::pair<QString, int>, std::unique_ptr<TFontFace>>& Faces()
 
 std::unique_ptr<TFontFace> LoadFontFace(const QString& Family, int32_t Style)
 {
-    // Every face has a place of its own in the threads' lists of raw fonts; faces are kept for good.
-    static std::atomic<size_t> NextIndex{0};
     QFont Font(Family);
     Font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferOutline));
     Font.setHintingPreference(QFont::PreferNoHinting);
@@ -99,8 +97,7 @@ std::unique_ptr<TFontFace> LoadFontFace(const QString& Family, int32_t Style)
             Face->Symbol = true;
     Face->SimulateBold = (Style & FontStyleBold) && Raw.weight() < QFont::DemiBold;
     Face->SimulateItalic = (Style & FontStyleItalic) && Raw.style() == QFont::StyleNormal;
-    Face->FSource = Font;
-    Face->FIndex = NextIndex.fetch_add(1, std::memory_order_relaxed);
+    Face->FThreads = std::make_unique<TThreadRawFont>(Font, Upem);
     return Face;
 }
 
@@ -114,22 +111,7 @@ const TFontFace* FallbackFace()
 
 } // namespace
 
-const QRawFont& TFontFace::Raw() const
-{
-    // Each thread's own, made there: Qt's font engines keep their glyph caches without a lock, and the
-    // FreeType faces under them belong to the thread that opened them. Freed when the thread ends.
-    thread_local std::vector<std::unique_ptr<QRawFont>> Own;
-    if (FIndex >= Own.size())
-        Own.resize(FIndex + 1);
-    std::unique_ptr<QRawFont>& Font = Own[FIndex];
-    if (!Font) {
-        QRawFont Made = QRawFont::fromFont(FSource);
-        if (Made.isValid())
-            Made.setPixelSize(UnitsPerEm);
-        Font = std::make_unique<QRawFont>(std::move(Made));
-    }
-    return *Font;
-}
+const QRawFont& TFontFace::Raw() const { return FThreads->Raw(); }
 
 QPainterPath TFontFace::GlyphPath(quint32 Glyph) const
 {

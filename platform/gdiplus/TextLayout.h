@@ -2,9 +2,9 @@
 // AddString: one engine, so that what is measured is what is drawn.
 #pragma once
 
+#include "platform/gdi/FontFace.h"
 #include "platform/gdiplus/GdiPlusTypes.h"
 
-#include <QFont>
 #include <QList>
 #include <QPainterPath>
 #include <QRawFont>
@@ -43,8 +43,7 @@ struct TFontFace {
 
 private:
     friend std::unique_ptr<TFontFace> LoadFontFace(const QString& Family, int32_t Style);
-    QFont FSource;     // the font the face was loaded from, at a pixel size of 100
-    size_t FIndex = 0; // the place of its raw font in each thread's list
+    std::unique_ptr<TThreadRawFont> FThreads;
     mutable std::mutex FLock;
     mutable std::unordered_map<quint32, QPainterPath> FPaths;
     mutable std::unordered_map<quint32, double> FAdvances;

@@ -21,6 +21,8 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <stdexcept>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -135,33 +137,54 @@ namespace {
 
 // The threads that paint bands of a picture beside the one that asks, made as they are first needed
 // and kept for the next paint (their fonts and caches with them), never given other work that might
-// wait on that one.
+// wait on that one. At most MaxThreads for the whole program, however many paint at once: what finds
+// no thread free is run by the thread that asked.
 class TBandPainters {
 public:
+    static constexpr size_t MaxThreads = 16;
+
     static TBandPainters& Instance()
     {
         // Never destroyed: the threads wait for work until the program ends.
         static auto* painters = new TBandPainters;
         return *painters;
     }
-    // Runs each of Jobs on a thread of its own and Here on this one, and returns when all have run.
-    void Run(const std::vector<std::function<void()>>& Jobs, const std::function<void()>& Here)
+    // Whether this thread is running a job of a batch (whose own bands would wait on themselves).
+    static bool InJob() { return Running; }
+
+    // Runs every job of Jobs, each once, on the pool's threads and this one, and returns when all have
+    // run. The jobs must not throw. Jobs live in the caller's frame: none stays queued past the return,
+    // and none is queued at all where queueing fails.
+    void Run(const std::vector<std::function<void()>>& Jobs)
     {
+        if (Jobs.empty())
+            return;
         TBatch batch;
-        batch.Left = Jobs.size();
         {
             std::lock_guard<std::mutex> lock(FLock);
-            for (const std::function<void()>& job : Jobs)
-                FQueue.push_back({&job, &batch});
-            while (FThreads < FQueue.size() + FBusy) {
-                std::thread([this] { Work(); }).detach();
-                ++FThreads;
+            // Threads first: one that cannot be made leaves its share to this thread.
+            const size_t wanted = std::min(MaxThreads, FBusy + FQueue.size() + Jobs.size() - 1);
+            try {
+                while (FThreads < wanted) {
+                    std::thread([this] { Work(); }).detach();
+                    ++FThreads;
+                }
+            } catch (const std::system_error&) {
+                // The threads there are and this one paint.
             }
+            const size_t before = FQueue.size();
+            try {
+                for (size_t k = 1; k < Jobs.size(); ++k)
+                    FQueue.push_back({&Jobs[k], &batch});
+            } catch (...) {
+                // Nobody has seen them: the lock is still held.
+                FQueue.resize(before);
+                throw;
+            }
+            batch.Left = Jobs.size() - 1;
         }
         FWork.notify_all();
-        Here();
-        std::unique_lock<std::mutex> lock(FLock);
-        FDone.wait(lock, [&batch] { return batch.Left == 0; });
+        Finish(Jobs[0], batch);
     }
 
 private:
@@ -172,7 +195,33 @@ private:
         const std::function<void()>* Job;
         TBatch* Batch;
     };
-    void Work()
+    static void RunJob(const std::function<void()>& Job) noexcept
+    {
+        Running = true;
+        Job();
+        Running = false;
+    }
+    // Runs the first job, then those of the batch no thread has taken, then waits for the rest. Nothing
+    // here throws: the batch and its jobs stay until the last has run.
+    void Finish(const std::function<void()>& First, TBatch& Batch) noexcept
+    {
+        RunJob(First);
+        std::unique_lock<std::mutex> lock(FLock);
+        for (;;) {
+            const auto own =
+                std::find_if(FQueue.begin(), FQueue.end(), [&](const TJob& J) { return J.Batch == &Batch; });
+            if (own == FQueue.end())
+                break;
+            const TJob job = *own;
+            FQueue.erase(own);
+            lock.unlock();
+            RunJob(*job.Job);
+            lock.lock();
+            --Batch.Left;
+        }
+        FDone.wait(lock, [&Batch] { return Batch.Left == 0; });
+    }
+    void Work() noexcept
     {
         std::unique_lock<std::mutex> lock(FLock);
         for (;;) {
@@ -181,18 +230,21 @@ private:
             FQueue.pop_front();
             ++FBusy;
             lock.unlock();
-            (*job.Job)();
+            RunJob(*job.Job);
             lock.lock();
             --FBusy;
             if (--job.Batch->Left == 0)
                 FDone.notify_all();
         }
     }
+    static thread_local bool Running;
     std::mutex FLock;
     std::condition_variable FWork, FDone;
     std::deque<TJob> FQueue;
     size_t FThreads = 0, FBusy = 0;
 };
+
+thread_local bool TBandPainters::Running = false;
 
 std::atomic<int> RowBandThreads{0};
 
@@ -200,59 +252,54 @@ std::atomic<int> RowBandThreads{0};
 
 void TMyGraphics::SetRowBandThreads(int Count) { RowBandThreads.store(std::max(Count, 0), std::memory_order_relaxed); }
 
-bool TMyGraphics::PaintRowBands(int MinRows, const std::function<void(TMyGraphics*)>& Paint)
+bool TMyGraphics::PaintRowBands(int Rows, const std::function<void(TMyGraphics*)>& Paint)
 {
-    const int chosen = RowBandThreads.load(std::memory_order_relaxed);
-    const int processors = chosen > 0 ? chosen : std::min(QThread::idealThreadCount(), 16);
-    const std::vector<QRectF> bands = processors > 1 ? RowBands(processors, MinRows) : std::vector<QRectF>();
+    // Rows stay rows only under a transform that neither turns nor slants. The pixels are written
+    // through views of the picture's memory, which must be its own: a picture that shares its pixels
+    // with a copy would give the painter new ones at the first write.
     QImage* image = SharedRasterImage();
-    if (bands.size() < 2 || !image)
+    if (!image || !image->isDetached() || WorldToDevice().type() > QTransform::TxScale || TBandPainters::InJob())
         return false;
-    // The pixels as the painter paints them: the other bands' painters work on views of the same
-    // memory, each made here with this graphics' state before any band is painted.
+    const std::vector<QRectF> bands = RowBands(Rows);
+    if (bands.empty())
+        return false;
+    const int chosen = RowBandThreads.load(std::memory_order_relaxed);
+    const size_t threads = std::clamp<size_t>(
+        size_t(chosen > 0 ? chosen : std::min(QThread::idealThreadCount(), int(TBandPainters::MaxThreads))), 1,
+        bands.size());
     uchar* bits = image->bits();
     const QPainter* own = PaintTarget();
-    struct TBand {
-        QImage View;
-        QPainter Painter;
-        std::unique_ptr<TMyGraphics> Graphics;
-    };
-    std::vector<std::unique_ptr<TBand>> others;
-    for (size_t k = 1; k < bands.size(); ++k) {
-        auto band = std::make_unique<TBand>();
-        band->View = QImage(bits, image->width(), image->height(), image->bytesPerLine(), image->format());
-        band->View.setDotsPerMeterX(image->dotsPerMeterX());
-        band->View.setDotsPerMeterY(image->dotsPerMeterY());
-        if (!band->Painter.begin(&band->View))
-            return false;
-        band->Painter.setOpacity(own->opacity());
-        band->Painter.setCompositionMode(own->compositionMode());
-        band->Graphics = std::make_unique<TMyGraphics>(&band->Painter, false, false);
-        band->Graphics->TakeState(*this);
-        band->Graphics->FFaktor = FFaktor;
-        band->Graphics->IntersectDeviceClip(bands[k]);
-        others.push_back(std::move(band));
-    }
-    std::vector<std::exception_ptr> errors(bands.size());
+    const qreal opacity = own->opacity();
+    const QPainter::CompositionMode mode = own->compositionMode();
+    // Each thread takes the next band not yet taken and paints it on a painter of its own over the same
+    // pixels, with this graphics' state and the band as its clip.
+    std::vector<std::exception_ptr> errors(threads);
     std::vector<std::function<void()>> jobs;
-    for (size_t k = 1; k < bands.size(); ++k)
-        jobs.emplace_back([&, k] {
+    std::atomic<size_t> next{0};
+    jobs.reserve(threads);
+    for (size_t k = 0; k < threads; ++k)
+        jobs.emplace_back([&, k]() noexcept {
             try {
-                Paint(others[k - 1]->Graphics.get());
+                for (size_t b = next++; b < bands.size(); b = next++) {
+                    QImage view(bits, image->width(), image->height(), image->bytesPerLine(), image->format());
+                    view.setDotsPerMeterX(image->dotsPerMeterX());
+                    view.setDotsPerMeterY(image->dotsPerMeterY());
+                    QPainter painter;
+                    if (!painter.begin(&view))
+                        throw std::runtime_error("band painter");
+                    painter.setOpacity(opacity);
+                    painter.setCompositionMode(mode);
+                    TMyGraphics band(&painter, false, false);
+                    band.TakeState(*this);
+                    band.FFaktor = FFaktor;
+                    band.IntersectDeviceClip(bands[b]);
+                    Paint(&band);
+                }
             } catch (...) {
                 errors[k] = std::current_exception();
             }
         });
-    // This thread paints the first band while the others paint theirs.
-    TBandPainters::Instance().Run(jobs, [&] {
-        try {
-            TGraphicsStateGuard guard(this);
-            IntersectDeviceClip(bands[0]);
-            Paint(this);
-        } catch (...) {
-            errors[0] = std::current_exception();
-        }
-    });
+    TBandPainters::Instance().Run(jobs);
     for (const std::exception_ptr& e : errors)
         if (e)
             std::rethrow_exception(e);

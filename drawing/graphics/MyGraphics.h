@@ -73,15 +73,18 @@ public:
     explicit TMyGraphics(TGPImage* Image);
     ~TMyGraphics() override;
 
-    // Runs Paint for bands of rows of the picture at the same time, each on a thread and a graphics
-    // of its own that has this one's state and the band as its clip; this thread paints the first.
-    // A tall paint of many small shapes on a raster image thus takes the machine's processors. Paint
-    // must make each pixel as one paint of the whole would and change nothing but the picture's
-    // pixels in its band. False, without painting, where the picture is no shared raster image, the
-    // machine has one processor or the clip holds fewer than two bands of MinRows rows.
-    bool PaintRowBands(int MinRows, const std::function<void(TMyGraphics*)>& Paint);
-    // How many bands PaintRowBands paints at most: Count, or as many as the machine has processors
-    // for 0 (the start); 1 paints no bands.
+    // Runs Paint for bands of rows of the picture's pixels (RowBands: at least Rows rows each) at the
+    // same time, each on a graphics of its own that has this one's state and the band as its clip; the
+    // threads of a pool shared by all callers paint them with this one. A tall paint of many small
+    // shapes on a raster image thus takes the machine's processors. The bands lie where the picture's
+    // height puts them and are painted alike on one thread or many, so the pixels do not depend on the
+    // number of processors. Paint must change nothing but the picture's pixels in its band. False,
+    // without painting, where the picture is no raster image of its own, the transform turns or
+    // slants, the picture is less than two bands high, the clip is no upright rectangle or reaches no
+    // band, or this thread paints a band itself.
+    bool PaintRowBands(int Rows, const std::function<void(TMyGraphics*)>& Paint);
+    // How many threads PaintRowBands paints with at most: Count, or as many as the machine has
+    // processors (at most 16) for 0 (the start).
     static void SetRowBandThreads(int Count);
 
     float Faktor() const { return FFaktor; }

@@ -293,7 +293,7 @@ protected:
 private:
     struct TLayout;
     // Whether the table may be painted in bands of its rows at once (PaintRowBands): plain colours,
-    // no cell effect, no shadow. Bands of fewer rows of pixels than BandMinZeilen are not worth a thread.
+    // no cell effect, no shadow. A band is at least BandMinZeilen rows of pixels high.
     bool InBaendernMalbar() const;
     static constexpr int BandMinZeilen = 512;
     void InitParts();

@@ -468,8 +468,16 @@ void TFeldTabelle::PaintTabelle(TMyGraphics* Graphics, const TGPRectF& Rect)
             PaintZellenSchatten(G, B);
     };
     // A table of many rows on a picture is painted in bands of its rows at once, each on a processor
-    // of its own, where its parts are all of plain colours and every band paints the same.
-    if (InBaendernMalbar() && Graphics->PaintRowBands(BandMinZeilen, [&](TMyGraphics* G) {
+    // of its own, where its parts are all of plain colours and every band paints the same. Rows that
+    // are not culled (without room for their text) would be painted by every band again.
+    const auto geschnitten = [&L] {
+        const std::optional<QRectF> probe = L.Sichtbar;
+        L.Sichtbar = QRectF(Q(L.TR).topLeft(), QSizeF(0, 0));
+        const auto [von, bis] = L.ZeilenImBild(0);
+        L.Sichtbar = probe;
+        return bis - von < L.m;
+    };
+    if (InBaendernMalbar() && geschnitten() && Graphics->PaintRowBands(BandMinZeilen, [&](TMyGraphics* G) {
             TLayout band = L;
             malen(G, band);
         }))

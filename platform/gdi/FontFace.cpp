@@ -6,6 +6,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 
 namespace {
@@ -444,6 +445,27 @@ bool TGdiFontFace::Contours(uint16_t Glyph, std::vector<TGlyphContour>& Out) con
     return true;
 }
 
+TThreadRawFont::TThreadRawFont(const QFont& Source, qreal PixelSize) : FSource(Source), FPixelSize(PixelSize)
+{
+    static std::atomic<size_t> Next{0};
+    FIndex = Next.fetch_add(1, std::memory_order_relaxed);
+}
+
+const QRawFont& TThreadRawFont::Raw() const
+{
+    thread_local std::vector<std::unique_ptr<QRawFont>> Own;
+    if (FIndex >= Own.size())
+        Own.resize(FIndex + 1);
+    std::unique_ptr<QRawFont>& Font = Own[FIndex];
+    if (!Font) {
+        QRawFont Made = QRawFont::fromFont(FSource);
+        if (Made.isValid())
+            Made.setPixelSize(FPixelSize);
+        Font = std::make_unique<QRawFont>(std::move(Made));
+    }
+    return *Font;
+}
+
 QPainterPath TGdiFontFace::CubicPath(uint16_t Glyph) const
 {
     std::lock_guard<std::mutex> Lock(RawLock);
@@ -475,6 +497,7 @@ std::shared_ptr<const TGdiFontFace> FindFontFace(const QString& Family, int Weig
         const bool FaceItalic = (Face->FsSelection & 1) || (Face->MacStyle & 2) || Raw.style() != QFont::StyleNormal;
         Face->SyntheticItalic = Italic && !FaceItalic;
         Face->SyntheticBold = Weight >= 600 && Face->WeightClass < 600;
+        Face->Threads = std::make_shared<const TThreadRawFont>(Font, Face->UnitsPerEm);
     } else {
         // No font at all: a made-up face keeps metrics sensible.
         Face = std::make_shared<TGdiFontFace>();

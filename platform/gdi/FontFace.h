@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFont>
 #include <QRawFont>
 #include <QString>
 
@@ -17,6 +18,20 @@ struct TGlyphPoint {
     bool OnCurve = true;
 };
 using TGlyphContour = std::vector<TGlyphPoint>;
+
+// A font as raw fonts of each thread's own: a raw font with its font engine and glyph caches belongs
+// to one thread, and the FreeType face under it to the thread that opened it. Every thread that asks
+// gets one, made there from Source at PixelSize when it first asks and freed when the thread ends.
+class TThreadRawFont {
+public:
+    TThreadRawFont(const QFont& Source, qreal PixelSize);
+    const QRawFont& Raw() const;
+
+private:
+    QFont FSource;
+    qreal FPixelSize;
+    size_t FIndex; // the place of its raw font in each thread's list; never given again
+};
 
 struct TGdiFontFace {
     QString FamilyName;
@@ -56,6 +71,8 @@ struct TGdiFontFace {
 
     QByteArray Hmtx, Loca, Glyf;
     QRawFont Raw; // at a pixel size of UnitsPerEm, for fonts without glyf
+    // The same font for drawing on any thread (GetGlyphSource); null without a font.
+    std::shared_ptr<const TThreadRawFont> Threads;
     std::unordered_map<uint32_t, uint16_t> CharToGlyph;
     std::vector<std::vector<char16_t>> GlyphToChars; // BMP characters of each glyph
     struct TKern {

@@ -417,6 +417,8 @@ double FixedToDouble(FIXED F);
 // The identity matrix, and the one that turns y downwards.
 MAT2 IdentityMat2();
 
+class TThreadRawFont;
+
 // Outlines are read from the font's own glyf table (quadratic contours as stored); fonts with
 // cubic outlines give TT_PRIM_CSPLINE records. Coordinates are device units, y up, after Mat.
 // Returns the bytes needed with a null buffer or size 0, GDI_ERROR on failure.
@@ -429,7 +431,8 @@ inline DWORD GetGlyphOutline(HDC Dc, UINT Char, UINT Format, GLYPHMETRICS* Gm, D
 // The font glyph behind GetGlyphOutlineW's outline of Char (same Mat): glyph Index of Font (glyph space
 // y down) and Place from that space to the outline's coordinates. False where the outline is no plain
 // image of a font glyph (no font, synthetic bold or slant), so that it cannot be drawn as text.
-bool GetGlyphSource(HDC Dc, UINT Char, const MAT2* Mat, QRawFont* Font, quint32* Index, QTransform* Place);
+bool GetGlyphSource(HDC Dc, UINT Char, const MAT2* Mat, std::shared_ptr<const TThreadRawFont>* Font, quint32* Index,
+                    QTransform* Place);
 
 struct KERNINGPAIR {
     WORD wFirst = 0;

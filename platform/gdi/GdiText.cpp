@@ -684,20 +684,16 @@ DWORD GetGlyphOutlineW(HDC Dc, UINT Char, UINT Format, GLYPHMETRICS* Gm, DWORD B
     return DWORD(Data.size());
 }
 
-bool GetGlyphSource(HDC Dc, UINT Char, const MAT2* Mat, QRawFont* Font, quint32* Index, QTransform* Place)
+bool GetGlyphSource(HDC Dc, UINT Char, const MAT2* Mat, std::shared_ptr<const TThreadRawFont>* Font, quint32* Index,
+                    QTransform* Place)
 {
     if (!Dc || !Mat || !Font || !Index || !Place)
         return false;
     const TRealized R = Realize(*Dc);
     const TGdiFontFace& F = *R.Face;
-    if (!F.Valid || F.SyntheticBold || F.SyntheticItalic || R.Shear != 0)
+    if (!F.Valid || F.SyntheticBold || F.SyntheticItalic || R.Shear != 0 || !F.Threads)
         return false;
-    {
-        std::lock_guard<std::mutex> Lock(F.RawLock);
-        if (!F.Raw.isValid())
-            return false;
-        *Font = F.Raw;
-    }
+    *Font = F.Threads;
     *Index = F.GlyphOf(Char);
     // The raw font stands at one pixel per design unit, y down; the outline is the design (y up)
     // through the glyph transform.

@@ -91,9 +91,9 @@ TGlyphPresence FamilyGlyphPresence(const QString& Family, QChar Ch)
 {
     const TGPFontFamily family(Family);
     const TFontFace* face = family.IsAvailable() ? family.Face(FontStyleRegular) : nullptr;
-    if (!face || !face->Raw.isValid())
+    if (!face || !face->Raw().isValid())
         return TGlyphPresence::NoFamily;
-    const QList<quint32> glyphs = face->Raw.glyphIndexesForString(QString(Ch));
+    const QList<quint32> glyphs = face->Raw().glyphIndexesForString(QString(Ch));
     return glyphs.size() == 1 && glyphs[0] != 0 ? TGlyphPresence::Present : TGlyphPresence::NoGlyph;
 }
 

@@ -4,6 +4,7 @@
 // again. The points stay the whole truth: anything that cannot use the glyphs fills the points.
 #pragma once
 
+#include "platform/gdi/FontFace.h"
 #include "platform/gdiplus/GdiPlusTypes.h"
 
 #include <QPainterPath>
@@ -19,7 +20,7 @@
 // The font glyph an outline shows: a device that keeps text (printer, PDF file) can draw it as
 // text. Place maps the raw font's glyph space onto the outline's units.
 struct TGPGlyphSource {
-    QRawFont Font;
+    std::shared_ptr<const TThreadRawFont> Font; // never null
     quint32 Index = 0;
     QTransform Place;
 };

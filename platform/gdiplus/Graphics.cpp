@@ -716,31 +716,30 @@ QImage* TGPGraphics::SharedRasterImage() const
     return image;
 }
 
-std::vector<QRectF> TGPGraphics::RowBands(int Count, int MinRows) const
+std::vector<QRectF> TGPGraphics::RowBands(int Rows) const
 {
     const QImage* image = SharedRasterImage();
-    if (!image || Count < 2)
+    if (!image || Rows < 1 || image->height() / Rows < 2)
+        return {};
+    // A clip of another shape than an upright rectangle would become another shape in each band.
+    if (FState.Clip && !UprightRectOf(*FState.Clip))
         return {};
     const QTransform toPainter = DeviceToPainter();
     QRectF reach(0, 0, image->width(), image->height());
     if (FState.Clip)
         reach &= toPainter.map(*FState.Clip).boundingRect();
-    if (!(reach.height() > 0))
-        return {};
-    const int top = int(std::floor(reach.top())), bottom = int(std::ceil(reach.bottom()));
-    const int count = std::min(Count, (bottom - top) / std::max(MinRows, 1));
     bool invertible = false;
     const QTransform back = toPainter.inverted(&invertible);
-    if (count < 2 || !invertible)
+    if (!(reach.height() > 0) || !invertible)
         return {};
     // Whole rows of the painter's pixels, a pixel wider than the image each side; the raster engine
     // keeps a rectangular clip as the pixels its rounded edges enclose.
+    const int64_t height = image->height(), count = std::min<int64_t>(height / Rows, MaxRowBands);
     std::vector<QRectF> bands;
-    bands.reserve(size_t(count));
-    for (int k = 0; k < count; ++k) {
-        const int y0 = top + int(int64_t(bottom - top) * k / count);
-        const int y1 = top + int(int64_t(bottom - top) * (k + 1) / count);
-        bands.push_back(back.mapRect(QRectF(-1, y0, image->width() + 2, y1 - y0)));
+    for (int64_t k = 0; k < count; ++k) {
+        const int64_t y0 = height * k / count, y1 = height * (k + 1) / count;
+        if (y1 > reach.top() && y0 < reach.bottom())
+            bands.push_back(back.mapRect(QRectF(-1, double(y0), image->width() + 2, double(y1 - y0))));
     }
     return bands;
 }

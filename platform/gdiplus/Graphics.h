@@ -271,10 +271,13 @@ public:
     // scales it at most: one that painters of their own may share, each painting rows of its own
     // (RowBands). Null for any other device.
     QImage* SharedRasterImage() const;
-    // The rows of the shared raster image the clip lets paint reach, cut into at most Count bands of
-    // whole rows of pixels, none fewer than MinRows, as rectangles of device pixels for
-    // IntersectDeviceClip. Empty where there is no such image or fewer than two bands.
-    std::vector<QRectF> RowBands(int Count, int MinRows) const;
+    // The shared raster image cut into bands of whole rows of pixels at places that depend on its
+    // height alone: as many bands of at least Rows rows as it holds, at most MaxRowBands, of equal
+    // height but for a row. Those the clip lets paint reach, as rectangles of device pixels for
+    // IntersectDeviceClip. Empty where there is no such image, it is less than two bands high, the
+    // clip is no upright rectangle or reaches no band.
+    static constexpr int MaxRowBands = 16;
+    std::vector<QRectF> RowBands(int Rows) const;
     // Takes over the state of Source, which paints on a device of the same pixels: transforms, clip,
     // modes and resolution, with the painter's own transform the device starts from.
     void TakeState(const TGPGraphics& Source);

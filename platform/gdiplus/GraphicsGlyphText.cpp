@@ -46,12 +46,12 @@ Status TGPGraphics::DrawGlyphText(const TGPGraphicsPath* Path, ARGB Color)
     double X0 = std::numeric_limits<double>::infinity(), Y0 = X0, X1 = -X0, Y1 = -X0;
     for (const TGPGlyphPlacement& G : *Placements) {
         const std::optional<TGPGlyphSource>& Source = G.Shape->Source();
-        if (!Source)
+        if (!Source || !Source->Font)
             return SetStatus(InvalidParameter);
         const QTransform& S = Source->Place;
         if (!S.isAffine())
             return SetStatus(InvalidParameter);
-        Glyphs.push_back({&Source->Font, Source->Index, S.m11() * G.M11 + S.m12() * G.M21,
+        Glyphs.push_back({&Source->Font->Raw(), Source->Index, S.m11() * G.M11 + S.m12() * G.M21,
                           S.m11() * G.M12 + S.m12() * G.M22, S.m21() * G.M11 + S.m22() * G.M21,
                           S.m21() * G.M12 + S.m22() * G.M22, S.dx() * G.M11 + S.dy() * G.M21 + G.DX,
                           S.dx() * G.M12 + S.dy() * G.M22 + G.DY});

@@ -98,7 +98,7 @@ Status TGPGraphics::DrawString(const QString& Text, int32_t Length, const TGPFon
                 Positions.append(R.Glyphs[I].Origin / Scale);
             }
             QGlyphRun Run;
-            Run.setRawFont(Face->Raw);
+            Run.setRawFont(Face->Raw());
             Run.setGlyphIndexes(Indexes);
             Run.setPositions(Positions);
             P->setTransform(QTransform::fromScale(Scale, Scale) * Base);

@@ -37,7 +37,9 @@ std::map<std::pair<QString, int>, std::unique_ptr<TFontFace>>& Faces()
     return Map;
 }
 
-std::unique_ptr<TFontFace> LoadFace(const QString& Family, int32_t Style)
+} // namespace
+
+std::unique_ptr<TFontFace> LoadFontFace(const QString& Family, int32_t Style)
 {
     QFont Font(Family);
     Font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferOutline));
@@ -95,10 +97,11 @@ std::unique_ptr<TFontFace> LoadFace(const QString& Family, int32_t Style)
             Face->Symbol = true;
     Face->SimulateBold = (Style & FontStyleBold) && Raw.weight() < QFont::DemiBold;
     Face->SimulateItalic = (Style & FontStyleItalic) && Raw.style() == QFont::StyleNormal;
-    Raw.setPixelSize(Upem);
-    Face->Raw = Raw;
+    Face->FThreads = std::make_unique<TThreadRawFont>(Font, Upem);
     return Face;
 }
+
+namespace {
 
 const TFontFace* FallbackFace()
 {
@@ -108,13 +111,15 @@ const TFontFace* FallbackFace()
 
 } // namespace
 
+const QRawFont& TFontFace::Raw() const { return FThreads->Raw(); }
+
 QPainterPath TFontFace::GlyphPath(quint32 Glyph) const
 {
     std::lock_guard<std::mutex> Guard(FLock);
     auto It = FPaths.find(Glyph);
     if (It != FPaths.end())
         return It->second;
-    QPainterPath Path = Raw.pathForGlyph(Glyph);
+    QPainterPath Path = Raw().pathForGlyph(Glyph);
     FPaths.emplace(Glyph, Path);
     return Path;
 }
@@ -125,7 +130,7 @@ double TFontFace::Advance(quint32 Glyph) const
     auto It = FAdvances.find(Glyph);
     if (It != FAdvances.end())
         return It->second;
-    const QList<QPointF> Adv = Raw.advancesForGlyphIndexes(QList<quint32>{Glyph}, QRawFont::UseDesignMetrics);
+    const QList<QPointF> Adv = Raw().advancesForGlyphIndexes(QList<quint32>{Glyph}, QRawFont::UseDesignMetrics);
     const double A = Adv.isEmpty() ? 0.0 : Adv[0].x();
     FAdvances.emplace(Glyph, A);
     return A;
@@ -137,7 +142,7 @@ quint32 TFontFace::GlyphOf(char32_t Code) const
     auto It = FGlyphs.find(Code);
     if (It != FGlyphs.end())
         return It->second;
-    const QList<quint32> Glyphs = Raw.glyphIndexesForString(QString::fromUcs4(&Code, 1));
+    const QList<quint32> Glyphs = Raw().glyphIndexesForString(QString::fromUcs4(&Code, 1));
     const quint32 Glyph = Glyphs.isEmpty() ? 0 : Glyphs[0];
     FGlyphs.emplace(Code, Glyph);
     return Glyph;
@@ -160,7 +165,7 @@ const TFontFace* FindFontFace(const QString& Family, int32_t Style)
     auto& Map = Faces();
     auto It = Map.find({Family.toLower(), Key});
     if (It == Map.end())
-        It = Map.emplace(std::make_pair(Family.toLower(), Key), LoadFace(Family, Key)).first;
+        It = Map.emplace(std::make_pair(Family.toLower(), Key), LoadFontFace(Family, Key)).first;
     Last = {Family, Key, It->second.get()};
     return Last.Face;
 }

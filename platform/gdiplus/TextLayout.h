@@ -2,6 +2,7 @@
 // AddString: one engine, so that what is measured is what is drawn.
 #pragma once
 
+#include "platform/gdi/FontFace.h"
 #include "platform/gdiplus/GdiPlusTypes.h"
 
 #include <QList>
@@ -17,7 +18,10 @@
 
 // One face of a family at design size: outlines and advances in design units.
 struct TFontFace {
-    QRawFont Raw; // pixel size = units per em, unhinted
+    // The face's raw font for the calling thread, at a pixel size of units per em, unhinted. A raw
+    // font with its font engine and glyph caches belongs to one thread: every thread that draws or
+    // measures through the face gets one of its own, made from the same font when it first asks.
+    const QRawFont& Raw() const;
     double UnitsPerEm = 2048;
     uint16_t EmHeight = 2048;
     uint16_t CellAscent = 0;
@@ -38,6 +42,8 @@ struct TFontFace {
     quint32 GlyphOf(char32_t Code) const;
 
 private:
+    friend std::unique_ptr<TFontFace> LoadFontFace(const QString& Family, int32_t Style);
+    std::unique_ptr<TThreadRawFont> FThreads;
     mutable std::mutex FLock;
     mutable std::unordered_map<quint32, QPainterPath> FPaths;
     mutable std::unordered_map<quint32, double> FAdvances;

@@ -263,3 +263,26 @@ TEST_F(SlowLayouts, TableOfRowsOfHeightNaNOpensAndPaints)
     for (const float dpi : {96.0f, 300.0f, 600.0f})
         EXPECT_TRUE(AnyInk(PaintedLabel(dpi))) << dpi;
 }
+
+// A table turned by 30° on its label paints the same pixels whether its rows may be painted in bands
+// on many threads or on one.
+TEST_F(SlowLayouts, TurnedTablePaintsAlikeOnOneThreadAndOnMany)
+{
+    TLayoutDatei datei(Layout.get(), &Felder);
+    datei.OnMeldung = [](const QString&, const QStringList&) {};
+    QTemporaryDir unpacked;
+    const QString path = UnpackGzipFixture(
+        QStringLiteral("hostile/pixels-table-rotated-30-degrees-bands-differ.tgl.gz"), unpacked.path());
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_TRUE(datei.LoadLayout(path));
+    for (const float dpi : {300.0f, 600.0f}) {
+        TMyGraphics::SetRowBandThreads(1);
+        const QImage eines = PaintedLabel(dpi);
+        TMyGraphics::SetRowBandThreads(8);
+        const QImage viele = PaintedLabel(dpi);
+        TMyGraphics::SetRowBandThreads(0);
+        ASSERT_GE(eines.height(), 2 * 512) << dpi << ": too few rows for bands";
+        EXPECT_TRUE(AnyInk(eines)) << dpi;
+        EXPECT_TRUE(eines == viele) << dpi;
+    }
+}

@@ -6,6 +6,7 @@
 #include "fills/Fuellungen.h"
 #include "foundation/styles/FontInfo.h"
 #include "foundation/styles/LineInfo.h"
+#include "platform/gdiplus/GraphicsPath.h"
 #include "platform/printing/Printer.h"
 
 #include <QFont>
@@ -60,6 +61,18 @@ std::unique_ptr<TTGA_FeldTabelle> DreiSpalten(TLayoutBereich* Bereich)
     t->GetSpalte(1)->SetInhHAlignment(taRightJustify);
     t->GetSpalte(2)->SetBreite(tsbAuto);
     return t;
+}
+
+// Zeilen rows of texts in the three columns of the table.
+void VieleZeilen(TTGA_FeldTabelle& Tabelle, int Zeilen)
+{
+    QStringList eins, zwei, drei;
+    for (int r = 0; r < Zeilen; ++r) {
+        eins << QStringLiteral("Zeile %1").arg(r);
+        zwei << QString::number(r * 7 % 1000);
+        drei << QStringLiteral("%1 g").arg(r % 17);
+    }
+    Tabelle.SetInhalte(Zeilen, {eins, zwei, drei});
 }
 
 // The table laid out into the content rectangle (0, 0, W, H), one pixel per field unit, on white.
@@ -565,7 +578,7 @@ TEST_F(FeldTabellePaintTest, AutomaticHeightsAreMeasuredOnlyAsFarAsTheFieldShows
 }
 
 // A table of many rows on a picture is painted in bands of its rows at the same time: every pixel as
-// one paint of the whole makes it, whatever the place of the table within the pixels, with cells that
+// one thread painting the bands makes it, whatever the place of the table within the pixels, with cells that
 // touch, translucent colours over each other, dashed lines and rows whose edges fall inside pixels,
 // and a band edge anywhere in a cell, a gap or a line. A shadow keeps the table in one paint.
 TEST_F(FeldTabellePaintTest, ManyRowsPaintedInBandsAtOnceMatchOnePaintPixelForPixel)
@@ -587,13 +600,7 @@ TEST_F(FeldTabellePaintTest, ManyRowsPaintedInBandsAtOnceMatchOnePaintPixelForPi
     };
     for (const TFall& f : faelle) {
         auto t = DreiSpalten(layout.Bereich());
-        QStringList eins, zwei, drei;
-        for (int r = 0; r < 200; ++r) {
-            eins << QStringLiteral("Zeile %1").arg(r);
-            zwei << QString::number(r * 7 % 1000);
-            drei << QStringLiteral("%1 g").arg(r % 17);
-        }
-        t->SetInhalte(200, {eins, zwei, drei});
+        VieleZeilen(*t, 200);
         t->SetInhHoeheFix(61.3f);
         t->SetHorzAbstand(f.Gap);
         t->SetVertAbstand(f.Gap);
@@ -635,5 +642,112 @@ TEST_F(FeldTabellePaintTest, ManyRowsPaintedInBandsAtOnceMatchOnePaintPixelForPi
             for (int x = 0; x < eines.width(); ++x)
                 tinte += eines.pixel(x, y) != 0xFFFFFFFFu;
         EXPECT_GT(tinte, eines.width()) << f.Name;
+    }
+}
+
+// A tall table whose first paint at each scale is banded, by 8 to 16 threads at once, in fonts and at
+// scales no paint used before: the threads fill the glyph caches of the same faces at the same time.
+// Each banded picture is then painted again on one thread and must match it pixel for pixel.
+TEST_F(FeldTabellePaintTest, BandsPaintedFirstOnColdFontsAtNewScalesMatchOneThread)
+{
+    const char* familien[] = {
+        "Liberation Sans", "Liberation Serif", "Liberation Mono", "DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono",
+        "Nimbus Sans",     "Nimbus Roman",     "URW Gothic",      "URW Bookman", "P052",         "C059"};
+    // 16 bands, the pictures kept from case to case.
+    QImage baendrig(120, 17 * 512, QImage::Format_ARGB32_Premultiplied), eines = baendrig;
+    eines.detach();
+    for (int k = 0; k < 200; ++k) {
+        const int threads = 8 + k % 9;
+        // Scales from 0.61 upwards in steps no earlier paint of the process took.
+        const float scale = 0.61f + 0.0037f * float(k) + 0.000013f;
+        const QString familie = QString::fromLatin1(familien[k % std::size(familien)]);
+        auto t = DreiSpalten(layout.Bereich());
+        t->DefinedFontInfo()->SetName(familie);
+        t->DefinedFontInfo()->SetSize(9 + k % 5);
+        t->DefinedFontInfo()->SetStyle(TFontStyles::fromInt((k / 3) % 4));
+        // Each column at a size of its own: the threads go from one size of a face to the next.
+        for (int32_t i = 0; i < 3; ++i) {
+            t->GetSpalte(i)->InhFont()->SetSize(float(7 + (k + 3 * i) % 11));
+            t->GetSpalte(i)->InhFont()->SetUseSize(true);
+        }
+        t->SetSpKZeigen(false);
+        t->SetInhHoeheFix(70);
+        t->GetSpalte(0)->SetBreiteFest(40);
+        // Lines and gaps take no font: left out, they would only cost time here.
+        t->HorzTrenn()->tliZeige = t->VertTrenn()->tliZeige = false;
+        t->HorzAussen()->tliZeige = t->VertAussen()->tliZeige = false;
+        t->ZWrFuellung()->Reset(false);
+        const int zeilen = int(float(baendrig.height()) / scale / 80) + 1;
+        QStringList eins, zwei, drei;
+        for (int r = 0; r < zeilen; ++r) {
+            eins << QStringLiteral("%1 Äpfel").arg(r * 37 % 1000);
+            zwei << QStringLiteral("%1,%2 g").arg(r % 97).arg(k);
+            drei << QStringLiteral("Zeile %1").arg(r);
+        }
+        t->SetInhalte(zeilen, {eins, zwei, drei});
+        const float w = float(baendrig.width()) / scale, h = float(zeilen) * 80;
+        const auto malen = [&](QImage& Bild, int Threads) {
+            TMyGraphics::SetRowBandThreads(Threads);
+            Bild.fill(Qt::white);
+            {
+                TMyGraphics g(&Bild, false, false);
+                g.ScaleTransform(scale, scale);
+                t->PaintTabelle(&g, TGPRectF{0, 0, w, h});
+            }
+            TMyGraphics::SetRowBandThreads(0);
+        };
+        malen(baendrig, threads);
+        malen(eines, 1);
+        int anders = 0;
+        for (int y = 0; y < eines.height() && anders == 0; ++y)
+            if (std::memcmp(eines.constScanLine(y), baendrig.constScanLine(y), size_t(eines.bytesPerLine())) != 0)
+                anders = y + 1;
+        ASSERT_EQ(anders, 0) << familie.toStdString() << " at " << scale << ", " << threads
+                             << " threads: first row that differs is " << anders - 1;
+    }
+    // The last band is painted.
+    int tinte = 0;
+    for (int x = 0; x < eines.width(); ++x)
+        tinte += eines.pixel(x, eines.height() - 2) != 0xFFFFFFFFu;
+    EXPECT_GT(tinte, eines.width() / 2);
+}
+
+// A tall table mirrored either way or clipped to a round label paints the same pixels on one thread
+// and on many.
+TEST_F(FeldTabellePaintTest, MirroredAndRoundClippedTablesPaintAlikeOnOneThreadAndOnMany)
+{
+    auto t = DreiSpalten(layout.Bereich());
+    VieleZeilen(*t, 300);
+    const float w = 600, h = 300 * 70 + 60, scale = 0.37f;
+    struct TFall {
+        const char* Name;
+        float SX, SY;
+        bool Rund;
+    };
+    const TFall faelle[] = {
+        {"upside down", 1, -1, false}, {"mirrored left to right", -1, 1, false}, {"round label", 1, 1, true}};
+    for (const TFall& f : faelle) {
+        const auto bild = [&](int Threads) {
+            TMyGraphics::SetRowBandThreads(Threads);
+            QImage image(int(w * scale) + 2, int(h * scale) + 2, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            {
+                TMyGraphics g(&image, false, false);
+                g.TranslateTransform(f.SX < 0 ? float(image.width()) : 0.3f, f.SY < 0 ? float(image.height()) : 0.6f);
+                g.ScaleTransform(f.SX * scale, f.SY * scale);
+                if (f.Rund) {
+                    TGPGraphicsPath rund;
+                    rund.AddEllipse(0, 0, w, h);
+                    g.SetClip(&rund);
+                }
+                t->PaintTabelle(&g, TGPRectF{0, 0, w, h});
+            }
+            TMyGraphics::SetRowBandThreads(0);
+            return image;
+        };
+        const QImage eines = bild(1);
+        ASSERT_GE(eines.height(), 8 * 512) << f.Name;
+        for (const int threads : {3, 8})
+            EXPECT_TRUE(bild(threads) == eines) << f.Name << ", " << threads << " threads";
     }
 }

@@ -258,7 +258,7 @@ TEST(TextTrimming, EachModeCutsTheLastLine)
 {
     const QString Text = QStringLiteral("Etiketten drucken leicht");
     const TFontFace* Face = TGPFontFamily(QStringLiteral("Arial")).Face(FontStyleRegular);
-    const quint32 Ellipsis = Face->Raw.glyphIndexesForString(QString(QChar(0x2026))).value(0);
+    const quint32 Ellipsis = Face->Raw().glyphIndexesForString(QString(QChar(0x2026))).value(0);
     struct TCase {
         StringTrimming Mode;
         bool Ellipsis;

@@ -286,7 +286,7 @@ bool TMyGraphics::PaintRowBands(int Rows, const std::function<void(TMyGraphics*)
                     view.setDotsPerMeterY(image->dotsPerMeterY());
                     QPainter painter;
                     if (!painter.begin(&view))
-                        throw std::runtime_error("band painter");
+                        throw std::runtime_error("Ein Streifen der Tabelle kann nicht gezeichnet werden.");
                     painter.setOpacity(opacity);
                     painter.setCompositionMode(mode);
                     TMyGraphics band(&painter, false, false);

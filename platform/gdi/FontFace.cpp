@@ -468,6 +468,12 @@ const QRawFont& TThreadRawFont::Raw() const
 
 QPainterPath TGdiFontFace::CubicPath(uint16_t Glyph) const
 {
+    // The calling thread's own font: the face's engine is shared with the font cache of the thread that
+    // loaded it, which may be drawing with it now.
+    if (Threads) {
+        const QRawFont& own = Threads->Raw();
+        return own.isValid() ? QTransform(1, 0, 0, -1, 0, 0).map(own.pathForGlyph(Glyph)) : QPainterPath();
+    }
     std::lock_guard<std::mutex> Lock(RawLock);
     if (!Raw.isValid())
         return {};

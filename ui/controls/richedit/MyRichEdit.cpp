@@ -150,7 +150,9 @@ void TCustomRichEdit2::SetSelText(const QString& value)
         RichEditRtf::ReadRtf(value.toLatin1(), &fragment);
         cursor.insertFragment(QTextDocumentFragment(&fragment));
     } else {
+        const int first = cursor.document()->findBlock(cursor.selectionStart()).blockNumber();
         cursor.insertText(value);
+        RichEditRtf::OwnParagraphs(cursor, first);
     }
     setTextCursor(cursor);
 }
@@ -183,7 +185,7 @@ TParaFormat2 TCustomRichEdit2::GetParaFormat()
 
 void TCustomRichEdit2::SetParaFormat(const TParaFormat2& format)
 {
-    QTextCursor cursor = textCursor();
+    QTextCursor cursor = RichEditRtf::WholeParagraphs(textCursor());
     const QTextBlock last = document()->findBlock(cursor.selectionEnd());
     cursor.beginEditBlock();
     for (QTextBlock b = document()->findBlock(cursor.selectionStart()); b.isValid(); b = b.next()) {
@@ -382,13 +384,19 @@ void TCustomRichEdit2::keyPressEvent(QKeyEvent* event)
         format.clearProperty(RichEditRtf::ProtectedProperty);
         setCurrentCharFormat(format);
     }
+    const int first = document()->findBlock(start).blockNumber();
     QTextEdit::keyPressEvent(event);
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        RichEditRtf::OwnParagraphs(textCursor(), first);
 }
 
 void TCustomRichEdit2::insertFromMimeData(const QMimeData* source)
 {
-    if (!ProtectRefuses(SelStart(), SelStart() + SelLength()))
-        QTextEdit::insertFromMimeData(source);
+    if (ProtectRefuses(SelStart(), SelStart() + SelLength()))
+        return;
+    const int first = document()->findBlock(SelStart()).blockNumber();
+    QTextEdit::insertFromMimeData(source);
+    RichEditRtf::OwnParagraphs(textCursor(), first);
 }
 
 void TCustomRichEdit2::SelectionChanged()

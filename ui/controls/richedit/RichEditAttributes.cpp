@@ -300,7 +300,7 @@ void TParaAttributes2::GetAttributes()
 
 void TParaAttributes2::Apply(const QTextBlockFormat& change)
 {
-    QTextCursor cursor = FRichEdit->textCursor();
+    QTextCursor cursor = RichEditRtf::WholeParagraphs(FRichEdit->textCursor());
     cursor.mergeBlockFormat(change);
     FFormat.merge(change);
 }

@@ -114,7 +114,65 @@ bool SameParagraphFormat(const TRtfParagraph& a, const TRtfParagraph& b)
            a.RightIndent == b.RightIndent && a.TabStops.empty() && b.TabStops.empty();
 }
 
+// Where the part of a paragraph that has Room characters left ends in Text from From: after the first space
+// past Room, else ParagraphPartChars further on; 0 when Text from From fits.
+qsizetype PartEnd(const QString& Text, qsizetype From, qsizetype Room)
+{
+    const qsizetype start = From + std::max<qsizetype>(Room, 0);
+    if (start >= Text.size())
+        return 0;
+    const qsizetype space = QStringView(Text).mid(start, ParagraphPartChars).indexOf(u' ');
+    if (space >= 0)
+        return start + space + 1 < Text.size() ? start + space + 1 : 0;
+    qsizetype hard = start + ParagraphPartChars;
+    if (hard >= Text.size())
+        return 0;
+    if (Text.at(hard - 1).isHighSurrogate())
+        ++hard;
+    return hard;
+}
+
+bool ContinuesParagraph(const QTextBlock& Block)
+{
+    return Block.blockFormat().boolProperty(ParagraphContinuesProperty);
+}
+
 } // namespace
+
+QTextCursor WholeParagraphs(QTextCursor Cursor)
+{
+    const QTextDocument* doc = Cursor.document();
+    QTextBlock first = doc->findBlock(Cursor.selectionStart());
+    while (ContinuesParagraph(first) && first.previous().isValid())
+        first = first.previous();
+    QTextBlock last = doc->findBlock(Cursor.selectionEnd());
+    while (last.next().isValid() && ContinuesParagraph(last.next()))
+        last = last.next();
+    if (first == doc->findBlock(Cursor.selectionStart()) && last == doc->findBlock(Cursor.selectionEnd()))
+        return Cursor;
+    Cursor.setPosition(first.position());
+    Cursor.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+    return Cursor;
+}
+
+void OwnParagraphs(QTextCursor Cursor, int First)
+{
+    const QTextBlock last = Cursor.block();
+    bool joined = false;
+    for (QTextBlock b = Cursor.document()->findBlockByNumber(First + 1);
+         b.isValid() && b.blockNumber() <= last.blockNumber(); b = b.next()) {
+        if (!ContinuesParagraph(b))
+            continue;
+        if (!joined)
+            Cursor.joinPreviousEditBlock();
+        joined = true;
+        QTextBlockFormat f = b.blockFormat();
+        f.clearProperty(ParagraphContinuesProperty);
+        QTextCursor(b).setBlockFormat(f);
+    }
+    if (joined)
+        Cursor.endEditBlock();
+}
 
 QString FaceName(const QTextCharFormat& Format)
 {
@@ -187,12 +245,23 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* document)
         // Past the bounds the text goes on in the format it has reached.
         const TRtfRun* shownRun = nullptr;
         int32_t paraChanges = 0;
+        qsizetype partChars = 0;
         QString text;
         const auto flush = [&] {
             if (text.isEmpty())
                 return;
             text.replace(QChar('\n'), QChar::LineSeparator);
-            cursor.insertText(text, charFormatOf(*shownRun));
+            const QTextCharFormat format = charFormatOf(*shownRun);
+            qsizetype from = 0;
+            for (qsizetype cut; (cut = PartEnd(text, from, ParagraphPartChars - partChars)) > 0; from = cut) {
+                cursor.insertText(text.mid(from, cut - from), format);
+                QTextBlockFormat part = blockFormat;
+                part.setProperty(ParagraphContinuesProperty, true);
+                cursor.insertBlock(part, format);
+                partChars = 0;
+            }
+            cursor.insertText(from ? text.mid(from) : text, format);
+            partChars += text.size() - from;
             text.clear();
         };
         for (const auto& run : para->Runs) {
@@ -225,9 +294,14 @@ public:
     {
         QByteArray body;
         for (QTextBlock block = FDocument->begin(); block.isValid(); block = block.next()) {
-            if (block != FDocument->begin())
+            if (block == FDocument->begin()) {
+                WriteBlock(block, body);
+            } else if (ContinuesParagraph(block)) {
+                WriteRuns(block, body, false);
+            } else {
                 body += "\\par\n";
-            WriteBlock(block, body);
+                WriteBlock(block, body);
+            }
         }
         QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031{\\fonttbl";
         for (qsizetype k = 0; k < FFonts.size(); ++k)
@@ -330,7 +404,14 @@ private:
         if (words == FParagraphWords.constEnd())
             words = FParagraphWords.insert(block.blockFormatIndex(), ParagraphWords(block.blockFormat()));
         out += *words;
-        bool any = false; // each run opens with a control word, so no delimiter is needed here
+        WriteRuns(block, out, true);
+    }
+
+    // The runs of Block; an empty paragraph (Empty) keeps its font and size. Each run opens with a control
+    // word, so no delimiter is needed before it.
+    void WriteRuns(const QTextBlock& block, QByteArray& out, bool Empty)
+    {
+        bool any = false;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (fragment.isValid()) {
@@ -338,7 +419,7 @@ private:
                 any = true;
             }
         }
-        if (!any) // an empty paragraph keeps its font and size
+        if (!any && Empty)
             WriteRun(HeadAt(block.charFormatIndex(), [&] { return block.charFormat(); }), QString(), out);
     }
 

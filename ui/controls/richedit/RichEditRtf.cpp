@@ -198,6 +198,8 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* document)
     QTextCursor cursor(document);
     cursor.beginEditBlock();
     QTextList* list = nullptr;
+    bool listNumbered = false; // the kind of list and the items it takes
+    int32_t listItems = 0;
     bool first = true;
     int32_t changes = 0;
     // Consecutive paragraphs and runs mostly share their formats: each is made once for a row of them.
@@ -218,29 +220,34 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* document)
             madeFor = para.get();
         }
         const QTextCharFormat startFormat = charFormatOf(*para->Runs.front());
+        // A paragraph that joins the list before it names the list in its format as it is made, which saves
+        // changing the format of the block made.
+        const bool numbered = IsNumbered(para->BulletText);
+        const bool sameKind = list && listNumbered == numbered;
+        const bool joins = !para->BulletText.isEmpty() && sameKind && list->count() < listItems;
+        QTextBlockFormat madeFormat = blockFormat;
+        if (joins)
+            madeFormat.setObjectIndex(list->objectIndex());
         if (first) {
-            cursor.setBlockFormat(blockFormat);
+            cursor.setBlockFormat(madeFormat);
             cursor.setBlockCharFormat(startFormat);
         } else {
-            cursor.insertBlock(blockFormat, startFormat);
+            cursor.insertBlock(madeFormat, startFormat);
         }
         first = false;
-        const bool numbered = IsNumbered(para->BulletText);
         if (para->BulletText.isEmpty()) {
             list = nullptr;
-        } else if (list && (list->format().style() == QTextListFormat::ListDecimal) == numbered) {
-            const bool part = list->format().boolProperty(ListContinuesProperty);
-            if (list->count() < (part ? ListPartItems : ListWholeItems)) {
-                list->add(cursor.block());
-            } else {
-                QTextListFormat lf = list->format();
-                lf.setProperty(ListContinuesProperty, true);
-                list = cursor.createList(lf);
-            }
-        } else {
+        } else if (!joins) {
             QTextListFormat lf;
-            lf.setStyle(numbered ? QTextListFormat::ListDecimal : QTextListFormat::ListDisc);
+            if (sameKind) {
+                lf = list->format();
+                lf.setProperty(ListContinuesProperty, true);
+            } else {
+                lf.setStyle(numbered ? QTextListFormat::ListDecimal : QTextListFormat::ListDisc);
+            }
             list = cursor.createList(lf);
+            listNumbered = numbered;
+            listItems = sameKind ? ListPartItems : ListWholeItems;
         }
         // Past the bounds the text goes on in the format it has reached.
         const TRtfRun* shownRun = nullptr;
@@ -293,6 +300,9 @@ public:
     QByteArray Write()
     {
         QByteArray body;
+        // Room for the usual words of a paragraph and runs of a few letters each, so that the text grows in
+        // few steps.
+        body.reserve(qsizetype(FDocument->characterCount()) * 2 + FDocument->blockCount() * 64);
         for (QTextBlock block = FDocument->begin(); block.isValid(); block = block.next()) {
             if (block == FDocument->begin()) {
                 WriteBlock(block, body);
@@ -394,10 +404,24 @@ private:
     void WriteBlock(const QTextBlock& block, QByteArray& out)
     {
         out += "\\pard";
-        if (QTextList* list = block.textList()) {
+        auto listOf = FLists.constFind(block.blockFormatIndex());
+        if (listOf == FLists.constEnd())
+            listOf = FLists.insert(block.blockFormatIndex(), block.textList());
+        if (QTextList* list = *listOf) {
             const bool numbered = list->format().style() == QTextListFormat::ListDecimal;
-            const QByteArray mark = numbered ? QByteArray::number(NumberOf(list, block)) + '.' : "\\'b7";
-            out += "{\\pntext\\f" + QByteArray::number(FontIndex(block.charFormat())) + ' ' + mark + "\\tab}";
+            auto font = FBlockFonts.constFind(block.charFormatIndex());
+            if (font == FBlockFonts.constEnd())
+                font = FBlockFonts.insert(block.charFormatIndex(), FontIndex(block.charFormat()));
+            out += "{\\pntext\\f";
+            out += QByteArray::number(*font);
+            out += ' ';
+            if (numbered) {
+                out += QByteArray::number(NumberOf(list, block));
+                out += '.';
+            } else {
+                out += "\\'b7";
+            }
+            out += "\\tab}";
             out += numbered ? "{\\*\\pn\\pnlvlbody\\pndec}" : "{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}";
         }
         auto words = FParagraphWords.constFind(block.blockFormatIndex());
@@ -525,6 +549,8 @@ private:
     QHash<QRgb, int> FColorIndex;
     QHash<int, TRunHead> FHeads;
     QHash<int, QByteArray> FParagraphWords;
+    QHash<int, QTextList*> FLists;  // the list of a paragraph, by the block's format (which names it)
+    QHash<int, int> FBlockFonts; // font of a paragraph's mark, by the block's character format
     QHash<const QTextList*, int> FListBase;
     const QTextList* FLastList = nullptr;
     int FLastColor = 0;

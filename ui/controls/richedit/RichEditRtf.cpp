@@ -303,8 +303,9 @@ public:
         // Room for the usual words of a paragraph and runs of a few letters each, so that the text grows in
         // few steps.
         body.reserve(qsizetype(FDocument->characterCount()) * 2 + FDocument->blockCount() * 64);
-        for (QTextBlock block = FDocument->begin(); block.isValid(); block = block.next()) {
-            if (block == FDocument->begin()) {
+        const QTextBlock first = FDocument->begin();
+        for (QTextBlock block = first; block.isValid(); block = block.next()) {
+            if (block == first) {
                 WriteBlock(block, body);
             } else if (ContinuesParagraph(block)) {
                 WriteRuns(block, body, false);

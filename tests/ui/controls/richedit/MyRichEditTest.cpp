@@ -306,7 +306,8 @@ struct TFlatText {
                 flat.Text += u'\n';
                 flat.Bold += u'-';
             }
-            flat.Formats << QStringLiteral("%1 %2 %3 %4")
+            flat.Formats << QStringLiteral("%1 %2 %3 %4 %5")
+                                .arg(para->BulletText.trimmed())
                                 .arg(para->Align)
                                 .arg(para->FirstIndent)
                                 .arg(para->LeftIndent)
@@ -344,7 +345,7 @@ TEST(MyRichEdit, LongParagraphInPartsWritesBackExact)
     const TFlatText original = TFlatText::Of(rtf);
     ASSERT_EQ(original.Formats.size(), 2);
 
-    enum TEdit { Letter, Enter, Backspace, TypeOverSelection, Justify };
+    enum TEdit { Letter, Enter, Backspace, TypeOverSelection, Justify, Numbers };
     struct TCase {
         const char* Name;
         TEdit Edit;
@@ -355,6 +356,7 @@ TEST(MyRichEdit, LongParagraphInPartsWritesBackExact)
         {"Enter in a part", Enter, 37},        {"Enter at a part's start", Enter, 0},
         {"Enter at a part's end", Enter, -1}, {"Backspace at a part's start", Backspace, 0},
         {"typing over two parts", TypeOverSelection, -5}, {"format set in a part", Justify, 12},
+        {"numbers set in a part", Numbers, 12},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -395,8 +397,20 @@ TEST(MyRichEdit, LongParagraphInPartsWritesBackExact)
             break;
         case Justify:
             edit.Paragraph()->SetAlignment(paaJustify);
-            expected.Formats[0].replace(0, 1, u'3');
+            expected.Formats[0].replace(1, 1, u'3');
             break;
+        case Numbers:
+            edit.Paragraph()->SetNumbering(nusNumbers);
+            break;
+        }
+        if (c.Edit == Numbers) {
+            // The paragraph is numbered as one, with the hanging indent numbers bring; the next one is not.
+            const TFlatText written = TFlatText::Of(edit.FormatedText());
+            ASSERT_EQ(written.Formats.size(), 2);
+            EXPECT_TRUE(written.Formats[0].startsWith(QStringLiteral("1. "))) << written.Formats[0].toStdString();
+            EXPECT_TRUE(written.Formats[1].startsWith(u' ')) << written.Formats[1].toStdString();
+            EXPECT_TRUE(written.Text == original.Text);
+            continue;
         }
         TFlatText written = TFlatText::Of(edit.FormatedText());
         if (flat < expected.Bold.size() && expected.Bold[flat] == u'?' && flat < written.Bold.size())

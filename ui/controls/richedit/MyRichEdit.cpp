@@ -135,7 +135,13 @@ void TCustomRichEdit2::SetSelLength(int32_t value)
 
 QString TCustomRichEdit2::SelText() const
 {
-    QString text = textCursor().selectedText();
+    const QTextCursor cursor = textCursor();
+    QString text = cursor.selectedText();
+    // The blocks of a long paragraph's further parts start no paragraph: no line break before them.
+    const QTextBlock first = document()->findBlock(cursor.selectionStart());
+    for (QTextBlock b = document()->findBlock(cursor.selectionEnd()); b.isValid() && b != first; b = b.previous())
+        if (b.blockFormat().boolProperty(RichEditRtf::ParagraphContinuesProperty))
+            text.remove(b.position() - 1 - cursor.selectionStart(), 1);
     text.replace(QChar::ParagraphSeparator, QChar('\r'));
     return text;
 }

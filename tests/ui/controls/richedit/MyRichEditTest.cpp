@@ -391,6 +391,7 @@ TEST(MyRichEdit, LongParagraphInPartsWritesBackExact)
             break;
         case TypeOverSelection:
             edit.SetSelLength(10);
+            EXPECT_EQ(edit.SelText(), original.Text.mid(flat, 9)); // no line break where the parts meet
             Key(&edit, Qt::Key_Q, Qt::ShiftModifier, QStringLiteral("Q"));
             expected.Text.replace(flat, 9, QStringLiteral("Q")); // ten positions, one of them the part's end
             expected.Bold.replace(flat, 9, QStringLiteral("?"));

@@ -405,6 +405,34 @@ void TCustomRichEdit2::insertFromMimeData(const QMimeData* source)
     RichEditRtf::OwnParagraphs(textCursor(), first);
 }
 
+QMimeData* TCustomRichEdit2::createMimeDataFromSelection() const
+{
+    const QTextCursor cursor = textCursor();
+    const int last = document()->findBlock(cursor.selectionEnd()).blockNumber();
+    bool parts = false;
+    for (QTextBlock b = document()->findBlock(cursor.selectionStart()).next(); b.isValid() && b.blockNumber() <= last;
+         b = b.next())
+        parts = parts || b.blockFormat().boolProperty(RichEditRtf::ParagraphContinuesProperty);
+    if (!parts)
+        return QTextEdit::createMimeDataFromSelection();
+    // The parts of a long paragraph joined again, so that what is pasted has no paragraph break there.
+    QTextDocument joined;
+    QTextCursor(&joined).insertFragment(cursor.selection());
+    for (QTextBlock b = joined.lastBlock(); b.isValid() && b != joined.firstBlock();) {
+        const QTextBlock before = b.previous();
+        if (b.blockFormat().boolProperty(RichEditRtf::ParagraphContinuesProperty)) {
+            QTextCursor join(&joined);
+            join.setPosition(b.position() - 1);
+            join.deleteChar();
+        }
+        b = before;
+    }
+    auto* data = new QMimeData;
+    data->setHtml(joined.toHtml());
+    data->setText(joined.toPlainText());
+    return data;
+}
+
 void TCustomRichEdit2::SelectionChanged()
 {
     if (OnSelectionChange)

@@ -392,6 +392,8 @@ TEST(MyRichEdit, LongParagraphInPartsWritesBackExact)
         case TypeOverSelection:
             edit.SetSelLength(10);
             EXPECT_EQ(edit.SelText(), original.Text.mid(flat, 9)); // no line break where the parts meet
+            edit.CopyToClipboard();
+            EXPECT_EQ(QApplication::clipboard()->text(), original.Text.mid(flat, 9));
             Key(&edit, Qt::Key_Q, Qt::ShiftModifier, QStringLiteral("Q"));
             expected.Text.replace(flat, 9, QStringLiteral("Q")); // ten positions, one of them the part's end
             expected.Bold.replace(flat, 9, QStringLiteral("?"));

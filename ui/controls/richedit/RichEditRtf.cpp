@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace RichEditRtf {
 
@@ -203,22 +204,24 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* document)
     bool first = true;
     int32_t changes = 0;
     // Consecutive paragraphs and runs mostly share their formats: each is made once for a row of them.
-    const TRtfParagraph* madeFor = nullptr;
+    // Each paragraph read is let go once it is in the document, but for the one the block format was made
+    // for, which the next ones are compared with.
+    std::unique_ptr<TRtfParagraph> madeFor;
     QTextBlockFormat blockFormat;
-    const TRtfRun* charMadeFor = nullptr;
+    std::optional<TRtfRun> charMadeFor;
     QTextCharFormat charFormat;
     const auto charFormatOf = [&](const TRtfRun& run) {
         if (!charMadeFor || !SameFormat(run, *charMadeFor)) {
             charFormat = CharFormatOf(*doc, shown, run);
-            charMadeFor = &run;
+            charMadeFor = run;
+            charMadeFor->Text.clear();
         }
         return charFormat;
     };
-    for (const auto& para : doc->Paragraphs) {
-        if (!madeFor || !SameParagraphFormat(*para, *madeFor)) {
+    for (auto& para : doc->Paragraphs) {
+        const bool newFormat = !madeFor || !SameParagraphFormat(*para, *madeFor);
+        if (newFormat)
             blockFormat = BlockFormatOf(*para);
-            madeFor = para.get();
-        }
         const QTextCharFormat startFormat = charFormatOf(*para->Runs.front());
         // A paragraph that joins the list before it names the list in its format as it is made, which saves
         // changing the format of the block made.
@@ -286,6 +289,10 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* document)
             text += run->Text;
         }
         flush();
+        if (newFormat)
+            madeFor = std::move(para);
+        else
+            para.reset();
     }
     cursor.endEditBlock();
     return true;

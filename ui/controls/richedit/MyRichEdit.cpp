@@ -135,7 +135,13 @@ void TCustomRichEdit2::SetSelLength(int32_t value)
 
 QString TCustomRichEdit2::SelText() const
 {
-    QString text = textCursor().selectedText();
+    const QTextCursor cursor = textCursor();
+    QString text = cursor.selectedText();
+    // The blocks of a long paragraph's further parts start no paragraph: no line break before them.
+    const QTextBlock first = document()->findBlock(cursor.selectionStart());
+    for (QTextBlock b = document()->findBlock(cursor.selectionEnd()); b.isValid() && b != first; b = b.previous())
+        if (b.blockFormat().boolProperty(RichEditRtf::ParagraphContinuesProperty))
+            text.remove(b.position() - 1 - cursor.selectionStart(), 1);
     text.replace(QChar::ParagraphSeparator, QChar('\r'));
     return text;
 }
@@ -150,7 +156,9 @@ void TCustomRichEdit2::SetSelText(const QString& value)
         RichEditRtf::ReadRtf(value.toLatin1(), &fragment);
         cursor.insertFragment(QTextDocumentFragment(&fragment));
     } else {
+        const int first = cursor.document()->findBlock(cursor.selectionStart()).blockNumber();
         cursor.insertText(value);
+        RichEditRtf::OwnParagraphs(cursor, first);
     }
     setTextCursor(cursor);
 }
@@ -183,7 +191,7 @@ TParaFormat2 TCustomRichEdit2::GetParaFormat()
 
 void TCustomRichEdit2::SetParaFormat(const TParaFormat2& format)
 {
-    QTextCursor cursor = textCursor();
+    QTextCursor cursor = RichEditRtf::WholeParagraphs(textCursor());
     const QTextBlock last = document()->findBlock(cursor.selectionEnd());
     cursor.beginEditBlock();
     for (QTextBlock b = document()->findBlock(cursor.selectionStart()); b.isValid(); b = b.next()) {
@@ -382,13 +390,47 @@ void TCustomRichEdit2::keyPressEvent(QKeyEvent* event)
         format.clearProperty(RichEditRtf::ProtectedProperty);
         setCurrentCharFormat(format);
     }
+    const int first = document()->findBlock(start).blockNumber();
     QTextEdit::keyPressEvent(event);
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        RichEditRtf::OwnParagraphs(textCursor(), first);
 }
 
 void TCustomRichEdit2::insertFromMimeData(const QMimeData* source)
 {
-    if (!ProtectRefuses(SelStart(), SelStart() + SelLength()))
-        QTextEdit::insertFromMimeData(source);
+    if (ProtectRefuses(SelStart(), SelStart() + SelLength()))
+        return;
+    const int first = document()->findBlock(SelStart()).blockNumber();
+    QTextEdit::insertFromMimeData(source);
+    RichEditRtf::OwnParagraphs(textCursor(), first);
+}
+
+QMimeData* TCustomRichEdit2::createMimeDataFromSelection() const
+{
+    const QTextCursor cursor = textCursor();
+    const int last = document()->findBlock(cursor.selectionEnd()).blockNumber();
+    bool parts = false;
+    for (QTextBlock b = document()->findBlock(cursor.selectionStart()).next(); b.isValid() && b.blockNumber() <= last;
+         b = b.next())
+        parts = parts || b.blockFormat().boolProperty(RichEditRtf::ParagraphContinuesProperty);
+    if (!parts)
+        return QTextEdit::createMimeDataFromSelection();
+    // The parts of a long paragraph joined again, so that what is pasted has no paragraph break there.
+    QTextDocument joined;
+    QTextCursor(&joined).insertFragment(cursor.selection());
+    for (QTextBlock b = joined.lastBlock(); b.isValid() && b != joined.firstBlock();) {
+        const QTextBlock before = b.previous();
+        if (b.blockFormat().boolProperty(RichEditRtf::ParagraphContinuesProperty)) {
+            QTextCursor join(&joined);
+            join.setPosition(b.position() - 1);
+            join.deleteChar();
+        }
+        b = before;
+    }
+    auto* data = new QMimeData;
+    data->setHtml(joined.toHtml());
+    data->setText(joined.toPlainText());
+    return data;
 }
 
 void TCustomRichEdit2::SelectionChanged()

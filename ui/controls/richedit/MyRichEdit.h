@@ -84,6 +84,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
+    QMimeData* createMimeDataFromSelection() const override;
     // Selection change: the event, then whatever follows it in the derived control.
     virtual void SelectionChanged();
 

@@ -300,7 +300,7 @@ void TParaAttributes2::GetAttributes()
 
 void TParaAttributes2::Apply(const QTextBlockFormat& change)
 {
-    QTextCursor cursor = FRichEdit->textCursor();
+    QTextCursor cursor = RichEditRtf::WholeParagraphs(FRichEdit->textCursor());
     cursor.mergeBlockFormat(change);
     FFormat.merge(change);
 }
@@ -333,18 +333,24 @@ void TParaAttributes2::SetNumbering(TNumbStyle value)
         SetLeftIndent(0);
     else if (LeftIndent() < FRichEdit->TwipsToUnits(360))
         SetLeftIndent(FRichEdit->TwipsToUnits(360));
+    // Numbers go to whole paragraphs: the first block of each, not the further parts of a long one.
     QTextCursor cursor = FRichEdit->textCursor();
+    QTextCursor whole = RichEditRtf::WholeParagraphs(cursor);
     if (value == nusNone) {
-        if (QTextList* list = cursor.currentList())
-            for (QTextBlock b = cursor.document()->findBlock(cursor.selectionStart());
-                 b.isValid() && b.position() <= cursor.selectionEnd(); b = b.next())
+        for (QTextBlock b = whole.document()->findBlock(whole.selectionStart());
+             b.isValid() && b.position() <= whole.selectionEnd(); b = b.next())
+            if (QTextList* list = b.textList())
                 list->remove(b);
     } else {
         QTextListFormat lf;
         lf.setStyle(value == nusNumbers ? QTextListFormat::ListDecimal : QTextListFormat::ListDisc);
         lf.setNumberSuffix(QStringLiteral("."));
         lf.setIndent(0); // the indent is the paragraph's own
-        cursor.createList(lf);
+        QTextList* list = whole.createList(lf);
+        for (QTextBlock b = whole.document()->findBlock(whole.selectionStart());
+             b.isValid() && b.position() <= whole.selectionEnd(); b = b.next())
+            if (b.blockFormat().boolProperty(RichEditRtf::ParagraphContinuesProperty))
+                list->remove(b);
     }
     FNumbering = value;
     FRichEdit->setTextCursor(cursor);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace RichEditRtf {
 
@@ -114,7 +115,65 @@ bool SameParagraphFormat(const TRtfParagraph& a, const TRtfParagraph& b)
            a.RightIndent == b.RightIndent && a.TabStops.empty() && b.TabStops.empty();
 }
 
+// Where the part of a paragraph that has Room characters left ends in Text from From: after the first space
+// past Room, else ParagraphPartChars further on; 0 when Text from From fits.
+qsizetype PartEnd(const QString& Text, qsizetype From, qsizetype Room)
+{
+    const qsizetype start = From + std::max<qsizetype>(Room, 0);
+    if (start >= Text.size())
+        return 0;
+    const qsizetype space = QStringView(Text).mid(start, ParagraphPartChars).indexOf(u' ');
+    if (space >= 0)
+        return start + space + 1 < Text.size() ? start + space + 1 : 0;
+    qsizetype hard = start + ParagraphPartChars;
+    if (hard >= Text.size())
+        return 0;
+    if (Text.at(hard - 1).isHighSurrogate())
+        ++hard;
+    return hard;
+}
+
+bool ContinuesParagraph(const QTextBlock& Block)
+{
+    return Block.blockFormat().boolProperty(ParagraphContinuesProperty);
+}
+
 } // namespace
+
+QTextCursor WholeParagraphs(QTextCursor Cursor)
+{
+    const QTextDocument* doc = Cursor.document();
+    QTextBlock first = doc->findBlock(Cursor.selectionStart());
+    while (ContinuesParagraph(first) && first.previous().isValid())
+        first = first.previous();
+    QTextBlock last = doc->findBlock(Cursor.selectionEnd());
+    while (last.next().isValid() && ContinuesParagraph(last.next()))
+        last = last.next();
+    if (first == doc->findBlock(Cursor.selectionStart()) && last == doc->findBlock(Cursor.selectionEnd()))
+        return Cursor;
+    Cursor.setPosition(first.position());
+    Cursor.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+    return Cursor;
+}
+
+void OwnParagraphs(QTextCursor Cursor, int First)
+{
+    const QTextBlock last = Cursor.block();
+    bool joined = false;
+    for (QTextBlock b = Cursor.document()->findBlockByNumber(First + 1);
+         b.isValid() && b.blockNumber() <= last.blockNumber(); b = b.next()) {
+        if (!ContinuesParagraph(b))
+            continue;
+        if (!joined)
+            Cursor.joinPreviousEditBlock();
+        joined = true;
+        QTextBlockFormat f = b.blockFormat();
+        f.clearProperty(ParagraphContinuesProperty);
+        QTextCursor(b).setBlockFormat(f);
+    }
+    if (joined)
+        Cursor.endEditBlock();
+}
 
 QString FaceName(const QTextCharFormat& Format)
 {
@@ -140,59 +199,79 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* document)
     QTextCursor cursor(document);
     cursor.beginEditBlock();
     QTextList* list = nullptr;
+    bool listNumbered = false; // the kind of list and the items it takes
+    int32_t listItems = 0;
     bool first = true;
     int32_t changes = 0;
     // Consecutive paragraphs and runs mostly share their formats: each is made once for a row of them.
-    const TRtfParagraph* madeFor = nullptr;
+    // Each paragraph read is let go once it is in the document, but for the one the block format was made
+    // for, which the next ones are compared with.
+    std::unique_ptr<TRtfParagraph> madeFor;
     QTextBlockFormat blockFormat;
-    const TRtfRun* charMadeFor = nullptr;
+    std::optional<TRtfRun> charMadeFor;
     QTextCharFormat charFormat;
     const auto charFormatOf = [&](const TRtfRun& run) {
         if (!charMadeFor || !SameFormat(run, *charMadeFor)) {
             charFormat = CharFormatOf(*doc, shown, run);
-            charMadeFor = &run;
+            charMadeFor = run;
+            charMadeFor->Text.clear();
         }
         return charFormat;
     };
-    for (const auto& para : doc->Paragraphs) {
-        if (!madeFor || !SameParagraphFormat(*para, *madeFor)) {
+    for (auto& para : doc->Paragraphs) {
+        const bool newFormat = !madeFor || !SameParagraphFormat(*para, *madeFor);
+        if (newFormat)
             blockFormat = BlockFormatOf(*para);
-            madeFor = para.get();
-        }
         const QTextCharFormat startFormat = charFormatOf(*para->Runs.front());
+        // A paragraph that joins the list before it names the list in its format as it is made, which saves
+        // changing the format of the block made.
+        const bool numbered = IsNumbered(para->BulletText);
+        const bool sameKind = list && listNumbered == numbered;
+        const bool joins = !para->BulletText.isEmpty() && sameKind && list->count() < listItems;
+        QTextBlockFormat madeFormat = blockFormat;
+        if (joins)
+            madeFormat.setObjectIndex(list->objectIndex());
         if (first) {
-            cursor.setBlockFormat(blockFormat);
+            cursor.setBlockFormat(madeFormat);
             cursor.setBlockCharFormat(startFormat);
         } else {
-            cursor.insertBlock(blockFormat, startFormat);
+            cursor.insertBlock(madeFormat, startFormat);
         }
         first = false;
-        const bool numbered = IsNumbered(para->BulletText);
         if (para->BulletText.isEmpty()) {
             list = nullptr;
-        } else if (list && (list->format().style() == QTextListFormat::ListDecimal) == numbered) {
-            const bool part = list->format().boolProperty(ListContinuesProperty);
-            if (list->count() < (part ? ListPartItems : ListWholeItems)) {
-                list->add(cursor.block());
-            } else {
-                QTextListFormat lf = list->format();
-                lf.setProperty(ListContinuesProperty, true);
-                list = cursor.createList(lf);
-            }
-        } else {
+        } else if (!joins) {
             QTextListFormat lf;
-            lf.setStyle(numbered ? QTextListFormat::ListDecimal : QTextListFormat::ListDisc);
+            if (sameKind) {
+                lf = list->format();
+                lf.setProperty(ListContinuesProperty, true);
+            } else {
+                lf.setStyle(numbered ? QTextListFormat::ListDecimal : QTextListFormat::ListDisc);
+            }
             list = cursor.createList(lf);
+            listNumbered = numbered;
+            listItems = sameKind ? ListPartItems : ListWholeItems;
         }
         // Past the bounds the text goes on in the format it has reached.
         const TRtfRun* shownRun = nullptr;
         int32_t paraChanges = 0;
+        qsizetype partChars = 0;
         QString text;
         const auto flush = [&] {
             if (text.isEmpty())
                 return;
             text.replace(QChar('\n'), QChar::LineSeparator);
-            cursor.insertText(text, charFormatOf(*shownRun));
+            const QTextCharFormat format = charFormatOf(*shownRun);
+            qsizetype from = 0;
+            for (qsizetype cut; (cut = PartEnd(text, from, ParagraphPartChars - partChars)) > 0; from = cut) {
+                cursor.insertText(text.mid(from, cut - from), format);
+                QTextBlockFormat part = blockFormat;
+                part.setProperty(ParagraphContinuesProperty, true);
+                cursor.insertBlock(part, format);
+                partChars = 0;
+            }
+            cursor.insertText(from ? text.mid(from) : text, format);
+            partChars += text.size() - from;
             text.clear();
         };
         for (const auto& run : para->Runs) {
@@ -210,6 +289,10 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* document)
             text += run->Text;
         }
         flush();
+        if (newFormat)
+            madeFor = std::move(para);
+        else
+            para.reset();
     }
     cursor.endEditBlock();
     return true;
@@ -224,10 +307,19 @@ public:
     QByteArray Write()
     {
         QByteArray body;
-        for (QTextBlock block = FDocument->begin(); block.isValid(); block = block.next()) {
-            if (block != FDocument->begin())
+        // Room for the usual words of a paragraph and runs of a few letters each, so that the text grows in
+        // few steps.
+        body.reserve(qsizetype(FDocument->characterCount()) * 2 + FDocument->blockCount() * 64);
+        const QTextBlock first = FDocument->begin();
+        for (QTextBlock block = first; block.isValid(); block = block.next()) {
+            if (block == first) {
+                WriteBlock(block, body);
+            } else if (ContinuesParagraph(block)) {
+                WriteRuns(block, body, false);
+            } else {
                 body += "\\par\n";
-            WriteBlock(block, body);
+                WriteBlock(block, body);
+            }
         }
         QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031{\\fonttbl";
         for (qsizetype k = 0; k < FFonts.size(); ++k)
@@ -320,17 +412,38 @@ private:
     void WriteBlock(const QTextBlock& block, QByteArray& out)
     {
         out += "\\pard";
-        if (QTextList* list = block.textList()) {
+        auto listOf = FLists.constFind(block.blockFormatIndex());
+        if (listOf == FLists.constEnd())
+            listOf = FLists.insert(block.blockFormatIndex(), block.textList());
+        if (QTextList* list = *listOf) {
             const bool numbered = list->format().style() == QTextListFormat::ListDecimal;
-            const QByteArray mark = numbered ? QByteArray::number(NumberOf(list, block)) + '.' : "\\'b7";
-            out += "{\\pntext\\f" + QByteArray::number(FontIndex(block.charFormat())) + ' ' + mark + "\\tab}";
+            auto font = FBlockFonts.constFind(block.charFormatIndex());
+            if (font == FBlockFonts.constEnd())
+                font = FBlockFonts.insert(block.charFormatIndex(), FontIndex(block.charFormat()));
+            out += "{\\pntext\\f";
+            out += QByteArray::number(*font);
+            out += ' ';
+            if (numbered) {
+                out += QByteArray::number(NumberOf(list, block));
+                out += '.';
+            } else {
+                out += "\\'b7";
+            }
+            out += "\\tab}";
             out += numbered ? "{\\*\\pn\\pnlvlbody\\pndec}" : "{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}";
         }
         auto words = FParagraphWords.constFind(block.blockFormatIndex());
         if (words == FParagraphWords.constEnd())
             words = FParagraphWords.insert(block.blockFormatIndex(), ParagraphWords(block.blockFormat()));
         out += *words;
-        bool any = false; // each run opens with a control word, so no delimiter is needed here
+        WriteRuns(block, out, true);
+    }
+
+    // The runs of Block; an empty paragraph (Empty) keeps its font and size. Each run opens with a control
+    // word, so no delimiter is needed before it.
+    void WriteRuns(const QTextBlock& block, QByteArray& out, bool Empty)
+    {
+        bool any = false;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (fragment.isValid()) {
@@ -338,7 +451,7 @@ private:
                 any = true;
             }
         }
-        if (!any) // an empty paragraph keeps its font and size
+        if (!any && Empty)
             WriteRun(HeadAt(block.charFormatIndex(), [&] { return block.charFormat(); }), QString(), out);
     }
 
@@ -444,6 +557,8 @@ private:
     QHash<QRgb, int> FColorIndex;
     QHash<int, TRunHead> FHeads;
     QHash<int, QByteArray> FParagraphWords;
+    QHash<int, QTextList*> FLists;  // the list of a paragraph, by the block's format (which names it)
+    QHash<int, int> FBlockFonts; // font of a paragraph's mark, by the block's character format
     QHash<const QTextList*, int> FListBase;
     const QTextList* FLastList = nullptr;
     int FLastColor = 0;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTextFormat>
 
+class QTextCursor;
 class QTextDocument;
 
 namespace RichEditRtf {
@@ -21,6 +22,10 @@ constexpr int TabLeadersProperty = QTextFormat::UserProperty + 3; // QList<int>,
 constexpr int FaceNameProperty = QTextFormat::UserProperty + 4;
 // bool, on lists: the list goes on with the numbers of the list before it (a long list read in parts).
 constexpr int ListContinuesProperty = QTextFormat::UserProperty + 5;
+// bool, on blocks: the block goes on with the paragraph of the block before it (a long paragraph read in
+// parts, each laid out on its own). It carries the format of the paragraph's first block; the written text
+// joins the parts into one paragraph.
+constexpr int ParagraphContinuesProperty = QTextFormat::UserProperty + 6;
 
 // What the editor takes in of a text, so that laying out a paragraph, a key and the writing back stay
 // quick: all text is kept, formats and lists are simplified past these counts.
@@ -32,10 +37,20 @@ constexpr int32_t MaxFormatChanges = 20000;
 // its items whenever one joins it). The written text numbers the parts on as one list.
 constexpr int32_t ListWholeItems = 500;
 constexpr int32_t ListPartItems = 10;
+// Characters of one block: a longer paragraph goes on in further blocks, each split after the first space
+// past this count (without a space within as many characters more, right there), so that a key lays out
+// one part and not the whole paragraph.
+constexpr int32_t ParagraphPartChars = 10000;
 // Faces are shown as named for as many names as the drawing looks up (RtfMaxFontLookups); the text's
 // further faces show in Arial, as the drawing draws them, and are written back under their own names:
 // the face a character format names is its FaceNameProperty, else its first family; empty for neither.
 QString FaceName(const QTextCharFormat& Format);
+
+// The cursor's selection widened to the whole paragraphs it touches, all their parts.
+QTextCursor WholeParagraphs(QTextCursor Cursor);
+// The blocks after the block numbered First up to the cursor's block begin paragraphs of their own: the
+// paragraph breaks of an edit that inserted them are kept as such. Joins the cursor's last edit.
+void OwnParagraphs(QTextCursor Cursor, int First);
 
 // Twips to the document's units (pixels at 96 per inch) and back.
 qreal TwipsToDoc(int twips);

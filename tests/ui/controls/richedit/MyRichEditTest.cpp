@@ -1,5 +1,6 @@
 #include "ui/controls/richedit/MyRichEdit.h"
 
+#include "drawing/text/RtfReader.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 #include "ui/controls/richedit/RichEditRtf.h"
@@ -8,6 +9,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QTextBlock>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -278,4 +280,151 @@ TEST(MyRichEdit, ResizeRequestsAndTheClipboardLeftBehind)
     other->OnSaveClipboard = [&](TCustomRichEdit2*, int32_t, int32_t, bool&) { asked = true; };
     delete other;
     EXPECT_FALSE(asked);
+}
+
+namespace {
+
+// A written text as its paragraphs read back: each as its format, its text and a mark per character
+// ('b' bold, '-' not), joined by line feeds.
+struct TFlatText {
+    QStringList Formats;
+    QString Text;
+    QString Bold;
+
+    static TFlatText Of(const QByteArray& Rtf)
+    {
+        TFlatText flat;
+        const auto doc = ReadRtfDocument(Rtf);
+        if (!doc)
+            return flat;
+        auto& paragraphs = doc->Paragraphs;
+        if (paragraphs.size() > 1 && paragraphs.back()->Runs.size() <= 1 &&
+            (paragraphs.back()->Runs.empty() || paragraphs.back()->Runs.front()->Text.isEmpty()))
+            paragraphs.pop_back();
+        for (const auto& para : paragraphs) {
+            if (!flat.Formats.isEmpty()) {
+                flat.Text += u'\n';
+                flat.Bold += u'-';
+            }
+            flat.Formats << QStringLiteral("%1 %2 %3 %4 %5")
+                                .arg(para->BulletText.trimmed())
+                                .arg(para->Align)
+                                .arg(para->FirstIndent)
+                                .arg(para->LeftIndent)
+                                .arg(para->RightIndent);
+            for (const auto& run : para->Runs) {
+                flat.Text += run->Text;
+                flat.Bold += QString(run->Text.size(), run->Flags & RtfFlag::Bold ? u'b' : u'-');
+            }
+        }
+        return flat;
+    }
+};
+
+// The position in the written text of the editor's position Pos: the blocks that go on with a paragraph
+// before it add no line feed.
+int FlatPosition(const QTextDocument* Doc, int Pos)
+{
+    int parts = 0;
+    for (QTextBlock b = Doc->begin().next(); b.isValid() && b.position() <= Pos; b = b.next())
+        parts += b.blockFormat().boolProperty(RichEditRtf::ParagraphContinuesProperty);
+    return Pos - parts;
+}
+
+} // namespace
+
+// A paragraph longer than one block takes is shown in parts; typing, a paragraph break, Backspace at a
+// part's start, a selection across parts and a paragraph format set within a part all come back exact
+// when written, and so does undo.
+TEST(MyRichEdit, LongParagraphInPartsWritesBackExact)
+{
+    QByteArray words;
+    for (int k = 0; words.size() < 3 * RichEditRtf::ParagraphPartChars; ++k)
+        words += k % 7 == 0 ? "\\b Wort" + QByteArray::number(k) + "\\b0  " : "Wort" + QByteArray::number(k) + ' ';
+    const QByteArray rtf = "{\\rtf1\\ansi\\pard\\qc\\fi200\\li400\\ri2000 " + words + "\\par\\pard Zwei\\par}";
+    const TFlatText original = TFlatText::Of(rtf);
+    ASSERT_EQ(original.Formats.size(), 2);
+
+    enum TEdit { Letter, Enter, Backspace, TypeOverSelection, Justify, Numbers };
+    struct TCase {
+        const char* Name;
+        TEdit Edit;
+        int Offset; // from the start of the second block
+    };
+    const TCase cases[] = {
+        {"letter in a part", Letter, 37},     {"letter at a part's start", Letter, 0},
+        {"Enter in a part", Enter, 37},        {"Enter at a part's start", Enter, 0},
+        {"Enter at a part's end", Enter, -1}, {"Backspace at a part's start", Backspace, 0},
+        {"typing over two parts", TypeOverSelection, -5}, {"format set in a part", Justify, 12},
+        {"numbers set in a part", Numbers, 12},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TMyRichEdit edit;
+        edit.show();
+        edit.setFocus();
+        edit.SetFormatedText(rtf);
+        QTextDocument* doc = edit.document();
+        ASSERT_GE(doc->blockCount(), 4);
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+            ASSERT_LE(b.length(), 2 * RichEditRtf::ParagraphPartChars + 1);
+        EXPECT_EQ(TFlatText::Of(edit.FormatedText()).Text, original.Text);
+
+        const int pos = doc->begin().next().position() + c.Offset;
+        const int flat = FlatPosition(doc, pos);
+        edit.SetSelStart(pos);
+        TFlatText expected = original;
+        switch (c.Edit) {
+        case Letter:
+            Key(&edit, Qt::Key_Q, Qt::ShiftModifier, QStringLiteral("Q"));
+            expected.Text.insert(flat, u'Q');
+            expected.Bold.insert(flat, u'?'); // the typed letter's own format is Qt's choice
+            break;
+        case Enter:
+            Key(&edit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            expected.Text.insert(flat, u'\n');
+            expected.Bold.insert(flat, u'-');
+            expected.Formats.insert(1, expected.Formats[0]);
+            break;
+        case Backspace:
+            Key(&edit, Qt::Key_Backspace);
+            break;
+        case TypeOverSelection:
+            edit.SetSelLength(10);
+            EXPECT_EQ(edit.SelText(), original.Text.mid(flat, 9)); // no line break where the parts meet
+            edit.CopyToClipboard();
+            EXPECT_EQ(QApplication::clipboard()->text(), original.Text.mid(flat, 9));
+            Key(&edit, Qt::Key_Q, Qt::ShiftModifier, QStringLiteral("Q"));
+            expected.Text.replace(flat, 9, QStringLiteral("Q")); // ten positions, one of them the part's end
+            expected.Bold.replace(flat, 9, QStringLiteral("?"));
+            break;
+        case Justify:
+            edit.Paragraph()->SetAlignment(paaJustify);
+            expected.Formats[0].replace(1, 1, u'3');
+            break;
+        case Numbers:
+            edit.Paragraph()->SetNumbering(nusNumbers);
+            break;
+        }
+        if (c.Edit == Numbers) {
+            // The paragraph is numbered as one, with the hanging indent numbers bring; the next one is not.
+            const TFlatText written = TFlatText::Of(edit.FormatedText());
+            ASSERT_EQ(written.Formats.size(), 2);
+            EXPECT_TRUE(written.Formats[0].startsWith(QStringLiteral("1. "))) << written.Formats[0].toStdString();
+            EXPECT_TRUE(written.Formats[1].startsWith(u' ')) << written.Formats[1].toStdString();
+            EXPECT_TRUE(written.Text == original.Text);
+            continue;
+        }
+        TFlatText written = TFlatText::Of(edit.FormatedText());
+        if (flat < expected.Bold.size() && expected.Bold[flat] == u'?' && flat < written.Bold.size())
+            written.Bold[flat] = u'?';
+        EXPECT_EQ(written.Formats.join(u'|').toStdString(), expected.Formats.join(u'|').toStdString());
+        EXPECT_TRUE(written.Text == expected.Text);
+        EXPECT_TRUE(written.Bold == expected.Bold);
+        edit.Undo();
+        const TFlatText undone = TFlatText::Of(edit.FormatedText());
+        EXPECT_EQ(undone.Formats.join(u'|').toStdString(), original.Formats.join(u'|').toStdString());
+        EXPECT_TRUE(undone.Text == original.Text);
+        EXPECT_TRUE(undone.Bold == original.Bold);
+    }
 }

@@ -314,7 +314,7 @@ public:
         for (QTextBlock block = first; block.isValid(); block = block.next()) {
             if (block == first) {
                 WriteBlock(block, body);
-            } else if (ContinuesParagraph(block)) {
+            } else if (Continues(block)) {
                 WriteRuns(block, body, false);
             } else {
                 body += "\\par\n";
@@ -334,6 +334,15 @@ public:
     }
 
 private:
+    // Whether Block goes on with the paragraph before it, looked up once per block format.
+    bool Continues(const QTextBlock& block)
+    {
+        auto known = FContinues.constFind(block.blockFormatIndex());
+        if (known == FContinues.constEnd())
+            known = FContinues.insert(block.blockFormatIndex(), ContinuesParagraph(block));
+        return *known;
+    }
+
     int FontIndex(const QTextCharFormat& f)
     {
         QString name = FaceName(f);
@@ -416,10 +425,15 @@ private:
         if (listOf == FLists.constEnd())
             listOf = FLists.insert(block.blockFormatIndex(), block.textList());
         if (QTextList* list = *listOf) {
-            const bool numbered = list->format().style() == QTextListFormat::ListDecimal;
-            auto font = FBlockFonts.constFind(block.charFormatIndex());
+            auto style = FNumbered.constFind(list);
+            if (style == FNumbered.constEnd())
+                style = FNumbered.insert(list, list->format().style() == QTextListFormat::ListDecimal);
+            const bool numbered = *style;
+            // Finding a block's character format searches the document: once per paragraph.
+            const int charFormat = block.charFormatIndex();
+            auto font = FBlockFonts.constFind(charFormat);
             if (font == FBlockFonts.constEnd())
-                font = FBlockFonts.insert(block.charFormatIndex(), FontIndex(block.charFormat()));
+                font = FBlockFonts.insert(charFormat, FontIndex(block.charFormat()));
             out += "{\\pntext\\f";
             out += QByteArray::number(*font);
             out += ' ';
@@ -516,13 +530,19 @@ private:
         FLastColor = head.Color;
         FLastHighlight = head.Highlight;
         out += head.Styles;
-        out += Encode(text);
+        Encode(text, out);
     }
 
     // Text in code page 1252 with RTF's escapes; other characters as \u with a '?' for old readers.
     static QByteArray Encode(const QString& text)
     {
         QByteArray out;
+        Encode(text, out);
+        return out;
+    }
+
+    static void Encode(const QString& text, QByteArray& out)
+    {
         for (const QChar c : text) {
             const char16_t u = c.unicode();
             if (u == '\\' || u == '{' || u == '}') {
@@ -546,7 +566,6 @@ private:
                 out += "\\u" + QByteArray::number(int16_t(u)) + '?';
             }
         }
-        return out;
     }
 
     const QTextDocument* FDocument;
@@ -557,9 +576,11 @@ private:
     QHash<QRgb, int> FColorIndex;
     QHash<int, TRunHead> FHeads;
     QHash<int, QByteArray> FParagraphWords;
+    QHash<int, bool> FContinues;
     QHash<int, QTextList*> FLists;  // the list of a paragraph, by the block's format (which names it)
     QHash<int, int> FBlockFonts; // font of a paragraph's mark, by the block's character format
     QHash<const QTextList*, int> FListBase;
+    QHash<const QTextList*, bool> FNumbered; // whether a list is numbered, by the list
     const QTextList* FLastList = nullptr;
     int FLastColor = 0;
     int FLastHighlight = 0;

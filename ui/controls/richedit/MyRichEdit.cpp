@@ -16,10 +16,13 @@
 #include <QMenu>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -41,6 +44,10 @@ TCustomRichEdit2::TCustomRichEdit2(QWidget* parent)
     document()->setDefaultTextOption(option);
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             [this](const QSizeF& size) { ContentSizeChanged(size); });
+    FItemNumbers = std::make_unique<RichEditRtf::TItemNumbers>(document());
+    connect(document(), &QTextDocument::contentsChange, this, [this](int position, int, int) {
+        FItemNumbers->Changed(document()->findBlock(position).blockNumber());
+    });
     connect(this, &QTextEdit::selectionChanged, this, [this] { SelectionChanged(); });
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
         if (!textCursor().hasSelection())
@@ -390,10 +397,87 @@ void TCustomRichEdit2::keyPressEvent(QKeyEvent* event)
         format.clearProperty(RichEditRtf::ProtectedProperty);
         setCurrentCharFormat(format);
     }
+    if (backspace && !(event->modifiers() & ~Qt::ShiftModifier) && !cursor.hasSelection() && cursor.atBlockStart() &&
+        !cursor.currentList() && cursor.blockFormat().hasProperty(RichEditRtf::ListItemProperty)) {
+        // As for an item of a list of Qt's: the first backspace takes the paragraph out of its list.
+        QTextBlockFormat format = cursor.blockFormat();
+        format.clearProperty(RichEditRtf::ListItemProperty);
+        textCursor().setBlockFormat(format);
+        return;
+    }
     const int first = document()->findBlock(start).blockNumber();
     QTextEdit::keyPressEvent(event);
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         RichEditRtf::OwnParagraphs(textCursor(), first);
+}
+
+void TCustomRichEdit2::paintEvent(QPaintEvent* event)
+{
+    QTextEdit::paintEvent(event);
+    PaintListItems(event->rect());
+}
+
+void TCustomRichEdit2::PaintListItems(const QRect& Area)
+{
+    const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QRectF shown = QRectF(Area).translated(scrolled);
+    const QTextCursor selection = textCursor();
+    QPainter painter(viewport());
+    painter.translate(-scrolled);
+    for (QTextBlock b = cursorForPosition(Area.topLeft()).block(); b.isValid(); b = b.next()) {
+        const QTextLayout* layout = b.layout();
+        // Blocks not laid out yet lie below what is shown.
+        if (!layout || layout->lineCount() == 0 || layout->position().y() > shown.bottom())
+            break;
+        if (!b.blockFormat().hasProperty(RichEditRtf::ListItemProperty))
+            continue;
+        const RichEditRtf::TItemKind kind = RichEditRtf::ItemKind(b);
+        if (kind == RichEditRtf::ItemNone || b.textList())
+            continue;
+        // The mark stands a space before the first line's text, centred on the line's font height.
+        const QTextCharFormat charFormat = QTextCursor(b).charFormat();
+        const QFont font(charFormat.font(), viewport());
+        const QFontMetrics metrics(font);
+        QPointF at = layout->position().toPoint();
+        at += layout->lineAt(0).naturalTextRect().topLeft().toPoint();
+        QString number;
+        QSizeF size;
+        if (kind == RichEditRtf::ItemNumbered) {
+            number = QString::number(FItemNumbers->NumberOf(b)) + u'.';
+            size = QSizeF(metrics.horizontalAdvance(number), metrics.height());
+        } else {
+            size = QSizeF(metrics.lineSpacing() / 3, metrics.lineSpacing() / 3);
+        }
+        QRectF mark(at, size);
+        mark.translate(-metrics.horizontalAdvance(u' ') - size.width(), metrics.height() / 2 - size.height() / 2);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        const bool selected = selection.selectionStart() < b.position() && selection.selectionEnd() > b.position();
+        if (selected) {
+            painter.setPen(QPen(palette().brush(QPalette::HighlightedText), 0));
+            painter.fillRect(mark, palette().brush(QPalette::Highlight));
+        } else {
+            const QBrush ink = charFormat.foreground();
+            painter.setPen(QPen(ink.style() == Qt::NoBrush ? palette().brush(QPalette::Text) : ink, 0));
+        }
+        if (kind == RichEditRtf::ItemNumbered) {
+            QTextLayout text(number, font);
+            QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+            option.setTextDirection(Qt::LeftToRight);
+            text.setTextOption(option);
+            text.beginLayout();
+            QTextLine line = text.createLine();
+            if (line.isValid())
+                line.setLeadingIncluded(true);
+            text.endLayout();
+            text.draw(&painter, QPointF(mark.left(), at.y()));
+        } else {
+            painter.setBrush(palette().brush(QPalette::Text));
+            painter.setPen(Qt::NoPen);
+            painter.drawEllipse(mark);
+        }
+        painter.restore();
+    }
 }
 
 void TCustomRichEdit2::insertFromMimeData(const QMimeData* source)

@@ -19,6 +19,10 @@ class TRichEditStrings;
 
 enum TRichEditUnits : uint8_t { reuTwips, reuPixel, reuMM };
 
+namespace RichEditRtf {
+class TItemNumbers;
+}
+
 class TCustomRichEdit2;
 using TRichEditProtectChange =
     std::function<void(TCustomRichEdit2* Sender, int32_t StartPos, int32_t EndPos, bool& AllowChange)>;
@@ -83,6 +87,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
     QMimeData* createMimeDataFromSelection() const override;
     // Selection change: the event, then whatever follows it in the derived control.
@@ -96,6 +101,9 @@ private:
     void ContentSizeChanged(const QSizeF& size);
     // Remembers what this control put on the clipboard, so that its going can ask about it.
     void ClipboardTaken();
+    // The marks of the list items Qt does not draw (those by RichEditRtf::ListItemProperty) in Area of
+    // the viewport, as Qt draws the marks of its lists.
+    void PaintListItems(const QRect& Area);
 
     std::unique_ptr<TTextAttributes2> FSelAttributes;
     std::unique_ptr<TTextAttributes2> FDefAttributes;
@@ -104,6 +112,7 @@ private:
     std::unique_ptr<TRichEditStrings> FLines;
     QString FClipboardText;
     int32_t FLastRequestHeight = -1;
+    std::unique_ptr<RichEditRtf::TItemNumbers> FItemNumbers;
 };
 
 class TMyRichEdit : public TCustomRichEdit2 {

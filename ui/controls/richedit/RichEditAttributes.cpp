@@ -274,8 +274,8 @@ void TParaAttributes2::GetAttributes()
 {
     const QTextCursor cursor = FRichEdit->textCursor();
     FFormat = cursor.blockFormat();
-    const QTextList* list = cursor.currentList();
-    FNumbering = !list ? nusNone : list->format().style() == QTextListFormat::ListDecimal ? nusNumbers : nusBullet;
+    const RichEditRtf::TItemKind kind = RichEditRtf::ItemKind(cursor.block());
+    FNumbering = kind == RichEditRtf::ItemNumbered ? nusNumbers : kind == RichEditRtf::ItemBulleted ? nusBullet : nusNone;
     FSame = (1 << (isTabs + 1)) - 1;
     if (!cursor.hasSelection())
         return;
@@ -292,7 +292,7 @@ void TParaAttributes2::GetAttributes()
         drop(isLeftIndent, f.textIndent() == FFormat.textIndent());
         drop(isRightIndent, f.rightMargin() == FFormat.rightMargin());
         drop(isTabs, f.tabPositions() == FFormat.tabPositions());
-        drop(isNumbering, (b.textList() != nullptr) == (list != nullptr));
+        drop(isNumbering, (RichEditRtf::ItemKind(b) != RichEditRtf::ItemNone) == (kind != RichEditRtf::ItemNone));
         if (b == last)
             break;
     }
@@ -333,25 +333,42 @@ void TParaAttributes2::SetNumbering(TNumbStyle value)
         SetLeftIndent(0);
     else if (LeftIndent() < FRichEdit->TwipsToUnits(360))
         SetLeftIndent(FRichEdit->TwipsToUnits(360));
-    // Numbers go to whole paragraphs: the first block of each, not the further parts of a long one.
+    // Numbers go to whole paragraphs: the first block of each, not the further parts of a long one. The
+    // first ListWholeItems paragraphs become a list of Qt's, the further ones items by ListItemProperty.
     QTextCursor cursor = FRichEdit->textCursor();
-    QTextCursor whole = RichEditRtf::WholeParagraphs(cursor);
-    if (value == nusNone) {
-        for (QTextBlock b = whole.document()->findBlock(whole.selectionStart());
-             b.isValid() && b.position() <= whole.selectionEnd(); b = b.next())
-            if (QTextList* list = b.textList())
-                list->remove(b);
-    } else {
-        QTextListFormat lf;
-        lf.setStyle(value == nusNumbers ? QTextListFormat::ListDecimal : QTextListFormat::ListDisc);
-        lf.setNumberSuffix(QStringLiteral("."));
-        lf.setIndent(0); // the indent is the paragraph's own
-        QTextList* list = whole.createList(lf);
-        for (QTextBlock b = whole.document()->findBlock(whole.selectionStart());
-             b.isValid() && b.position() <= whole.selectionEnd(); b = b.next())
-            if (b.blockFormat().boolProperty(RichEditRtf::ParagraphContinuesProperty))
-                list->remove(b);
+    const QTextCursor whole = RichEditRtf::WholeParagraphs(cursor);
+    QTextDocument* doc = FRichEdit->document();
+    QTextCursor edit(doc);
+    edit.beginEditBlock();
+    QTextListFormat lf;
+    lf.setStyle(value == nusNumbers ? QTextListFormat::ListDecimal : QTextListFormat::ListDisc);
+    lf.setNumberSuffix(QStringLiteral("."));
+    lf.setIndent(0); // the indent is the paragraph's own
+    QTextList* list = nullptr;
+    int32_t items = 0;
+    const QTextBlock last = doc->findBlock(whole.selectionEnd());
+    for (QTextBlock b = doc->findBlock(whole.selectionStart()); b.isValid(); b = b.next()) {
+        if (QTextList* old = b.textList())
+            old->remove(b);
+        QTextBlockFormat f = b.blockFormat();
+        f.clearProperty(RichEditRtf::ListItemProperty);
+        const bool item = value != nusNone && !f.boolProperty(RichEditRtf::ParagraphContinuesProperty);
+        if (item && items >= RichEditRtf::ListWholeItems)
+            f.setProperty(RichEditRtf::ListItemProperty,
+                          value == nusNumbers ? RichEditRtf::ItemNumbered : RichEditRtf::ItemBulleted);
+        if (f != b.blockFormat())
+            QTextCursor(b).setBlockFormat(f);
+        if (item && items < RichEditRtf::ListWholeItems) {
+            if (list)
+                list->add(b);
+            else
+                list = QTextCursor(b).createList(lf);
+        }
+        items += item ? 1 : 0;
+        if (b == last)
+            break;
     }
+    edit.endEditBlock();
     FNumbering = value;
     FRichEdit->setTextCursor(cursor);
 }

@@ -184,6 +184,66 @@ QString FaceName(const QTextCharFormat& Format)
     return families.isEmpty() ? QString() : families.front();
 }
 
+TItemKind ItemKind(const QTextBlock& Block)
+{
+    const QTextBlockFormat format = Block.blockFormat();
+    if (format.boolProperty(ParagraphContinuesProperty))
+        return ItemNone;
+    if (const QTextList* list = Block.textList())
+        return list->format().style() == QTextListFormat::ListDecimal ? ItemNumbered : ItemBulleted;
+    const int kind = format.intProperty(ListItemProperty);
+    return kind == ItemNumbered || kind == ItemBulleted ? TItemKind(kind) : ItemNone;
+}
+
+int TItemCounter::Next(const QTextBlock& Block)
+{
+    // What a block is, by its format: a further part of a paragraph, an item of a numbered list of Qt's, a
+    // numbered item by ListItemProperty, or none of them.
+    enum { Part, Listed, Numbered, Other };
+    const int index = Block.blockFormatIndex();
+    auto known = FKinds.constFind(index);
+    if (known == FKinds.constEnd()) {
+        const QTextBlockFormat format = Block.blockFormat();
+        const QTextList* list = Block.textList();
+        const int kind = format.boolProperty(ParagraphContinuesProperty) ? Part
+                         : list ? (list->format().style() == QTextListFormat::ListDecimal ? Listed : Other)
+                         : format.intProperty(ListItemProperty) == ItemNumbered ? Numbered
+                                                                                : Other;
+        known = FKinds.insert(index, kind);
+    }
+    switch (*known) {
+    case Part: return FLast;
+    case Listed: return FLast = Block.textList()->itemNumber(Block) + 1;
+    case Numbered: return ++FLast;
+    default: return FLast = 0;
+    }
+}
+
+void TItemCounter::Restart(int Before)
+{
+    FLast = Before;
+    FKinds.clear();
+}
+
+int TItemNumbers::NumberOf(const QTextBlock& Block)
+{
+    const int wanted = Block.blockNumber();
+    if (wanted < 0 || ItemKind(Block) != ItemNumbered)
+        return 0;
+    if (wanted >= FNumbers.size())
+        for (QTextBlock b = FDocument->findBlockByNumber(int(FNumbers.size())); b.isValid() && FNumbers.size() <= wanted;
+             b = b.next())
+            FNumbers.append(FCounter.Next(b));
+    return wanted < FNumbers.size() ? FNumbers[wanted] : 0;
+}
+
+void TItemNumbers::Changed(int FirstBlock)
+{
+    if (FirstBlock < FNumbers.size())
+        FNumbers.resize(std::max(FirstBlock, 0));
+    FCounter.Restart(FNumbers.isEmpty() ? 0 : FNumbers.last());
+}
+
 bool ReadRtf(const QByteArray& rtf, QTextDocument* document)
 {
     document->clear();
@@ -198,9 +258,8 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* document)
     const QStringList shown = FamiliesShown(*doc);
     QTextCursor cursor(document);
     cursor.beginEditBlock();
-    QTextList* list = nullptr;
-    bool listNumbered = false; // the kind of list and the items it takes
-    int32_t listItems = 0;
+    QTextList* list = nullptr; // the list the paragraphs before are items of, with its kind
+    bool listNumbered = false;
     bool first = true;
     int32_t changes = 0;
     // Consecutive paragraphs and runs mostly share their formats: each is made once for a row of them.
@@ -223,14 +282,20 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* document)
         if (newFormat)
             blockFormat = BlockFormatOf(*para);
         const QTextCharFormat startFormat = charFormatOf(*para->Runs.front());
-        // A paragraph that joins the list before it names the list in its format as it is made, which saves
-        // changing the format of the block made.
+        // A paragraph that goes on with the list before it names the list in its format as it is made,
+        // which saves changing the format of the block made; past the items the list takes, the format
+        // makes it an item of its own.
         const bool numbered = IsNumbered(para->BulletText);
-        const bool sameKind = list && listNumbered == numbered;
-        const bool joins = !para->BulletText.isEmpty() && sameKind && list->count() < listItems;
+        const bool goesOn = !para->BulletText.isEmpty() && list && listNumbered == numbered;
+        const bool joins = goesOn && list->count() < ListWholeItems;
         QTextBlockFormat madeFormat = blockFormat;
         if (joins)
             madeFormat.setObjectIndex(list->objectIndex());
+        else if (goesOn) {
+            // Indented as the list's items are.
+            madeFormat.setProperty(ListItemProperty, numbered ? ItemNumbered : ItemBulleted);
+            madeFormat.setIndent(madeFormat.indent() + list->format().indent());
+        }
         if (first) {
             cursor.setBlockFormat(madeFormat);
             cursor.setBlockCharFormat(startFormat);
@@ -240,17 +305,11 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* document)
         first = false;
         if (para->BulletText.isEmpty()) {
             list = nullptr;
-        } else if (!joins) {
+        } else if (!goesOn) {
             QTextListFormat lf;
-            if (sameKind) {
-                lf = list->format();
-                lf.setProperty(ListContinuesProperty, true);
-            } else {
-                lf.setStyle(numbered ? QTextListFormat::ListDecimal : QTextListFormat::ListDisc);
-            }
+            lf.setStyle(numbered ? QTextListFormat::ListDecimal : QTextListFormat::ListDisc);
             list = cursor.createList(lf);
             listNumbered = numbered;
-            listItems = sameKind ? ListPartItems : ListWholeItems;
         }
         // Past the bounds the text goes on in the format it has reached.
         const TRtfRun* shownRun = nullptr;
@@ -312,13 +371,14 @@ public:
         body.reserve(qsizetype(FDocument->characterCount()) * 2 + FDocument->blockCount() * 64);
         const QTextBlock first = FDocument->begin();
         for (QTextBlock block = first; block.isValid(); block = block.next()) {
+            const int number = FNumbers.Next(block);
             if (block == first) {
-                WriteBlock(block, body);
+                WriteBlock(block, number, body);
             } else if (Continues(block)) {
-                WriteRuns(block, body, false);
+                WriteRuns(block, block.begin(), body, false);
             } else {
                 body += "\\par\n";
-                WriteBlock(block, body);
+                WriteBlock(block, number, body);
             }
         }
         QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031{\\fonttbl";
@@ -369,19 +429,6 @@ private:
         return int(FColors.size());
     }
 
-    // The number of a numbered paragraph: its place in its list, after the numbers of the lists that list
-    // goes on from.
-    int NumberOf(QTextList* list, const QTextBlock& block)
-    {
-        auto base = FListBase.constFind(list);
-        if (base == FListBase.constEnd()) {
-            const bool goesOn = list->format().boolProperty(ListContinuesProperty) && FLastList;
-            base = FListBase.insert(list, goesOn ? FListBase.value(FLastList) + FLastList->count() : 0);
-        }
-        FLastList = list;
-        return *base + list->itemNumber(block) + 1;
-    }
-
     // The words of a paragraph format after \\pard: alignment, indents, tab stops.
     QByteArray ParagraphWords(const QTextBlockFormat& f)
     {
@@ -418,27 +465,29 @@ private:
         return out;
     }
 
-    void WriteBlock(const QTextBlock& block, QByteArray& out)
+    // A paragraph with Number, its place in its list if it is a numbered item.
+    void WriteBlock(const QTextBlock& block, int Number, QByteArray& out)
     {
         out += "\\pard";
-        auto listOf = FLists.constFind(block.blockFormatIndex());
-        if (listOf == FLists.constEnd())
-            listOf = FLists.insert(block.blockFormatIndex(), block.textList());
-        if (QTextList* list = *listOf) {
-            auto style = FNumbered.constFind(list);
-            if (style == FNumbered.constEnd())
-                style = FNumbered.insert(list, list->format().style() == QTextListFormat::ListDecimal);
-            const bool numbered = *style;
-            // Finding a block's character format searches the document: once per paragraph.
-            const int charFormat = block.charFormatIndex();
+        auto kind = FKinds.constFind(block.blockFormatIndex());
+        if (kind == FKinds.constEnd())
+            kind = FKinds.insert(block.blockFormatIndex(), ItemKind(block));
+        const QTextBlock::iterator runs = block.begin();
+        if (*kind != ItemNone) {
+            const bool numbered = *kind == ItemNumbered;
+            // The mark in the font of the paragraph's first character, as the editor shows it; an empty
+            // paragraph's own.
+            const QTextFragment firstRun = runs.atEnd() ? QTextFragment() : runs.fragment();
+            const int charFormat = firstRun.isValid() ? firstRun.charFormatIndex() : block.charFormatIndex();
             auto font = FBlockFonts.constFind(charFormat);
             if (font == FBlockFonts.constEnd())
-                font = FBlockFonts.insert(charFormat, FontIndex(block.charFormat()));
+                font = FBlockFonts.insert(charFormat, FontIndex(firstRun.isValid() ? firstRun.charFormat()
+                                                                                   : block.charFormat()));
             out += "{\\pntext\\f";
             out += QByteArray::number(*font);
             out += ' ';
             if (numbered) {
-                out += QByteArray::number(NumberOf(list, block));
+                out += QByteArray::number(Number);
                 out += '.';
             } else {
                 out += "\\'b7";
@@ -450,15 +499,15 @@ private:
         if (words == FParagraphWords.constEnd())
             words = FParagraphWords.insert(block.blockFormatIndex(), ParagraphWords(block.blockFormat()));
         out += *words;
-        WriteRuns(block, out, true);
+        WriteRuns(block, runs, out, true);
     }
 
-    // The runs of Block; an empty paragraph (Empty) keeps its font and size. Each run opens with a control
-    // word, so no delimiter is needed before it.
-    void WriteRuns(const QTextBlock& block, QByteArray& out, bool Empty)
+    // The runs of Block from Runs on; an empty paragraph (Empty) keeps its font and size. Each run opens
+    // with a control word, so no delimiter is needed before it.
+    void WriteRuns(const QTextBlock& block, QTextBlock::iterator Runs, QByteArray& out, bool Empty)
     {
         bool any = false;
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
+        for (auto it = Runs; !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (fragment.isValid()) {
                 WriteRun(HeadAt(fragment.charFormatIndex(), [&] { return fragment.charFormat(); }), fragment.text(), out);
@@ -577,11 +626,9 @@ private:
     QHash<int, TRunHead> FHeads;
     QHash<int, QByteArray> FParagraphWords;
     QHash<int, bool> FContinues;
-    QHash<int, QTextList*> FLists;  // the list of a paragraph, by the block's format (which names it)
+    QHash<int, TItemKind> FKinds; // what a paragraph is in a list, by the block's format (which names it)
     QHash<int, int> FBlockFonts; // font of a paragraph's mark, by the block's character format
-    QHash<const QTextList*, int> FListBase;
-    QHash<const QTextList*, bool> FNumbered; // whether a list is numbered, by the list
-    const QTextList* FLastList = nullptr;
+    TItemCounter FNumbers;
     int FLastColor = 0;
     int FLastHighlight = 0;
 };

@@ -6,6 +6,10 @@
 #include <QString>
 #include <QTextFormat>
 
+#include <QHash>
+#include <QList>
+
+class QTextBlock;
 class QTextCursor;
 class QTextDocument;
 
@@ -20,8 +24,9 @@ constexpr int TabLeadersProperty = QTextFormat::UserProperty + 3; // QList<int>,
 // (every format looked up through all of them); the name as a string of its own tells them apart. It is
 // also the name written back where the editor shows another face (below).
 constexpr int FaceNameProperty = QTextFormat::UserProperty + 4;
-// bool, on lists: the list goes on with the numbers of the list before it (a long list read in parts).
-constexpr int ListContinuesProperty = QTextFormat::UserProperty + 5;
+// int, on blocks: the paragraph is an item of a list past the items a list of Qt's holds (ListWholeItems),
+// numbered on from the paragraph before it: ItemNumbered or ItemBulleted. The editor draws its mark.
+constexpr int ListItemProperty = QTextFormat::UserProperty + 5;
 // bool, on blocks: the block goes on with the paragraph of the block before it (a long paragraph read in
 // parts, each laid out on its own). It carries the format of the paragraph's first block; the written text
 // joins the parts into one paragraph.
@@ -33,10 +38,10 @@ constexpr int ParagraphContinuesProperty = QTextFormat::UserProperty + 6;
 constexpr int32_t MaxFormatChangesPerParagraph = 1000;
 // Changes of format in the whole text; past them each paragraph keeps the format it starts with.
 constexpr int32_t MaxFormatChanges = 20000;
-// Items of one list: a longer list goes on as lists of ListPartItems items each (a list re-counts all of
-// its items whenever one joins it). The written text numbers the parts on as one list.
+// Items of one list of Qt's (a list re-counts all of its items whenever one joins it, and the layout looks
+// each list up again for every paragraph it moves): a longer list goes on in paragraphs that are items by
+// ListItemProperty. The written text numbers them on as one list.
 constexpr int32_t ListWholeItems = 500;
-constexpr int32_t ListPartItems = 10;
 // Characters of one block: a longer paragraph goes on in further blocks, each split after the first space
 // past this count (without a space within as many characters more, right there), so that a key lays out
 // one part and not the whole paragraph.
@@ -45,6 +50,43 @@ constexpr int32_t ParagraphPartChars = 10000;
 // further faces show in Arial, as the drawing draws them, and are written back under their own names:
 // the face a character format names is its FaceNameProperty, else its first family; empty for neither.
 QString FaceName(const QTextCharFormat& Format);
+
+// What a paragraph is in a list: its list's kind, or its ListItemProperty; a further part of a paragraph is
+// no item.
+enum TItemKind { ItemNone = 0, ItemNumbered = 1, ItemBulleted = 2 };
+TItemKind ItemKind(const QTextBlock& Block);
+
+// The numbers of a document's numbered items, as written and shown, counted block by block in order: an
+// item of a list of Qt's has its place in its list; an item by ListItemProperty the number of the
+// paragraph before it plus one (1 after a paragraph that is no numbered item); any other block 0, a further
+// part of a paragraph its paragraph's.
+class TItemCounter {
+public:
+    // The number of Block, the block after the one counted before (the first block for the first).
+    int Next(const QTextBlock& Block);
+    // The next block counts on from Before.
+    void Restart(int Before);
+
+private:
+    QHash<int, int> FKinds; // what a block is, by its format
+    int FLast = 0;
+};
+
+// The numbers of a document's numbered items (TItemCounter) for blocks asked in any order: kept for the
+// blocks counted, from the first block on, so that asking block by block costs one step each; Changed drops
+// what a change from a block on makes stale.
+class TItemNumbers {
+public:
+    explicit TItemNumbers(const QTextDocument* Document) : FDocument(Document) {}
+    // The number of Block; 0 for a block that is no numbered item.
+    int NumberOf(const QTextBlock& Block);
+    void Changed(int FirstBlock);
+
+private:
+    const QTextDocument* FDocument;
+    TItemCounter FCounter;
+    QList<int> FNumbers; // by block number
+};
 
 // The cursor's selection widened to the whole paragraphs it touches, all their parts.
 QTextCursor WholeParagraphs(QTextCursor Cursor);

@@ -8,7 +8,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QAbstractTextDocumentLayout>
 #include <QMenu>
+#include <QScrollBar>
+#include <QTextList>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -427,4 +430,138 @@ TEST(MyRichEdit, LongParagraphInPartsWritesBackExact)
         EXPECT_TRUE(undone.Text == original.Text);
         EXPECT_TRUE(undone.Bold == original.Bold);
     }
+}
+
+namespace {
+
+// The marks of the written text's paragraphs: "1.", "·" or empty.
+QStringList WrittenMarks(TMyRichEdit& Edit)
+{
+    QStringList marks;
+    const auto written = ReadRtfDocument(Edit.FormatedText());
+    if (!written)
+        return marks;
+    for (const auto& para : written->Paragraphs)
+        marks << para->BulletText.trimmed();
+    // The paragraph mark that ends the text opens no paragraph of its own.
+    const auto& last = written->Paragraphs.back()->Runs;
+    if (marks.size() > 1 && std::all_of(last.begin(), last.end(), [](const auto& run) { return run->Text.isEmpty(); }))
+        marks.removeLast();
+    return marks;
+}
+
+// Count items indented by half an inch, numbered or with bullets.
+QByteArray ListItems(int Count, bool Numbered)
+{
+    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Sans;}}\\f0\\fs20 ";
+    for (int k = 1; k <= Count; ++k)
+        rtf += "\\pard\\li720{\\pntext " + (Numbered ? QByteArray::number(k) + '.' : QByteArray("\\'b7")) +
+               "\\tab}Punkt " + QByteArray::number(k) + "\\par ";
+    return rtf + "\\pard Ende}";
+}
+
+} // namespace
+
+// Past the items a list of Qt's takes, a long list goes on in items of their own: the editor draws their
+// numbers as Qt draws those of its lists, pixel for pixel, and they stay items through the edits.
+TEST(MyRichEdit, ListItemsPastAListOfQtsShowAndEditAsItems)
+{
+    const int items = RichEditRtf::ListWholeItems + 8;
+    TMyRichEdit own;
+    for (const bool numbered : {false, true}) {
+        SCOPED_TRACE(numbered ? "numbers" : "bullets");
+        const QByteArray rtf = ListItems(items, numbered);
+        // The same text twice, the second with every item in the list of Qt's.
+        TMyRichEdit qts;
+        for (TMyRichEdit* edit : {&own, &qts}) {
+            edit->resize(300, 200);
+            edit->setCursorWidth(0);
+            edit->show();
+            edit->SetFormatedText(rtf);
+        }
+        QTextList* list = qts.document()->begin().textList();
+        ASSERT_TRUE(list);
+        for (QTextBlock b = qts.document()->findBlockByNumber(RichEditRtf::ListWholeItems); b.blockNumber() < items;
+             b = b.next()) {
+            ASSERT_EQ(b.textList(), nullptr);
+            QTextBlockFormat f = b.blockFormat();
+            f.clearProperty(RichEditRtf::ListItemProperty);
+            f.setIndent(f.indent() - list->format().indent());
+            QTextCursor(b).setBlockFormat(f);
+            list->add(b);
+        }
+        for (TMyRichEdit* edit : {&own, &qts}) {
+            QApplication::processEvents();
+            edit->verticalScrollBar()->setValue(int(edit->document()->documentLayout()->blockBoundingRect(
+                edit->document()->findBlockByNumber(items - 6)).top()));
+            QApplication::processEvents();
+        }
+        const QImage shown = own.viewport()->grab().toImage();
+        const QImage expected = qts.viewport()->grab().toImage();
+        ASSERT_EQ(shown.size(), expected.size());
+        // Ink left of the text, where the marks stand (the text starts at half an inch and the list's indent).
+        int ink = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < 80; ++x)
+                ink += qGray(shown.pixel(x, y)) < 128;
+        EXPECT_GT(ink, 20) << "no marks drawn";
+        EXPECT_TRUE(shown == expected) << "the marks differ from those of a list of Qt's";
+    }
+
+    // The paragraph says it is numbered; Enter in an item makes an item, and the numbers run on.
+    own.SetSelStart(own.document()->findBlockByNumber(items - 3).position() + 5);
+    EXPECT_EQ(own.Paragraph()->Numbering(), nusNumbers);
+    own.setFocus();
+    Key(&own, Qt::Key_End);
+    Key(&own, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    Type(&own, QStringLiteral("neu"));
+    QStringList marks = WrittenMarks(own);
+    ASSERT_EQ(marks.size(), items + 2);
+    for (int k = 1; k <= items + 1; ++k)
+        ASSERT_EQ(marks[k - 1], QString::number(k) + u'.') << k;
+    EXPECT_EQ(marks[items + 1], QString());
+
+    // Backspace at an item's start takes it out of the list, as in a list of Qt's; the next starts anew.
+    own.SetSelStart(own.document()->findBlockByNumber(items - 4).position());
+    Key(&own, Qt::Key_Backspace);
+    EXPECT_EQ(own.document()->findBlockByNumber(items - 4).text(), QStringLiteral("Punkt %1").arg(items - 3));
+    EXPECT_EQ(own.Paragraph()->Numbering(), nusNone);
+    marks = WrittenMarks(own);
+    EXPECT_EQ(marks[items - 5], QString::number(items - 4) + u'.');
+    EXPECT_EQ(marks[items - 4], QString());
+    EXPECT_EQ(marks[items - 3], QStringLiteral("1."));
+    // Undone, it is an item again.
+    own.Undo();
+    EXPECT_EQ(WrittenMarks(own)[items - 4], QString::number(items - 3) + u'.');
+}
+
+// Numbers set on more paragraphs than a list of Qt's takes: the further ones become items of their own, set
+// and taken off in one step each.
+TEST(MyRichEdit, NumbersSetOnManyParagraphs)
+{
+    const int paragraphs = RichEditRtf::ListWholeItems + 100;
+    QByteArray rtf = "{\\rtf1\\ansi ";
+    for (int k = 1; k <= paragraphs; ++k)
+        rtf += "Zeile " + QByteArray::number(k) + "\\par ";
+    TMyRichEdit edit;
+    edit.show();
+    edit.SetFormatedText(rtf + "Ende}");
+    edit.selectAll();
+    edit.Paragraph()->SetNumbering(nusNumbers);
+    QStringList marks = WrittenMarks(edit);
+    ASSERT_EQ(marks.size(), paragraphs + 1);
+    for (int k = 1; k <= paragraphs + 1; ++k)
+        ASSERT_EQ(marks[k - 1], QString::number(k) + u'.') << k;
+    EXPECT_EQ(edit.document()->begin().textList()->count(), RichEditRtf::ListWholeItems);
+    edit.SetSelStart(edit.document()->lastBlock().position());
+    EXPECT_EQ(edit.Paragraph()->Numbering(), nusNumbers);
+
+    edit.selectAll();
+    edit.Paragraph()->SetNumbering(nusBullet);
+    EXPECT_EQ(WrittenMarks(edit).count(QString(QChar(0xB7))), paragraphs + 1);
+    edit.selectAll();
+    edit.Paragraph()->SetNumbering(nusNone);
+    EXPECT_EQ(WrittenMarks(edit).count(QString()), paragraphs + 1);
+    edit.Undo();
+    EXPECT_EQ(WrittenMarks(edit).count(QString(QChar(0xB7))), paragraphs + 1);
 }

@@ -234,32 +234,44 @@ TEST(RichEditRtf, FormatChangesPastTheBoundKeepTheTextInTheLastFormat)
     EXPECT_EQ(back.toPlainText(), doc.toPlainText());
 }
 
-// A list longer than one list holds is read in parts; written back, its numbers run on through all parts,
-// and a list after an interruption starts again at 1.
-TEST(RichEditRtf, LongListsReadInPartsAreNumberedOnWhenWritten)
+// A list longer than a list of Qt's holds goes on in paragraphs that are items of their own; written back,
+// its numbers run on through them, and a list after an interruption starts again at 1. Bullets alike.
+TEST(RichEditRtf, LongListsGoOnPastTheListAndAreNumberedOnWhenWritten)
 {
-    const int items = RichEditRtf::ListWholeItems + 3 * RichEditRtf::ListPartItems + 7;
+    const int items = RichEditRtf::ListWholeItems + 37;
     QByteArray rtf = "{\\rtf1\\ansi ";
     for (int k = 1; k <= items; ++k)
         rtf += "{\\pntext " + QByteArray::number(k) + ".\\tab}Punkt\\par ";
-    rtf += "\\pard Mitte\\par {\\pntext 1.\\tab}neu\\par {\\pntext 2.\\tab}neu\\par}";
+    rtf += "\\pard Mitte\\par {\\pntext 1.\\tab}neu\\par {\\pntext 2.\\tab}neu\\par ";
+    for (int k = 0; k < RichEditRtf::ListWholeItems + 2; ++k)
+        rtf += "{\\pntext \\'b7\\tab}Punkt\\par ";
+    rtf += "\\pard Ende}";
     QTextDocument doc;
     ASSERT_TRUE(RichEditRtf::ReadRtf(rtf, &doc));
-    ASSERT_EQ(doc.blockCount(), items + 3);
+    const int bullets = RichEditRtf::ListWholeItems + 2;
+    ASSERT_EQ(doc.blockCount(), items + 3 + bullets + 1);
     EXPECT_EQ(doc.begin().textList()->count(), RichEditRtf::ListWholeItems);
-    for (QTextBlock b = doc.begin(); b.blockNumber() < items; b = b.next())
-        ASSERT_TRUE(b.textList() && b.textList()->format().style() == QTextListFormat::ListDecimal) << b.blockNumber();
+    for (QTextBlock b = doc.begin(); b.blockNumber() < items; b = b.next()) {
+        ASSERT_EQ(RichEditRtf::ItemKind(b), RichEditRtf::ItemNumbered) << b.blockNumber();
+        ASSERT_EQ(b.textList() != nullptr, b.blockNumber() < RichEditRtf::ListWholeItems) << b.blockNumber();
+    }
+    EXPECT_EQ(RichEditRtf::ItemKind(doc.findBlockByNumber(items)), RichEditRtf::ItemNone);
+    EXPECT_EQ(RichEditRtf::ItemKind(doc.findBlockByNumber(items + 3 + bullets - 1)), RichEditRtf::ItemBulleted);
+    EXPECT_EQ(doc.findBlockByNumber(items + 3 + bullets - 1).textList(), nullptr);
 
     const auto written = ReadRtfDocument(RichEditRtf::WriteRtf(&doc));
     ASSERT_TRUE(written);
     QStringList marks;
     for (const auto& para : written->Paragraphs)
-        marks << para->BulletText;
+        marks << para->BulletText.trimmed();
     for (int k = 1; k <= items; ++k)
         ASSERT_EQ(marks[k - 1], QString::number(k) + u'.') << k;
     EXPECT_EQ(marks[items], QString());
     EXPECT_EQ(marks[items + 1], QStringLiteral("1."));
     EXPECT_EQ(marks[items + 2], QStringLiteral("2."));
+    for (int k = 0; k < bullets; ++k)
+        ASSERT_EQ(marks[items + 3 + k], QString(QChar(0xB7))) << k;
+    EXPECT_EQ(marks[items + 3 + bullets], QString());
 }
 
 // More faces than the drawing looks up: the further ones show in Arial, as the label draws them, and are

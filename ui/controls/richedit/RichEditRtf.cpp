@@ -277,11 +277,29 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* document)
         }
         return charFormat;
     };
+    // A row of paragraphs in the format of the block before them, each of one run in the character format
+    // that block was made with, goes in as one text with paragraph separators: Qt makes their blocks in
+    // that format, and a third quicker than one by one.
+    QString row; // each paragraph after its separator
+    QTextBlockFormat lastFormat; // the block the cursor is in, as made, and its character format
+    QTextCharFormat lastCharFormat;
+    bool lastWhole = false; // in one block, not in parts
+    const auto insertRow = [&] {
+        if (!row.isEmpty())
+            cursor.insertText(row, lastCharFormat);
+        row.clear();
+    };
     for (auto& para : doc->Paragraphs) {
         const bool newFormat = !madeFor || !SameParagraphFormat(*para, *madeFor);
         if (newFormat)
             blockFormat = BlockFormatOf(*para);
         const QTextCharFormat startFormat = charFormatOf(*para->Runs.front());
+        const auto done = [&] {
+            if (newFormat)
+                madeFor = std::move(para);
+            else
+                para.reset();
+        };
         // A paragraph that goes on with the list before it names the list in its format as it is made,
         // which saves changing the format of the block made; past the items the list takes, the format
         // makes it an item of its own.
@@ -296,6 +314,28 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* document)
             madeFormat.setProperty(ListItemProperty, numbered ? ItemNumbered : ItemBulleted);
             madeFormat.setIndent(madeFormat.indent() + list->format().indent());
         }
+        qsizetype length = 0;
+        bool oneRun = true;
+        for (const auto& run : para->Runs) {
+            length += run->Text.size();
+            oneRun = oneRun && (run->Text.isEmpty() || SameFormat(*run, *para->Runs.front()));
+        }
+        if (!first && !joins && (para->BulletText.isEmpty() || goesOn) && oneRun && length < ParagraphPartChars &&
+            lastWhole && madeFormat == lastFormat && startFormat == lastCharFormat) {
+            row += QChar::ParagraphSeparator;
+            const qsizetype from = row.size();
+            for (const auto& run : para->Runs)
+                row += run->Text;
+            std::replace(row.begin() + from, row.end(), QChar(u'\n'), QChar(QChar::LineSeparator));
+            if (para->BulletText.isEmpty())
+                list = nullptr;
+            done();
+            continue;
+        }
+        insertRow();
+        lastFormat = madeFormat;
+        lastCharFormat = startFormat;
+        lastWhole = true;
         if (first) {
             cursor.setBlockFormat(madeFormat);
             cursor.setBlockCharFormat(startFormat);
@@ -328,6 +368,7 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* document)
                 part.setProperty(ParagraphContinuesProperty, true);
                 cursor.insertBlock(part, format);
                 partChars = 0;
+                lastWhole = false;
             }
             cursor.insertText(from ? text.mid(from) : text, format);
             partChars += text.size() - from;
@@ -348,11 +389,9 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* document)
             text += run->Text;
         }
         flush();
-        if (newFormat)
-            madeFor = std::move(para);
-        else
-            para.reset();
+        done();
     }
+    insertRow();
     cursor.endEditBlock();
     return true;
 }

@@ -23,6 +23,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
+#include <QTextList>
 
 #include <cmath>
 
@@ -480,28 +481,67 @@ void TCustomRichEdit2::PaintListItems(const QRect& Area)
     }
 }
 
+namespace {
+
+// The program's own text on the clipboard, RTF as the control writes it: what Qt's HTML would lose (the
+// items of a long list that are items by a property of ours) comes back from it.
+const QString OwnTextFormat = QStringLiteral("application/x-tagora-richtext");
+
+} // namespace
+
 void TCustomRichEdit2::insertFromMimeData(const QMimeData* source)
 {
     if (ProtectRefuses(SelStart(), SelStart() + SelLength()))
         return;
     const int first = document()->findBlock(SelStart()).blockNumber();
-    QTextEdit::insertFromMimeData(source);
+    QTextDocument own;
+    if (acceptRichText() && source->hasFormat(OwnTextFormat) && RichEditRtf::ReadRtf(source->data(OwnTextFormat), &own)) {
+        // A first paragraph that is a list item comes as a paragraph of its own, as Qt pastes its lists:
+        // pasted text goes into the paragraph at the cursor in that paragraph's format.
+        if (RichEditRtf::ItemKind(own.begin()) != RichEditRtf::ItemNone)
+            QTextCursor(&own).insertBlock();
+        QTextCursor cursor = textCursor();
+        cursor.insertFragment(QTextDocumentFragment(&own));
+        setTextCursor(cursor);
+    } else {
+        QTextEdit::insertFromMimeData(source);
+    }
     RichEditRtf::OwnParagraphs(textCursor(), first);
 }
 
 QMimeData* TCustomRichEdit2::createMimeDataFromSelection() const
 {
     const QTextCursor cursor = textCursor();
+    const QTextBlock firstBlock = document()->findBlock(cursor.selectionStart());
     const int last = document()->findBlock(cursor.selectionEnd()).blockNumber();
     bool parts = false;
-    for (QTextBlock b = document()->findBlock(cursor.selectionStart()).next(); b.isValid() && b.blockNumber() <= last;
-         b = b.next())
-        parts = parts || b.blockFormat().boolProperty(RichEditRtf::ParagraphContinuesProperty);
-    if (!parts)
+    bool ownItems = false;
+    for (QTextBlock b = firstBlock; b.isValid() && b.blockNumber() <= last; b = b.next()) {
+        const QTextBlockFormat format = b.blockFormat();
+        parts = parts || (b != firstBlock && format.boolProperty(RichEditRtf::ParagraphContinuesProperty));
+        ownItems = ownItems || format.hasProperty(RichEditRtf::ListItemProperty);
+    }
+    if (!parts && !ownItems)
         return QTextEdit::createMimeDataFromSelection();
-    // The parts of a long paragraph joined again, so that what is pasted has no paragraph break there.
     QTextDocument joined;
     QTextCursor(&joined).insertFragment(cursor.selection());
+    if (cursor.selectionStart() == firstBlock.position()) {
+        // The first paragraph's text went into the empty block, not its format: that of the whole
+        // paragraph, an item of its list as an item of its own.
+        QTextBlockFormat format = firstBlock.blockFormat();
+        format.clearProperty(RichEditRtf::ParagraphContinuesProperty);
+        if (const QTextList* list = firstBlock.textList()) {
+            format.setObjectIndex(-1);
+            format.setIndent(format.indent() + list->format().indent());
+        }
+        if (const RichEditRtf::TItemKind kind = RichEditRtf::ItemKind(firstBlock))
+            format.setProperty(RichEditRtf::ListItemProperty, kind);
+        QTextCursor(&joined).setBlockFormat(format);
+    }
+    auto* data = new QMimeData;
+    if (ownItems)
+        data->setData(OwnTextFormat, RichEditRtf::WriteRtf(&joined));
+    // The parts of a long paragraph joined again, so that what is pasted has no paragraph break there.
     for (QTextBlock b = joined.lastBlock(); b.isValid() && b != joined.firstBlock();) {
         const QTextBlock before = b.previous();
         if (b.blockFormat().boolProperty(RichEditRtf::ParagraphContinuesProperty)) {
@@ -511,7 +551,6 @@ QMimeData* TCustomRichEdit2::createMimeDataFromSelection() const
         }
         b = before;
     }
-    auto* data = new QMimeData;
     data->setHtml(joined.toHtml());
     data->setText(joined.toPlainText());
     return data;

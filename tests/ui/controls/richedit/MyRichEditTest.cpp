@@ -533,6 +533,17 @@ TEST(MyRichEdit, ListItemsPastAListOfQtsShowAndEditAsItems)
     // Undone, it is an item again.
     own.Undo();
     EXPECT_EQ(WrittenMarks(own)[items - 4], QString::number(items - 3) + u'.');
+
+    // Copied and pasted after the text, two such items are a list of their own, as Qt pastes its lists.
+    own.SetSelStart(own.document()->findBlockByNumber(items - 3).position());
+    own.SetSelLength(own.document()->findBlockByNumber(items - 1).position() - own.SelStart() - 1);
+    own.CopyToClipboard();
+    own.SetSelStart(own.document()->characterCount() - 1);
+    Key(&own, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    own.PasteFromClipboard();
+    marks = WrittenMarks(own);
+    EXPECT_EQ(marks.mid(items + 1), (QStringList{QString(), QString(), QStringLiteral("1."), QStringLiteral("2.")}));
+    EXPECT_EQ(own.document()->lastBlock().text(), QStringLiteral("neu"));
 }
 
 // Numbers set on more paragraphs than a list of Qt's takes: the further ones become items of their own, set

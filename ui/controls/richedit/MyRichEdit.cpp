@@ -403,6 +403,7 @@ void TCustomRichEdit2::keyPressEvent(QKeyEvent* event)
         // As for an item of a list of Qt's: the first backspace takes the paragraph out of its list.
         QTextBlockFormat format = cursor.blockFormat();
         format.clearProperty(RichEditRtf::ListItemProperty);
+        format.clearProperty(RichEditRtf::ListIndentProperty);
         textCursor().setBlockFormat(format);
         return;
     }
@@ -533,6 +534,7 @@ QMimeData* TCustomRichEdit2::createMimeDataFromSelection() const
         if (const QTextList* list = firstBlock.textList()) {
             format.setObjectIndex(-1);
             format.setIndent(format.indent() + list->format().indent());
+            format.setProperty(RichEditRtf::ListIndentProperty, list->format().indent());
         }
         if (const RichEditRtf::TItemKind kind = RichEditRtf::ItemKind(firstBlock))
             format.setProperty(RichEditRtf::ListItemProperty, kind);

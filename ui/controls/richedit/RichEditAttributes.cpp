@@ -348,14 +348,21 @@ void TParaAttributes2::SetNumbering(TNumbStyle value)
     int32_t items = 0;
     const QTextBlock last = doc->findBlock(whole.selectionEnd());
     for (QTextBlock b = doc->findBlock(whole.selectionStart()); b.isValid(); b = b.next()) {
-        if (QTextList* old = b.textList())
+        const bool item = value != nusNone && !b.blockFormat().boolProperty(RichEditRtf::ParagraphContinuesProperty);
+        // Taken out of a list, a paragraph keeps the list's indent as its own; going to another list, it
+        // takes that list's instead.
+        if (QTextList* old = b.textList(); old && !item)
             old->remove(b);
         QTextBlockFormat f = b.blockFormat();
+        if (item)
+            f.setIndent(f.indent() - f.intProperty(RichEditRtf::ListIndentProperty));
         f.clearProperty(RichEditRtf::ListItemProperty);
-        const bool item = value != nusNone && !f.boolProperty(RichEditRtf::ParagraphContinuesProperty);
-        if (item && items >= RichEditRtf::ListWholeItems)
+        f.clearProperty(RichEditRtf::ListIndentProperty);
+        if (item && items >= RichEditRtf::ListWholeItems) {
+            f.setObjectIndex(-1);
             f.setProperty(RichEditRtf::ListItemProperty,
                           value == nusNumbers ? RichEditRtf::ItemNumbered : RichEditRtf::ItemBulleted);
+        }
         if (f != b.blockFormat())
             QTextCursor(b).setBlockFormat(f);
         if (item && items < RichEditRtf::ListWholeItems) {

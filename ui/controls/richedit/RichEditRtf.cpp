@@ -313,6 +313,7 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* document)
             // Indented as the list's items are.
             madeFormat.setProperty(ListItemProperty, numbered ? ItemNumbered : ItemBulleted);
             madeFormat.setIndent(madeFormat.indent() + list->format().indent());
+            madeFormat.setProperty(ListIndentProperty, list->format().indent());
         }
         qsizetype length = 0;
         bool oneRun = true;

@@ -27,6 +27,9 @@ constexpr int FaceNameProperty = QTextFormat::UserProperty + 4;
 // int, on blocks: the paragraph is an item of a list past the items a list of Qt's holds (ListWholeItems),
 // numbered on from the paragraph before it: ItemNumbered or ItemBulleted. The editor draws its mark.
 constexpr int ListItemProperty = QTextFormat::UserProperty + 5;
+// int, on such items: the part of the block's indent that is their list's (taken off when the paragraph
+// goes to another list, kept as its own when it leaves the list, as Qt does with its lists).
+constexpr int ListIndentProperty = QTextFormat::UserProperty + 7;
 // bool, on blocks: the block goes on with the paragraph of the block before it (a long paragraph read in
 // parts, each laid out on its own). It carries the format of the paragraph's first block; the written text
 // joins the parts into one paragraph.

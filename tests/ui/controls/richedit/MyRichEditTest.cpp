@@ -570,6 +570,21 @@ TEST(MyRichEdit, NumbersSetOnManyParagraphs)
     edit.selectAll();
     edit.Paragraph()->SetNumbering(nusBullet);
     EXPECT_EQ(WrittenMarks(edit).count(QString(QChar(0xB7))), paragraphs + 1);
+    // Numbers to bullets moves no paragraph, nor do bullets set on a list read from a text.
+    for (const bool read : {false, true}) {
+        if (read) {
+            edit.SetFormatedText(ListItems(RichEditRtf::ListWholeItems + 3, true));
+            edit.selectAll();
+            edit.Paragraph()->SetNumbering(nusBullet);
+        }
+        int indented = 0;
+        for (QTextBlock b = edit.document()->begin(); b.isValid(); b = b.next())
+            indented += b.blockFormat().indent() != 0;
+        EXPECT_EQ(indented, 0) << read;
+    }
+    edit.SetFormatedText(rtf + "Ende}");
+    edit.selectAll();
+    edit.Paragraph()->SetNumbering(nusBullet);
     edit.selectAll();
     edit.Paragraph()->SetNumbering(nusNone);
     EXPECT_EQ(WrittenMarks(edit).count(QString()), paragraphs + 1);

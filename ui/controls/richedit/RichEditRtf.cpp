@@ -12,6 +12,7 @@
 #include <QTextList>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <optional>
 
@@ -508,7 +509,16 @@ private:
     // A paragraph with Number, its place in its list if it is a numbered item.
     void WriteBlock(const QTextBlock& block, int Number, QByteArray& out)
     {
-        out += "\\pard";
+        // A paragraph in the format of the one before it goes on with that one's paragraph words (they hold
+        // over \\par until \\pard); the readers take a paragraph for an item by its mark alone.
+        const bool sameFormat = block.blockFormatIndex() == FLastParagraphFormat;
+        FLastParagraphFormat = block.blockFormatIndex();
+        if (!sameFormat) {
+            out += "\\pard";
+            // The drawing's reader clears the character styles at \\pard.
+            if (const auto head = FHeads.constFind(FLastHead); head != FHeads.constEnd() && head->Styles != " ")
+                FLastHead = -1;
+        }
         auto kind = FKinds.constFind(block.blockFormatIndex());
         if (kind == FKinds.constEnd())
             kind = FKinds.insert(block.blockFormatIndex(), ItemKind(block));
@@ -533,12 +543,17 @@ private:
                 out += "\\'b7";
             }
             out += "\\tab}";
-            out += numbered ? "{\\*\\pn\\pnlvlbody\\pndec}" : "{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}";
+            if (!sameFormat)
+                out += numbered ? "{\\*\\pn\\pnlvlbody\\pndec}" : "{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}";
         }
-        auto words = FParagraphWords.constFind(block.blockFormatIndex());
-        if (words == FParagraphWords.constEnd())
-            words = FParagraphWords.insert(block.blockFormatIndex(), ParagraphWords(block.blockFormat()));
-        out += *words;
+        if (!sameFormat) {
+            auto words = FParagraphWords.constFind(block.blockFormatIndex());
+            if (words == FParagraphWords.constEnd())
+                words = FParagraphWords.insert(block.blockFormatIndex(), ParagraphWords(block.blockFormat()));
+            out += *words;
+        }
+        // A run that writes no control word of its own needs a delimiter after one written here.
+        FDelimit = !out.isEmpty() && (std::isalnum(uchar(out.back())) != 0);
         WriteRuns(block, runs, out, true);
     }
 
@@ -550,12 +565,12 @@ private:
         for (auto it = Runs; !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (fragment.isValid()) {
-                WriteRun(HeadAt(fragment.charFormatIndex(), [&] { return fragment.charFormat(); }), fragment.text(), out);
+                WriteRun(fragment.charFormatIndex(), [&] { return fragment.charFormat(); }, fragment.text(), out);
                 any = true;
             }
         }
         if (!any && Empty)
-            WriteRun(HeadAt(block.charFormatIndex(), [&] { return block.charFormat(); }), QString(), out);
+            WriteRun(block.charFormatIndex(), [&] { return block.charFormat(); }, QString(), out);
     }
 
     // What a run of one format writes around its colours; the table entries it names are made at its first use.
@@ -608,17 +623,28 @@ private:
         return *head;
     }
 
-    void WriteRun(const TRunHead& head, const QString& text, QByteArray& out)
+    // A run of the document's character format at Index (Format gives it). Its head is left out where the
+    // run before it left the same format in effect.
+    template <class TFormat>
+    void WriteRun(int Index, TFormat Format, const QString& text, QByteArray& out)
     {
-        out += head.Words;
-        // The reader keeps colours over \plain, so a run back to the automatic colour says so.
-        if (head.Color != FLastColor)
-            out += "\\cf" + QByteArray::number(head.Color);
-        if (head.Highlight != FLastHighlight)
-            out += "\\highlight" + QByteArray::number(head.Highlight);
-        FLastColor = head.Color;
-        FLastHighlight = head.Highlight;
-        out += head.Styles;
+        if (Index == FLastHead) {
+            if (!text.isEmpty() && FDelimit)
+                out += ' ';
+        } else {
+            const TRunHead& head = HeadAt(Index, Format);
+            out += head.Words;
+            // The reader keeps colours over \\plain, so a run back to the automatic colour says so.
+            if (head.Color != FLastColor)
+                out += "\\cf" + QByteArray::number(head.Color);
+            if (head.Highlight != FLastHighlight)
+                out += "\\highlight" + QByteArray::number(head.Highlight);
+            FLastColor = head.Color;
+            FLastHighlight = head.Highlight;
+            out += head.Styles;
+            FLastHead = Index;
+        }
+        FDelimit = false;
         Encode(text, out);
     }
 
@@ -671,6 +697,9 @@ private:
     TItemCounter FNumbers;
     int FLastColor = 0;
     int FLastHighlight = 0;
+    int FLastHead = -1;            // the character format whose head is in effect
+    int FLastParagraphFormat = -1; // the block format whose paragraph words are in effect
+    bool FDelimit = false;         // the text written ends with a control word
 };
 
 } // namespace

@@ -311,3 +311,49 @@ TEST(RichEditRtf, FacesAndColoursPastTheLookupsComeBackByName)
             << k;
     }
 }
+
+// Paragraphs in the format of the one before them go on with its words, and runs in the format in effect
+// write no head: both readers still see each paragraph's alignment and each run's styles.
+TEST(RichEditRtf, WordsInEffectAreNotWrittenAgain)
+{
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    c.insertText(QStringLiteral("eins"), bold);
+    c.insertBlock(QTextBlockFormat(), bold);
+    c.insertText(QStringLiteral("zwei"), bold);
+    c.insertBlock(centred, bold);
+    c.insertText(QStringLiteral("drei"), bold);
+    c.insertBlock(centred, QTextCharFormat());
+    c.insertText(QStringLiteral("vier"), QTextCharFormat());
+    c.insertBlock(centred, QTextCharFormat());
+    c.insertText(QStringLiteral("5 fünf"), QTextCharFormat());
+    for (int k = 0; k < 1000; ++k) {
+        c.insertBlock(centred, QTextCharFormat());
+        c.insertText(QStringLiteral("Zeile"), QTextCharFormat());
+    }
+    const QByteArray rtf = RichEditRtf::WriteRtf(&doc);
+    EXPECT_EQ(rtf.count("\\pard"), 2) << rtf.left(600).constData();
+    EXPECT_LT(rtf.size(), 1000 * 12);
+
+    QTextDocument back;
+    ASSERT_TRUE(RichEditRtf::ReadRtf(rtf, &back));
+    ASSERT_EQ(back.toPlainText().left(27), QStringLiteral("eins\nzwei\ndrei\nvier\n5 fünf\n"));
+    const auto drawn = ReadRtfDocument(rtf);
+    ASSERT_TRUE(drawn);
+    ASSERT_GE(drawn->Paragraphs.size(), 5u);
+    const bool bolds[] = {true, true, true, false, false};
+    const bool centres[] = {false, false, true, true, true};
+    for (int k = 0; k < 5; ++k) {
+        const QTextBlock b = back.findBlockByNumber(k);
+        EXPECT_EQ(b.begin().fragment().charFormat().fontWeight() == QFont::Bold, bolds[k]) << k;
+        EXPECT_EQ(bool(b.blockFormat().alignment() & Qt::AlignHCenter), centres[k]) << k;
+        EXPECT_EQ(bool(drawn->Paragraphs[k]->Runs.back()->Flags & RtfFlag::Bold), bolds[k]) << k;
+        EXPECT_EQ(drawn->Paragraphs[k]->Align, centres[k] ? 2 : 0) << k;
+    }
+    EXPECT_EQ(back.lastBlock().text(), QStringLiteral("Zeile"));
+    EXPECT_EQ(back.blockCount(), 1005);
+}

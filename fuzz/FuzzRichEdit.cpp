@@ -1,5 +1,6 @@
 // RTF into the rich edit of the text dialogs: the whole content set from the input and written back,
-// the selection's character and paragraph formats read, and the input pasted as RTF at a caret.
+// the selection's character and paragraph formats read, numbers set on all of it, the whole copied and
+// pasted at the end, the control painted, and the input pasted as RTF at a caret.
 #include "FuzzSetup.h"
 
 #include "ui/controls/richedit/MyRichEdit.h"
@@ -17,6 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         (void)edit->GetParaFormat();
         (void)edit->SelAttributes();
         (void)edit->Lines()->Count();
+        edit->Paragraph()->SetNumbering(nusNumbers);
+        edit->selectAll();
+        edit->CopyToClipboard();
+        edit->SetSelStart(edit->document()->characterCount() - 1);
+        edit->PasteFromClipboard();
+        (void)edit->grab();
+        (void)edit->FormatedText();
         edit->SetSelStart(1);
         edit->SetSelLength(2);
         edit->SetSelText(QString::fromLatin1(bytes.startsWith("{\\rtf") ? bytes : "{\\rtf1 " + bytes + "}"));

@@ -566,6 +566,30 @@ void TGPImage::DrawTo(QPainter& Painter, const QRectF& Dest, const QRectF& Sourc
                 return;
             }
         }
+        // A picture drawn at less than half its pixels is averaged down to the pixels drawn first. Sampled
+        // at that step, a detail narrower than the step (a thin line, a small mark in a large drawing)
+        // falls between the samples and does not show at all.
+        if (!Pdf && Smooth && S.width() >= 1 && S.height() >= 1) {
+            const QRectF Drawn = Painter.combinedTransform().mapRect(D);
+            const double W = std::ceil(std::round(Drawn.width() * 1024) / 1024);
+            const double H = std::ceil(std::round(Drawn.height() * 1024) / 1024);
+            if (W >= 1 && H >= 1 && 2 * W <= S.width() && 2 * H <= S.height()) {
+                const QRect Area = S.toAlignedRect().intersected(FImage.rect());
+                if (!Area.isEmpty()) {
+                    const double Sx = W / S.width(), Sy = H / S.height();
+                    const QSize Size(std::max(1, int(std::ceil(Area.width() * Sx))),
+                                     std::max(1, int(std::ceil(Area.height() * Sy))));
+                    const QImage Part = Area == FImage.rect() ? FImage : FImage.copy(Area);
+                    const QImage Averaged = Part.scaled(Size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                    const double Ax = double(Size.width()) / Area.width(), Ay = double(Size.height()) / Area.height();
+                    const QRectF From((S.x() - Area.x()) * Ax, (S.y() - Area.y()) * Ay, S.width() * Ax,
+                                      S.height() * Ay);
+                    Painter.drawImage(D, Averaged, From);
+                    Painter.restore();
+                    return;
+                }
+            }
+        }
         const QImage Drawable = DrawablePixels(Pdf);
         // A JPEG file drawn whole with its pixels as decoded goes into a PDF as the file itself.
         if (Pdf && !FJpegSource.isEmpty() && FImage.cacheKey() == FJpegKey && S == QRectF(FImage.rect()))

@@ -223,7 +223,7 @@ int64_t Load(TDocument& Doc, const QString& File, int Loader)
     }
 }
 
-// Why File painted by Loader shows nothing (ImageMagick reads both GIFs alike); null where it shows.
+// Why File painted by Loader shows nothing to the eye; null where it must show.
 const char* NothingToShow(int File, int Loader)
 {
     switch (File) {
@@ -232,8 +232,9 @@ const char* NothingToShow(int File, int Loader)
         // shows the placeholder for a missing picture in its place.
         return Loader == 1 || Loader == 2 || Loader == 3 ? "refused as too large, nothing by design" : nullptr;
     case 2:
-        // The converter draws the square across the middle of the frame (20 to 81 % each way); a tile of
-        // it (3,568 x 2,522 pixels) starts at the area's corner, which shows the tile's empty corner only.
+        // The converter draws the square across the middle of the frame (20 to 81 % each way): in a tile
+        // of 3,567 x 2,523 pixels from (702, 496) on. The tile starts at the area's corner, and the area
+        // (at most 472 x 295 pixels) shows the tile's empty corner only.
         return Loader == 2 || Loader == 3 ? "the area holds the tile's empty corner" : nullptr;
     case 4:
         // 15 opaque pixels (the frame's columns 4 to 6) at the top left of 16,519 x 1,797, fitted into the

@@ -307,7 +307,8 @@ TEST_F(HostileMediaTest, ALargePhotoIsMeasuredTiledAndTakenWithoutCopiesOfItsPix
 // whose one red square of 60 units lies in its top left corner. In a picture field of 40 x 25 mm the
 // square is half a pixel on the screen and a pixel and a half on paper; in a fill picture of that area on
 // the screen, half a pixel. Made into bounded pixels (2,523 x 3,567) and drawn at a thirty-eighth, the
-// square fell between the pixels sampled and nothing showed; the pixels it covers now count.
+// square fell between the pixels sampled and nothing showed: the pixels it covers are averaged into
+// those drawn.
 TEST_F(HostileMediaTest, ASmallPartOfAHugeMetafileShowsInAPictureFieldAndAFillPicture)
 {
     const QString file = Hostile("wmf-frame-8268x11693-square-60-units.wmf");

@@ -41,9 +41,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -86,6 +88,21 @@ struct TDocument {
     std::unique_ptr<TTGALayout> Layout;
 };
 
+// The ink of each resolution a label or a fill picture was painted at, in order: a picture that shows
+// must show at each. (A pattern or a structure tiles in device pixels: a larger area shows more of the
+// tile, not the same picture finer.)
+std::vector<int64_t>& PassInk()
+{
+    static std::vector<int64_t> passes;
+    return passes;
+}
+
+int64_t Pass(int64_t Ink)
+{
+    PassInk().push_back(Ink);
+    return Ink;
+}
+
 // The label painted on the screen (96 dpi, the field's kept picture) and printed (300 dpi, each field
 // painted anew, as on paper); what was painted over the label's background (its top left pixel) at both.
 int64_t PaintBothResolutions(TTGALayout* Layout)
@@ -95,14 +112,14 @@ int64_t PaintBothResolutions(TTGALayout* Layout)
         AnsichtFlags.Printing = dpi > 96;
         const QImage label = PaintedLabel(Layout, dpi).convertToFormat(QImage::Format_ARGB32);
         AnsichtFlags.Printing = false;
-        ink += InkOf(label, label.isNull() ? 0xFFFFFFFFu : label.pixel(0, 0));
+        ink += Pass(InkOf(label, label.isNull() ? 0xFFFFFFFFu : label.pixel(0, 0)));
     }
     return ink;
 }
 
 // Runs Work once per iteration on a fresh document, the converter's kept results forgotten, and reports
 // the peak resident memory, and the ink Work painted (below 0: it paints nothing by design); where
-// MustShow, a run that painted nothing fails.
+// MustShow, a run that painted nothing, or nothing at one of its resolutions, fails.
 void Measured(benchmark::State& State, const std::function<int64_t(TDocument&)>& Work, bool MustShow = true)
 {
     int64_t peak = 0, base = 0, ink = -1;
@@ -113,6 +130,7 @@ void Measured(benchmark::State& State, const std::function<int64_t(TDocument&)>&
         base = StatusBytes("VmRSS:");
         ResetPeakResident();
         State.ResumeTiming();
+        PassInk().clear();
         {
             TDocument doc;
             ink = Work(doc);
@@ -123,8 +141,9 @@ void Measured(benchmark::State& State, const std::function<int64_t(TDocument&)>&
     State.counters["base_MB"] = double(base) / (1 << 20);
     if (ink >= 0)
         State.counters["ink"] = double(ink);
-    if (ink == 0 && MustShow)
-        State.SkipWithError("nothing was painted");
+    const bool emptyPass = std::ranges::find(PassInk(), 0) != PassInk().end();
+    if (MustShow && (ink == 0 || emptyPass))
+        State.SkipWithError(ink == 0 ? "nothing was painted" : "nothing was painted at one resolution");
 }
 
 void BM_OpenLayoutWithMetafileOfHugeFrame(benchmark::State& State)
@@ -176,7 +195,7 @@ int64_t Load(TDocument& Doc, const QString& File, int Loader)
                 g.SetPageScale(0.1f);
                 fill.Fill(&g, TGPRectF{0, 0, 400, 250}, false);
             }
-            ink += InkOf(bitmap.QtImage(), 0);
+            ink += Pass(InkOf(bitmap.QtImage(), 0));
         }
         return ink;
     }

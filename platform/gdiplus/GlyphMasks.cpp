@@ -658,6 +658,11 @@ struct TOutlineMask {
     std::vector<uint32_t> RowStart;
     std::vector<TOutlineRun> Runs;
     std::vector<uint8_t> Alpha;
+    // The small polygon on the grid of 1/64 pixel a shared polygon mask was made of (the key's Grid,
+    // Corners and Rule; no corners for any other mask): a thread's table of these masks keeps their
+    // handles and hashes alone.
+    std::array<int32_t, 10> Grid{};
+    uint8_t Corners = 0, Rule = 0;
     size_t Bytes() const
     {
         return Alpha.size() + Runs.size() * sizeof(TOutlineRun) + RowStart.size() * sizeof(uint32_t) +
@@ -735,7 +740,7 @@ QTransform PhasedLinear(const QTransform& Linear, uint8_t PhaseX, uint8_t PhaseY
 
 // The coverage painted on Image (alpha only), whose top left pixel stands at (Left, Top), as runs of
 // covered pixels.
-TOutlinePtr MaskFromImage(const QImage& Image, int Left, int Top)
+std::shared_ptr<TOutlineMask> MaskFromImage(const QImage& Image, int Left, int Top)
 {
     const int width = Image.width(), height = Image.height();
     auto mask = std::make_shared<TOutlineMask>();
@@ -795,8 +800,9 @@ TOutlinePtr MaskFromImage(const QImage& Image, int Left, int Top)
 // and below a whole pixel, as the painter draws it there; null when too large. With Within, only the
 // part of the mask within those pixels (of the phased transform) is made, with the coverage the whole
 // mask has there.
-TOutlinePtr MakeOutlineMask(const QPainterPath& Area, const QPen* Pen, const QTransform& Linear, uint8_t PhaseX,
-                            uint8_t PhaseY, const std::optional<QRect>& Within = std::nullopt)
+std::shared_ptr<TOutlineMask> MakeOutlineMask(const QPainterPath& Area, const QPen* Pen, const QTransform& Linear,
+                                              uint8_t PhaseX, uint8_t PhaseY,
+                                              const std::optional<QRect>& Within = std::nullopt)
 {
     const QTransform t = PhasedLinear(Linear, PhaseX, PhaseY);
     QRectF b = OutlineReach(Area, Pen, t);
@@ -930,16 +936,20 @@ TOutlinePtr CachedOutlineMask(const TOutlineKey& Key, const TMake& Make)
 }
 
 // A thread's own table of the shared polygon masks it met last, one place for each hash; its
-// entries count from the generation of the shared cache they were found in.
+// entries count from the generation of the shared cache they were found in. An entry holds the
+// key's hash and the mask, which knows its polygon: small enough for a table that holds every shape
+// of a table's cells.
 struct TFrontMask {
-    TOutlineKey Key;
-    TOutlinePtr Mask;
+    size_t Shape = 0;
     uint64_t Generation = 0;
+    TOutlinePtr Mask;
 };
 // Places in sets of FrontMaskWays, one set for each hash: a table of thousands of cells meets its
-// few thousand shapes again at every paint, which a table of one place per hash would partly lose to
-// shapes of the same place. Small masks only, up to FrontMaskMaxBytes.
-constexpr size_t FrontMaskCount = 8192, FrontMaskWays = 4, FrontMaskMaxBytes = 1024;
+// shapes again at every paint, which a table of one place per hash would partly lose to shapes of
+// the same place. A table painted in bands of rows meets all its shapes (some ten thousand: each
+// column's cells at every place within their pixels) in every band, column after column, so the
+// table holds them all. Small masks only, up to FrontMaskMaxBytes besides the mask itself.
+constexpr size_t FrontMaskCount = 32768, FrontMaskWays = 4, FrontMaskMaxBytes = 1024;
 std::atomic<uint64_t> OutlineMaskGeneration{1};
 
 std::array<TFrontMask, FrontMaskCount>& FrontMasks()
@@ -1035,7 +1045,8 @@ TOutlinePtr FindMask(const QPainterPath* Area, const TCorners* Corners, const QP
                 TFrontMask& f = set[w];
                 if (f.Generation != generation || !f.Mask)
                     free = free ? free : &f;
-                else if (f.Key == shared)
+                else if (f.Shape == shared.Shape && f.Mask->Corners == shared.Corners && f.Mask->Rule == shared.Rule &&
+                         f.Mask->Grid == shared.Grid)
                     mask = f.Mask;
             }
             if (!mask) {
@@ -1047,11 +1058,17 @@ TOutlinePtr FindMask(const QPainterPath* Area, const TCorners* Corners, const QP
                     for (int i = 0; i < corners.N; ++i)
                         grid.setElementPositionAt(i, double(shared.Grid[size_t(2 * i)]) / 64,
                                                   double(shared.Grid[size_t(2 * i + 1)]) / 64);
-                    return MakeOutlineMask(grid, nullptr, QTransform(), 0, 0);
+                    std::shared_ptr<TOutlineMask> made = MakeOutlineMask(grid, nullptr, QTransform(), 0, 0);
+                    if (made) {
+                        made->Grid = shared.Grid;
+                        made->Corners = shared.Corners;
+                        made->Rule = shared.Rule;
+                    }
+                    return TOutlinePtr(std::move(made));
                 });
                 // Small masks only: the table must not hold on to much beyond the shared cache's bytes.
-                if (!mask || mask->Bytes() <= FrontMaskMaxBytes)
-                    front = {shared, mask, generation};
+                if (!mask || mask->Bytes() <= FrontMaskMaxBytes + sizeof(TOutlineMask))
+                    front = {shared.Shape, generation, mask};
             }
             if (!mask)
                 return nullptr;

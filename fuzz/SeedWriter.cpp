@@ -704,6 +704,9 @@ TSeeds FieldRecordSeeds()
         all.push_back(doc.Felder.GetItems(i));
     GroupFirst(all, ftFlaeche, ftForm);
     seeds << RecordSeed([&](TWriter* w) { doc.Felder._Write(w); });
+    // A line frame whose pattern elements are far finer than any device shows, as found.
+    seeds << FileBytes(
+        FixturePath(QStringLiteral("hostile/fieldrecords-slow-line-frame-100000-pattern-elements-a-side.rec")));
     return seeds;
 }
 

@@ -10,7 +10,10 @@
 #include "platform/gdiplus/Pen.h"
 #include "platform/rtl/Math.h"
 
+#include <QLineF>
+
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -25,6 +28,21 @@ ARGB SolidColor(const TColorInfo& Info)
 
 // More elements than any label can show: a pattern step too small for the line draws none.
 constexpr int64_t MaxElements = 100000;
+// Elements a line takes at most for each device pixel along it, and however short it is: more are dust
+// no device shows, and each one costs time and memory all the same.
+constexpr double ElementsPerPixel = 4;
+constexpr double LeastElements = 64;
+
+// The most elements a line from the origin to (Dx, Dy) in world units takes on Graphics.
+double ElementLimit(const TMyGraphics* Graphics, float Dx, float Dy)
+{
+    if (!Graphics)
+        return double(MaxElements);
+    const double Pixels = Graphics->WorldToDevice().map(QLineF(0, 0, Dx, Dy)).length();
+    if (!std::isfinite(Pixels))
+        return double(MaxElements);
+    return std::min(double(MaxElements), ElementsPerPixel * Pixels + LeastElements);
+}
 
 void AddPoly(TGPGraphicsPath* Path, std::initializer_list<TGPPointF> Points)
 {
@@ -124,15 +142,15 @@ QString TFeldLinie::CalcFeldName() const
 
 // ---------------------------------------------------------------- pattern elements
 
-void TFeldLinie::AddHorzElements(TGPGraphicsPath* Path, const TGPRectF& P, const TGPRectF& L, TMusterType Muster,
-                                 bool Reverse) const
+bool TFeldLinie::AddHorzElements(TGPGraphicsPath* Path, const TGPRectF& P, const TGPRectF& L, TMusterType Muster,
+                                 bool Reverse, const TMyGraphics* Graphics) const
 {
     const float C = P.Height * float(FMLaenge) / 100, G = P.Height * float(FMAbstand) / 100;
     const float Step = C + G;
     if (!(Step > 0) || !(C > 0) || Muster < mtRechteck || Muster > mtSchraeg2)
-        return;
-    if (double(L.Width) / Step > double(MaxElements))
-        return;
+        return true;
+    if (!(double(L.Width) / Step <= ElementLimit(Graphics, L.Width, 0)))
+        return false;
     const float LRight = L.X + L.Width;
     float X = Reverse ? P.X + P.Width - C : P.X;
     for (;;) {
@@ -164,17 +182,19 @@ void TFeldLinie::AddHorzElements(TGPGraphicsPath* Path, const TGPRectF& P, const
         }
         X += Reverse ? -Step : Step;
     }
+    return true;
 }
 
-void TFeldLinie::AddVertElements(TGPGraphicsPath* Path, const TGPRectF& P, TMusterType Muster, bool Reverse) const
+bool TFeldLinie::AddVertElements(TGPGraphicsPath* Path, const TGPRectF& P, TMusterType Muster, bool Reverse,
+                                 const TMyGraphics* Graphics) const
 {
     const float C = P.Width * float(FMLaenge) / 100, G = P.Width * float(FMAbstand) / 100;
     const float Step = C + G;
     if (!(Step > 0) || !(C > 0) || Muster < mtRechteck || Muster > mtSchraeg2)
-        return;
+        return true;
     const double Count = double(P.Height) / Step;
-    if (!(Count < double(MaxElements)))
-        return;
+    if (!(Count < ElementLimit(Graphics, 0, P.Height)))
+        return false;
     const int64_t N = Round(Count);
     const float Top = P.Y + (P.Height - float(N) * Step) / 2;
     float Y = Reverse ? Top + float(N) * Step - G / 2 - C : Top + G / 2;
@@ -198,6 +218,7 @@ void TFeldLinie::AddVertElements(TGPGraphicsPath* Path, const TGPRectF& P, TMust
         default: break;
         }
     }
+    return true;
 }
 
 // ---------------------------------------------------------------- painting
@@ -233,12 +254,18 @@ void TFeldLinie::PaintSide(TMyGraphics* Graphics, const TGPRectF& O, const TGPRe
         return;
     }
     TGPGraphicsPath Path;
-    if (Vertical)
-        AddVertElements(&Path, P, Muster, Reverse);
-    else
-        AddHorzElements(&Path, P, L, Muster, Reverse);
-    if (Path.GetPointCount() > 0)
+    const bool Elements = Vertical ? AddVertElements(&Path, P, Muster, Reverse, Graphics)
+                                   : AddHorzElements(&Path, P, L, Muster, Reverse, Graphics);
+    if (!Elements) {
+        // Elements too fine to tell apart merge into the band, as light as the share of it they cover.
+        const float Length = float(FMLaenge), Share = std::clamp(Length / (Length + float(FMAbstand)), 0.0f, 1.0f);
+        TColorInfo Mean = FMFuellung;
+        Mean.ciAlpha1 = uint8_t(std::lround(Mean.ciAlpha1 * Share));
+        Mean.ciAlpha2 = uint8_t(std::lround(Mean.ciAlpha2 * Share));
+        FillRectWithColorInfo(Graphics, P, O, Mean);
+    } else if (Path.GetPointCount() > 0) {
         FillPathWithColorInfo(Graphics, &Path, O, FMFuellung);
+    }
 }
 
 void TFeldLinie::PaintHorzLine(TMyGraphics* Graphics, const TGPRectF& OutRect, const TGPRectF& LineRect,

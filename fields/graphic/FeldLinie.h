@@ -49,10 +49,13 @@ public:
                        TMusterType Muster, bool FramePart, bool Reverse) const;
     void PaintVertLine(TMyGraphics* Graphics, const TGPRectF& OutRect, const TGPRectF& LineRect,
                        TMusterType Muster, bool FramePart, bool Reverse) const;
-    // The element outlines of a horizontal (vertical) pattern band P along the line L.
-    void AddHorzElements(TGPGraphicsPath* Path, const TGPRectF& P, const TGPRectF& L, TMusterType Muster,
-                         bool Reverse) const;
-    void AddVertElements(TGPGraphicsPath* Path, const TGPRectF& P, TMusterType Muster, bool Reverse) const;
+    // The element outlines of a horizontal (vertical) pattern band P along the line L. False, and no
+    // outline, when the pattern step is too small for the line: more elements than any label shows, or,
+    // given the Graphics they are for, more than a few for each device pixel along the line.
+    bool AddHorzElements(TGPGraphicsPath* Path, const TGPRectF& P, const TGPRectF& L, TMusterType Muster, bool Reverse,
+                         const TMyGraphics* Graphics = nullptr) const;
+    bool AddVertElements(TGPGraphicsPath* Path, const TGPRectF& P, TMusterType Muster, bool Reverse,
+                         const TMyGraphics* Graphics = nullptr) const;
     void PaintLinie(TMyGraphics* Graphics, const TGPRectF& R) const;
 
     // ---- virtual operations

@@ -1,13 +1,18 @@
 #include "fields/graphic/FeldLinie.h"
 
+#include "../../common/Fixtures.h"
 #include "../../common/StreamBytes.h"
 #include "../../document/TestLayout.h"
 #include "app/ProgramParts.h"
 #include "document/fields/Felder.h"
+#include "document/fields/TGA_Felder.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "platform/gdiplus/GraphicsPath.h"
+#include "platform/gdiplus/Image.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Streams.h"
 
+#include <QFile>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -40,6 +45,17 @@ QImage PaintLinie(const TFeldLinie& Feld, const TGPRectF& R)
     Feld.PaintLinie(&G, R);
     return Img;
 }
+
+// A device of Dpi with the field unit, a tenth of a millimetre.
+struct TDevice {
+    explicit TDevice(float Dpi) : Bitmap(8, 8), Graphics(((void)Bitmap.SetResolution(Dpi, Dpi), &Bitmap))
+    {
+        Graphics.SetPageUnit(UnitMillimeter);
+        Graphics.SetPageScale(0.1f);
+    }
+    TGPBitmap Bitmap;
+    TMyGraphics Graphics;
+};
 
 } // namespace
 
@@ -166,4 +182,71 @@ TEST(FeldLinie, ProgramPartsRegisterItWithTheFieldFactory)
     EXPECT_TRUE(dynamic_cast<TFeldLinie*>(Feld.get()));
     std::unique_ptr<TFeldBasis> Kopie(Klasse->Copy(Feld.get(), 5, 5));
     EXPECT_TRUE(dynamic_cast<TFeldLinie*>(Kopie.get()));
+}
+
+// A frame record a fuzzer made: the line a ten-thousandth of a millimetre thick, its slanted bars as long
+// and as far apart as they are wide, some hundred thousand of them along each side of a 30 mm label. Each
+// paint used to outline them all (on a screen, hundreds of megabytes for a picture of 120 x 80 pixels).
+// For a screen or a printer the pattern takes a few elements for each device pixel along the line at most;
+// finer elements merge into the band, as strong as the share of it they cover.
+TEST(FeldLinie, PatternFinerThanTheDeviceMergesIntoItsBand)
+{
+    RegisterProgramParts();
+    TTestLayout Layout;
+    QFile File(FixturePath(QStringLiteral("hostile/fieldrecords-slow-line-frame-100000-pattern-elements-a-side.rec")));
+    ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+    const QByteArray Bytes = File.readAll();
+    // The record as the field list reads it, the first byte the sub-version.
+    const int32_t Sub = uint8_t(Bytes[0]) % (CurrentSubVersion + 1);
+    TBytesStream Stream(Bytes.mid(1));
+    TReader Reader(&Stream, 1024);
+    Reader.SetVersion(Sub < 17 ? Sub : CurrentFileVersion, Sub);
+    TTGAFelder Felder(nullptr);
+    Felder._Read(&Reader);
+    TFeldLinie* Frame = nullptr;
+    for (int32_t I = 0; I < Felder.Count() && !Frame; ++I)
+        Frame = dynamic_cast<TFeldLinie*>(Felder.GetItems(I));
+    ASSERT_TRUE(Frame);
+    ASSERT_EQ(Frame->LinienType(), ltRahmen);
+    ASSERT_TRUE(Frame->Muster());
+    Frame->UpdateRelRect();
+    const TGPRectF R = Frame->RelRect();
+
+    // The found thickness, and one ten times finer: no outline on a screen or on a fine printer.
+    for (const float Dicke : {Frame->Dicke(), Frame->Dicke() / 10}) {
+        Frame->SetDicke(Dicke);
+        for (const float Dpi : {96.0f, 300.0f, 2400.0f}) {
+            TDevice D(Dpi);
+            TMyGraphics& G = D.Graphics;
+            TGPGraphicsPath H, V;
+            EXPECT_FALSE(Frame->AddHorzElements(&H, {R.X, R.Y, R.Width, Dicke}, {R.X, R.Y, R.Width, Dicke},
+                                                Frame->MusterType(), false, &G));
+            EXPECT_FALSE(Frame->AddVertElements(&V, {R.X, R.Y, Dicke, R.Height}, Frame->MusterType(), false, &G));
+            EXPECT_EQ(H.GetPointCount() + V.GetPointCount(), 0) << Dicke << " at " << Dpi << " dpi";
+        }
+    }
+    // At a thickness of 2 mm the frame's bars are a few millimetres apart and all drawn.
+    Frame->SetDicke(20);
+    TDevice D(96);
+    TMyGraphics& G = D.Graphics;
+    TGPGraphicsPath H;
+    EXPECT_TRUE(
+        Frame->AddHorzElements(&H, {R.X, R.Y, R.Width, 20}, {R.X, R.Y, R.Width, 20}, Frame->MusterType(), false, &G));
+    EXPECT_GT(H.GetPointCount(), 0);
+    Felder.ClearList();
+
+    // Bars a fifth of a pixel apart, covering half the band: the band in half the pattern's colour.
+    TFeldLinie Line(nullptr, nullptr, 0, 0);
+    Line.SetDicke(20);
+    Line.SetHintergrund(false);
+    Line.SetMuster(true);
+    Line.SetMusterType(mtRechteck);
+    Line.SetMusterDicke(50);
+    Line.SetMusterLaenge(1);
+    Line.SetMusterAbstand(1);
+    Line.MFuellung() = TColorInfo{0x0000FF, 255, 0x0000FF, 255, bfColor1, true};
+    const QImage Img = PaintLinie(Line, {0, 0, 200, 100});
+    EXPECT_NEAR(qAlpha(Img.pixel(10 + 100, 10 + 50)), 128, 2);
+    EXPECT_EQ(qRgb(255, 0, 0), Img.pixel(10 + 100, 10 + 50) | 0xFF000000);
+    EXPECT_EQ(qAlpha(Img.pixel(10 + 100, 10 + 43)), 0);
 }

@@ -871,6 +871,8 @@ TSeeds ThumbnailSeeds()
         seeds << kinds[i] + pictures[qsizetype(i)];
     for (const QByteArray& layout : HostilePreviewLayouts())
         seeds << char(0) + layout;
+    // An EMF whose frame is 25.4 mm wide and 1,552 km tall, as found.
+    seeds << char(6) + FileBytes(FixturePath(QStringLiteral("hostile/thumbnails-slow-emf-frame-25mm-by-1552km.emf")));
     return seeds;
 }
 

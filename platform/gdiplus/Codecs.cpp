@@ -845,9 +845,10 @@ QSize MetafileRasterSize(double Width, double Height)
 {
     const double W = std::isfinite(Width) ? std::clamp(Width, 1.0, 1e9) : 1.0;
     const double H = std::isfinite(Height) ? std::clamp(Height, 1.0, 1e9) : 1.0;
-    const double Scale = std::min(1.0, std::sqrt(double(MetafileMaxPixels) / (W * H)));
+    const double Scale =
+        std::min({1.0, std::sqrt(double(MetafileMaxPixels) / (W * H)), double(MetafileMaxSide) / std::max(W, H)});
     // A long thin frame keeps its short side at one pixel and its long side within the limit.
-    const auto Side = [](double V) { return int(std::clamp(std::floor(V + 0.5), 1.0, double(MetafileMaxPixels))); };
+    const auto Side = [](double V) { return int(std::clamp(std::floor(V + 0.5), 1.0, double(MetafileMaxSide))); };
     const int RW = Side(W * Scale), RH = Side(H * Scale);
     if (int64_t(RW) * RH <= MetafileMaxPixels)
         return {RW, RH};

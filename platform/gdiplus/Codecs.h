@@ -25,8 +25,12 @@ constexpr int64_t JpegMaxPixels = int64_t(24) * 1000 * 1000;
 // drawn at their frame scaled down to at most this many pixels: a whole A4 page at 300 dpi fits. A frame
 // declares any size it likes; the pixels are what a label can show of it.
 constexpr int64_t MetafileMaxPixels = int64_t(3000) * 3000;
+// Nor is a side longer than this (a strip 1.4 m long at 300 dpi): the drawing costs by the row as well as
+// by the pixel, and a frame of a dozen pixels by 741,698 took a second to draw.
+constexpr int MetafileMaxSide = 16384;
 // The pixel size a metafile of a frame of Width x Height pixels is drawn at: the frame rounded, scaled
-// down with its aspect kept where it holds more than MetafileMaxPixels, and at least one pixel a side.
+// down with its aspect kept where it holds more than MetafileMaxPixels or a side longer than
+// MetafileMaxSide, and at least one pixel a side.
 QSize MetafileRasterSize(double Width, double Height);
 
 struct TDecoded {

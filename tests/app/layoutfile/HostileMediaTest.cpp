@@ -5,6 +5,7 @@
 #include "app/layoutfile/LayoutDatei.h"
 
 #include "app/ProgramParts.h"
+#include "app/opendialog/OpenFileLists.h"
 #include "common/Fixtures.h"
 #include "common/OpenDocument.h"
 #include "common/PaintedLabel.h"
@@ -23,6 +24,7 @@
 #include "fields/graphic/FeldBild.h"
 #include "fills/FillBasic.h"
 #include "fills/patterns/PatternTexture.h"
+#include "foundation/settings/ProgOptionen.h"
 #include "foundation/styles/Strukturen.h"
 #include "pictures/ImageCache.h"
 #include "platform/gdiplus/Brush.h"
@@ -31,8 +33,10 @@
 #include "platform/printing/Printer.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
+#include "platform/gdiplus/ImageTestUtil.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -45,6 +49,7 @@
 #include <vector>
 
 using GdipCodecs::MetafileMaxPixels;
+using GdipCodecs::MetafileMaxSide;
 
 namespace {
 
@@ -343,4 +348,50 @@ TEST_F(HostileMediaTest, ASmallPartOfAHugeMetafileShowsInAPictureFieldAndAFillPi
         fill.Fill(&g, TGPRectF{0, 0, 400, 250}, false);
     }
     EXPECT_GE(reddest(area.QtImage()), 8) << "fill picture";
+}
+
+// A fuzzer's EMF of 179 bytes whose frame is 25.4 mm wide and 1,552 km tall, as the open dialog's tile
+// and the picture loaders meet it. Drawn into MetafileMaxPixels with its proportions it was 12 by 741,698
+// pixels, and the drawing costs by the row as well as by the pixel: a second for it, three for a frame ten
+// times thinner. Its pixels, those of a frame ten times thinner, of one lying on its side and of a
+// placeable WMF of such a strip keep every side bounded, and each keeps its size on the label through its
+// resolution.
+TEST_F(HostileMediaTest, AMetafileFrameOfAFewPixelsByMillionsIsDrawnIntoBoundedSides)
+{
+    const QString file = Hostile("thumbnails-slow-emf-frame-25mm-by-1552km.emf");
+    const QByteArray found = FileBytes(file);
+    ASSERT_FALSE(found.isEmpty());
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+    } cases[] = {
+        {"as found", found},
+        {"ten times thinner", ImageTestUtil::MakeEmf(nullptr, 254, 155255020)},
+        {"on its side", ImageTestUtil::MakeEmf(nullptr, 155255020, 2540)},
+        {"WMF of 1 x 32,767 inches", ImageTestUtil::MakePlaceableWmf({0, 0, 1, 32767}, 1, nullptr, {0, 0, 1, 1})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TGPImage metafile(c.Bytes);
+        ASSERT_TRUE(metafile.IsMetafile());
+        const TGPBitmap bitmap(c.Bytes);
+        ASSERT_TRUE(bitmap.IsValid());
+        EXPECT_LE(std::max(bitmap.GetWidth(), bitmap.GetHeight()), uint32_t(MetafileMaxSide));
+        EXPECT_LE(Pixels(&bitmap), MetafileMaxPixels);
+        EXPECT_NEAR(bitmap.GetWidth() / bitmap.GetHorizontalResolution(),
+                    metafile.GetWidth() / metafile.GetHorizontalResolution(),
+                    metafile.GetWidth() / metafile.GetHorizontalResolution() * 0.01);
+        EXPECT_NEAR(bitmap.GetHeight() / bitmap.GetVerticalResolution(),
+                    metafile.GetHeight() / metafile.GetVerticalResolution(),
+                    metafile.GetHeight() / metafile.GetVerticalResolution() * 0.01);
+    }
+
+    // The open dialog's tile of the file, as the dialog's worker makes it.
+    TLoadedFiles files;
+    TImageFileInfo* info = files.LoadFile(QFileInfo(file).absolutePath() + u'/', QFileInfo(file));
+    ASSERT_NE(info, nullptr);
+    info->CreateImage();
+    EXPECT_EQ(info->ImageState(), bfisCreated);
+    ASSERT_NE(info->Image(), nullptr);
+    EXPECT_LE(std::max(info->Image()->GetWidth(), info->Image()->GetHeight()), 150u);
 }

@@ -492,7 +492,10 @@ TEST(HostilePicture, MetafilesAreMadeIntoBoundedPixels)
         {100.4, 99.6, {100, 100}},
         {0, -5, {1, 1}},
         {20000, 20000, {3000, 3000}},
-        {1e9, 1, {int(MetafileMaxPixels), 1}},
+        // A long thin frame keeps a bounded long side: a picture of one row or column costs by its length.
+        {1e9, 1, {MetafileMaxSide, 1}},
+        {1, 1e9, {1, MetafileMaxSide}},
+        {1e6, 1e4, {MetafileMaxSide, 164}},
         {std::numeric_limits<double>::quiet_NaN(), 10, {1, 10}},
     };
     for (const auto& s : sizes)

@@ -100,87 +100,6 @@ void KeepRaster(const QByteArray& Key, const QImage& Pixels)
     Cache.Add(Key, std::make_shared<const QImage>(Pixels));
 }
 
-bool Averageable(QImage::Format Format)
-{
-    switch (Format) {
-    case QImage::Format_RGB32:
-    case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied:
-    case QImage::Format_Indexed8:
-    case QImage::Format_Grayscale8:
-    case QImage::Format_Alpha8: return true;
-    default: return false;
-    }
-}
-
-// Area of a picture in a format Averageable takes as W x H pixels, each the mean of the source pixels it
-// covers weighted by their alpha (premultiplied): read once, row by row, without a copy of the picture.
-QImage AveragedPixels(const QImage& Picture, const QRect& Area, int W, int H)
-{
-    const QImage::Format Format = Picture.format();
-    const bool Opaque = !Picture.hasAlphaChannel();
-    QImage Averaged(W, H, Opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
-    if (Averaged.isNull())
-        return Averaged;
-    // The premultiplied colour of every index or grey (an 8-bit picture).
-    std::vector<QRgb> Table(256, 0);
-    if (Format == QImage::Format_Indexed8) {
-        const QList<QRgb> Colours = Picture.colorTable();
-        for (qsizetype I = 0; I < std::min<qsizetype>(Colours.size(), 256); ++I)
-            Table[size_t(I)] = qPremultiply(Colours[I]);
-    } else {
-        for (int I = 0; I < 256; ++I)
-            Table[size_t(I)] = Format == QImage::Format_Alpha8 ? qRgba(0, 0, 0, I) : qRgb(I, I, I);
-    }
-    const bool Eight = Picture.depth() == 8;
-    const bool Straight = Format == QImage::Format_ARGB32;
-    std::vector<int> Column(static_cast<size_t>(Area.width()));
-    std::vector<uint64_t> Across(static_cast<size_t>(W));
-    for (int X = 0; X < Area.width(); ++X) {
-        Column[size_t(X)] = int(int64_t(X) * W / Area.width());
-        ++Across[size_t(Column[size_t(X)])];
-    }
-    std::vector<uint64_t> Sums(static_cast<size_t>(W) * 4);
-    int Row = 0;
-    uint64_t Down = 0;
-    const auto Flush = [&] {
-        auto* To = reinterpret_cast<QRgb*>(Averaged.scanLine(Row));
-        for (int X = 0; X < W; ++X) {
-            const uint64_t N = std::max<uint64_t>(1, Across[size_t(X)] * Down);
-            const uint64_t* Sum = &Sums[size_t(X) * 4];
-            To[X] = qRgba(int((Sum[0] + N / 2) / N), int((Sum[1] + N / 2) / N), int((Sum[2] + N / 2) / N),
-                          Opaque ? 255 : int((Sum[3] + N / 2) / N));
-        }
-        std::fill(Sums.begin(), Sums.end(), 0);
-        Down = 0;
-    };
-    for (int Y = 0; Y < Area.height(); ++Y) {
-        const int To = int(int64_t(Y) * H / Area.height());
-        if (To != Row) {
-            Flush();
-            Row = To;
-        }
-        ++Down;
-        const uchar* Line = Picture.constScanLine(Area.y() + Y);
-        for (int X = 0; X < Area.width(); ++X) {
-            QRgb C;
-            if (Eight)
-                C = Table[Line[Area.x() + X]];
-            else if (Straight)
-                C = qPremultiply(reinterpret_cast<const QRgb*>(Line)[Area.x() + X]);
-            else
-                C = reinterpret_cast<const QRgb*>(Line)[Area.x() + X];
-            uint64_t* Sum = &Sums[size_t(Column[size_t(X)]) * 4];
-            Sum[0] += uint64_t(qRed(C));
-            Sum[1] += uint64_t(qGreen(C));
-            Sum[2] += uint64_t(qBlue(C));
-            Sum[3] += uint64_t(qAlpha(C));
-        }
-    }
-    Flush();
-    return Averaged;
-}
-
 // Source rectangle S of an 8-bit picture (indices, grey or alpha) as W x H pixels, each the source pixel
 // under its centre, in the picture's own format: only the pixels kept are read and written.
 QImage PickedPixels(const QImage& Picture, const QRectF& S, int W, int H)
@@ -631,32 +550,6 @@ void TGPImage::DrawTo(QPainter& Painter, const QRectF& Dest, const QRectF& Sourc
         // A PDF job draws on one thread and takes the converted pixels kept from the last label, so a
         // picture on many labels is one picture in the file.
         const bool Pdf = Painter.paintEngine() && Painter.paintEngine()->type() == QPaintEngine::Pdf;
-        // A picture drawn at less than half its pixels is averaged down to the pixels drawn first. Sampled
-        // at that step, a detail narrower than the step (a thin line, a small mark in a large drawing)
-        // falls between the samples and does not show at all.
-        // (An 8-bit picture is averaged from its own pixels, not converted whole first.)
-        if (!Pdf && Smooth && S.width() >= 1 && S.height() >= 1 && Averageable(FImage.format())) {
-            const QRectF Drawn = Painter.combinedTransform().mapRect(D);
-            // (Rounded off first: a transform's float error must not add a pixel.)
-            const double W = std::ceil(std::round(Drawn.width() * 1024) / 1024);
-            const double H = std::ceil(std::round(Drawn.height() * 1024) / 1024);
-            if (W >= 1 && H >= 1 && 2 * W <= S.width() && 2 * H <= S.height()) {
-                const QRect Area = S.toAlignedRect().intersected(FImage.rect());
-                if (!Area.isEmpty()) {
-                    const QSize Size(std::max(1, int(std::ceil(Area.width() * W / S.width()))),
-                                     std::max(1, int(std::ceil(Area.height() * H / S.height()))));
-                    const QImage Averaged = AveragedPixels(FImage, Area, Size.width(), Size.height());
-                    const double Ax = double(Size.width()) / Area.width(), Ay = double(Size.height()) / Area.height();
-                    const QRectF From((S.x() - Area.x()) * Ax, (S.y() - Area.y()) * Ay, S.width() * Ax,
-                                      S.height() * Ay);
-                    if (!Averaged.isNull()) {
-                        Painter.drawImage(D, Averaged, From);
-                        Painter.restore();
-                        return;
-                    }
-                }
-            }
-        }
         // An 8-bit picture drawn far smaller than its pixels (a large GIF as a thumbnail, a character, a
         // preview) is not converted whole for the few pixels the painter samples: twice the pixels drawn
         // are picked from it first, and only those are converted.

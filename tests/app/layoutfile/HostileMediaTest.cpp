@@ -41,7 +41,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -307,49 +306,6 @@ TEST_F(HostileMediaTest, ALargePhotoIsMeasuredTiledAndTakenWithoutCopiesOfItsPix
     tiff.LoadFromFile(file);
     EXPECT_EQ(tiff.Bitmap(), argb);
 }
-
-// A WMF made by hand with the frame of a public test suite's file, 8,268 x 11,693 units at 96 an inch,
-// whose one red square of 60 units lies in its top left corner. In a picture field of 40 x 25 mm the
-// square is half a pixel on the screen and a pixel and a half on paper; in a fill picture of that area on
-// the screen, half a pixel. Made into bounded pixels (2,523 x 3,567) and drawn at a thirty-eighth, the
-// square fell between the pixels sampled and nothing showed: the pixels it covers are averaged into
-// those drawn.
-TEST_F(HostileMediaTest, ASmallPartOfAHugeMetafileShowsInAPictureFieldAndAFillPicture)
-{
-    const QString file = Hostile("wmf-frame-8268x11693-square-60-units.wmf");
-    const auto reddest = [](const QImage& Image) {
-        const QImage pixels = Image.convertToFormat(QImage::Format_ARGB32);
-        int most = 0;
-        for (int y = 0; y < pixels.height(); ++y)
-            for (int x = 0; x < pixels.width(); ++x) {
-                const QRgb c = pixels.pixel(x, y);
-                most = std::max(most, qAlpha(c) * (qRed(c) - qGreen(c)) / 255);
-            }
-        return most;
-    };
-
-    auto* feld = new TFeldBild(file, Layout->LayoutEtikett1(), nullptr, 50, 50);
-    feld->SetWidth(400);
-    feld->SetHeight(250);
-    static_cast<TLayoutSeite*>(Layout->Etikett1())->Layers()->AktLayer()->AddFeld(feld);
-    EXPECT_GE(reddest(PaintedLabel(Layout.get(), 96)), 8) << "screen";
-    AnsichtFlags.Printing = true;
-    const QImage printed = PaintedLabel(Layout.get(), 300);
-    AnsichtFlags.Printing = false;
-    EXPECT_GE(reddest(printed), 128) << "paper";
-
-    TFillImage fill(file);
-    TGPBitmap area(151, 94, PixelFormat32bppARGB);
-    (void)area.SetResolution(96, 96);
-    {
-        TMyGraphics g(&area);
-        g.SetPageUnit(UnitMillimeter);
-        g.SetPageScale(0.1f);
-        fill.Fill(&g, TGPRectF{0, 0, 400, 250}, false);
-    }
-    EXPECT_GE(reddest(area.QtImage()), 8) << "fill picture";
-}
-
 // A fuzzer's EMF of 179 bytes whose frame is 25.4 mm wide and 1,552 km tall, as the open dialog's tile
 // and the picture loaders meet it. Drawn into MetafileMaxPixels with its proportions it was 12 by 741,698
 // pixels, and the drawing costs by the row as well as by the pixel: a second for it, three for a frame ten

@@ -349,8 +349,9 @@ TEST(ImageDrawImage, NativeSizeAtPointUsesResolution)
 }
 
 // A large 8-bit picture drawn far smaller than its pixels, as it is, mirrored, and a part of it, shows what
-// its 32-bit conversion shows: blocks of 64 x 64 indices, one colour in four transparent, averaged into
-// the device pixels (from its indices, not converted whole).
+// its 32-bit conversion shows: blocks of 64 x 64 indices, one colour in four transparent, each block
+// around the point a device pixel samples (it is picked from, not converted whole, and may differ where
+// a pixel samples an edge).
 TEST(ImageDrawImage, AnEightBitPictureDrawnFarSmallerShowsItsConvertedPixels)
 {
     QImage Indexed(2048, 2048, QImage::Format_Indexed8);
@@ -383,40 +384,6 @@ TEST(ImageDrawImage, AnEightBitPictureDrawnFarSmallerShowsItsConvertedPixels)
             return Target.QtImage();
         };
         EXPECT_EQ(Drawn(&Picture), Drawn(&Converted));
-    }
-}
-
-// A line of two pixels down a picture of 1,000 x 1,000 drawn at about a tenth falls between the pixels a
-// device samples; averaged into the pixels it covers, it shows as a grey line, whatever the pixels hold
-// (the 8-bit picture's background is transparent).
-TEST(ImageDrawImage, AThinLineOfALargePictureDrawnFarSmallerShows)
-{
-    QImage Argb(1000, 1000, QImage::Format_ARGB32);
-    Argb.fill(0xFFFFFFFFu);
-    for (int Y = 0; Y < 1000; ++Y)
-        Argb.setPixel(500, Y, 0xFF000000u), Argb.setPixel(501, Y, 0xFF000000u);
-    QImage Indexed(1000, 1000, QImage::Format_Indexed8);
-    Indexed.setColorTable({0x00FFFFFFu, 0xFF000000u});
-    for (int Y = 0; Y < 1000; ++Y)
-        for (int X = 0; X < 1000; ++X)
-            Indexed.scanLine(Y)[X] = X == 500 || X == 501;
-    for (const QImage& Pixels : {Argb, Argb.convertToFormat(QImage::Format_RGB32), Indexed}) {
-        SCOPED_TRACE(Pixels.format());
-        TGPBitmap Picture(Pixels);
-        TGPBitmap Target(100, 100);
-        {
-            TGPGraphics G(&Target);
-            G.Clear(0xFFFFFFFFu);
-            G.DrawImage(&Picture, TGPRectF{0.25f, 0, 97, 100}, 0, 0, 1000, 1000, UnitPixel);
-        }
-        const QImage Drawn = Target.QtImage();
-        for (int Y : {0, 50, 99}) {
-            int Darkest = 255;
-            for (int X = 47; X <= 50; ++X)
-                Darkest = std::min(Darkest, qGreen(Drawn.pixel(X, Y)));
-            EXPECT_LE(Darkest, 255 - 40) << Y;
-            EXPECT_EQ(Drawn.pixel(20, Y), 0xFFFFFFFFu) << Y;
-        }
     }
 }
 

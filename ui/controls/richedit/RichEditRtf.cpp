@@ -204,12 +204,10 @@ int TItemCounter::Next(const QTextBlock& Block)
     const int index = Block.blockFormatIndex();
     auto known = FKinds.constFind(index);
     if (known == FKinds.constEnd()) {
-        const QTextBlockFormat format = Block.blockFormat();
-        const QTextList* list = Block.textList();
-        const int kind = format.boolProperty(ParagraphContinuesProperty) ? Part
-                         : list ? (list->format().style() == QTextListFormat::ListDecimal ? Listed : Other)
-                         : format.intProperty(ListItemProperty) == ItemNumbered ? Numbered
-                                                                                : Other;
+        const int kind = ContinuesParagraph(Block) ? Part
+            : ItemKind(Block) != ItemNumbered      ? Other
+            : Block.textList()                     ? Listed
+                                                   : Numbered;
         known = FKinds.insert(index, kind);
     }
     switch (*known) {

@@ -55,9 +55,11 @@ bool PngChunksWithinFile(const QByteArray& Data);
 constexpr int PreviewMaxSide = 4096;
 
 // The picture of a PNG as the program writes its previews, and nothing else: a PNG stream of its header,
-// palette, transparency, picture data and end, the other chunks (texts, profiles) left out. Empty when the
-// chunk list is broken, the header is no valid one or names a side beyond MaxSide, or the picture data,
-// packed or inflated, runs far beyond what the header's rows take.
+// its first palette and first transparency (those before the picture data), its picture data joined into
+// one chunk, and its end; the other chunks (texts, profiles, repeated transparencies) left out. Empty when
+// the chunk list is broken, the header is no valid one or names a side beyond MaxSide, a second palette
+// comes, more than 4,096 chunks come besides the picture data, or the picture data, packed, inflated or
+// in its number of chunks, runs far beyond what the header's rows take.
 QByteArray PngPictureOnly(const QByteArray& Data, int MaxSide);
 
 // A TIFF's directory Frame read for what libtiff will allocate to decode it: the picture at four bytes

@@ -122,11 +122,30 @@ bool PngChunksWithinFile(const QByteArray& D)
 
 QByteArray PngPictureOnly(const QByteArray& D, int MaxSide)
 {
-    if (D.size() < 8 + 25 || !D.startsWith(PngSignature) || ReadBe32(D, 8) != 13 || !ChunkIs(D, 8, "IHDR"))
+    qsizetype pos = 0;
+    return PngPictureOnly(
+        [&](char* Into, int64_t Count) {
+            if (Count > D.size() - pos)
+                return false;
+            if (Into && Count > 0)
+                memcpy(Into, D.constData() + pos, size_t(Count));
+            pos += qsizetype(Count);
+            return true;
+        },
+        D.size(), MaxSide);
+}
+
+QByteArray PngPictureOnly(const TPngRead& Read, int64_t Size, int MaxSide)
+{
+    char head[8 + 25];
+    if (Size < qsizetype(sizeof head) || !Read(head, sizeof head))
         return {};
-    const uint32_t width = ReadBe32(D, 16);
-    const uint32_t height = ReadBe32(D, 20);
-    const auto at = [&D](qsizetype Pos) { return uint8_t(D.at(Pos)); };
+    const QByteArray h = QByteArray::fromRawData(head, sizeof head);
+    if (!h.startsWith(PngSignature) || ReadBe32(h, 8) != 13 || !ChunkIs(h, 8, "IHDR"))
+        return {};
+    const uint32_t width = ReadBe32(h, 16);
+    const uint32_t height = ReadBe32(h, 20);
+    const auto at = [&h](qsizetype Pos) { return uint8_t(h.at(Pos)); };
     const int bits = BitsPerPixel(at(25), at(24));
     if (width == 0 || height == 0 || width > uint32_t(MaxSide) || height > uint32_t(MaxSide) || bits == 0 ||
         at(26) != 0 || at(27) != 0 || at(28) > 1)
@@ -138,51 +157,69 @@ QByteArray PngPictureOnly(const QByteArray& D, int MaxSide)
     // flushes each row writes one chunk a row, and a row takes at least two bytes).
     const int64_t maxChunks = need / 2 + 64;
     TInflateCount inflated(limit);
-    QByteArray out(PngSignature, 8);
-    out.reserve(D.size());
-    out.append(D.constData() + 8, 25);
+    QByteArray out(head, sizeof head);
     // The picture data goes out as one chunk, however many it came in: its length and checksum are
     // written once the walk is done.
     qsizetype dataAt = -1;
     int64_t chunks = 0, packed = 0, others = 0;
     bool palette = false, transparency = false;
-    qsizetype pos = 8 + 25;
-    // The chunk list is walked as PngChunksWithinFile walks it: to its end, no chunk beyond the file.
+    // The chunk list is walked as PngChunksWithinFile walks it: to its end, no chunk beyond the file;
+    // what is refused is refused as soon as it shows, without reading on.
+    int64_t left = Size - int64_t(sizeof head);
     bool ended = false;
-    while (pos + 8 <= D.size()) {
-        const uint32_t claimed = ReadBe32(D, pos);
-        if (ChunkIs(D, pos, "IEND")) {
+    char chunk[8];
+    const QByteArray c = QByteArray::fromRawData(chunk, sizeof chunk);
+    while (left >= 8) {
+        if (!Read(chunk, 8))
+            return {};
+        left -= 8;
+        const uint32_t claimed = ReadBe32(c, 0);
+        if (ChunkIs(c, 0, "IEND")) {
             ended = true;
             break;
         }
-        if (claimed > 0x7FFFFFFFu || qsizetype(claimed) > D.size() - pos - 12)
+        if (claimed > 0x7FFFFFFFu || int64_t(claimed) > left - 4)
             return {};
         const qsizetype len = qsizetype(claimed);
-        if (!ChunkIs(D, pos, "IDAT") && ++others > MaxOtherChunks)
-            return {};
-        if (ChunkIs(D, pos, "IDAT")) {
+        left -= len + 4;
+        if (ChunkIs(c, 0, "IDAT")) {
             packed += len;
-            if (++chunks > maxChunks || packed > limit || !inflated.Feed(D.constData() + pos + 8, len))
+            if (++chunks > maxChunks || packed > limit)
                 return {};
             if (dataAt < 0) {
                 dataAt = out.size();
                 out.append("\0\0\0\0IDAT", 8);
             }
-            out.append(D.constData() + pos + 8, len);
-        } else if (ChunkIs(D, pos, "PLTE")) {
+            const qsizetype from = out.size();
+            out.resize(from + len);
+            if (!Read(out.data() + from, len) || !inflated.Feed(out.constData() + from, len) || !Read(nullptr, 4))
+                return {};
+            continue;
+        }
+        if (++others > MaxOtherChunks)
+            return {};
+        bool keep = false;
+        if (ChunkIs(c, 0, "PLTE")) {
             // A second palette makes the file invalid; one after the picture data comes too late to count.
             if (palette)
                 return {};
             palette = true;
-            if (dataAt < 0)
-                out.append(D.constData() + pos, 12 + len);
-        } else if (ChunkIs(D, pos, "tRNS")) {
+            keep = dataAt < 0;
+        } else if (ChunkIs(c, 0, "tRNS")) {
             // The first transparency counts, as for the decoder; each further one would only cost a warning.
-            if (!transparency && dataAt < 0)
-                out.append(D.constData() + pos, 12 + len);
+            keep = !transparency && dataAt < 0;
             transparency = true;
         }
-        pos += 12 + len;
+        if (!keep) {
+            if (!Read(nullptr, len + 4))
+                return {};
+            continue;
+        }
+        out.append(chunk, 8);
+        const qsizetype from = out.size();
+        out.resize(from + len + 4);
+        if (!Read(out.data() + from, len + 4))
+            return {};
     }
     if (!ended)
         return {};

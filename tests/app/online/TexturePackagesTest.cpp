@@ -227,8 +227,10 @@ TEST(TexturePackages, HostilePackageGivesAGermanErrorAndWritesNothingOutside)
     const TCase cases[] = {
         {MakeZip({{"ok.png", Png()}, {"../../entkommen.png", Png()}}), "unzulässigen Dateinamen"},
         {HostileAnswer("slow-package-zip-bomb-1-entry-4GB.zip.gz"), "entpackt zu groß"},
+        {HostileAnswer("mem-slow-package-zip-1000-entries-1000-levels.zip"), "Dateinamen, der zu lang ist"},
     };
     for (const TCase& c : cases) {
+        ASSERT_FALSE(c.Zip.isEmpty());
         TPackageScope scope;
         scope.Listed = {"Boese.txt"};
         scope.Zips["Boese"] = c.Zip;

@@ -1,10 +1,12 @@
 // Layouts whose stored preview was made hostile, through every reader that meets them without a file
 // being opened (target 1 s and 300 MB of peak memory each): the desktop's thumbnailer (its own process,
 // as its desktop entry calls it: -s 256 INPUT OUTPUT), Qt's picture loading through the plugin "tgl" by
-// file name and from a device without positions, and the open dialog's tile. The layouts: the four files
+// file name and from a device without positions, and the open dialog's tile. The layouts: the five files
 // of tests/fixtures/hostile as found (20 text chunks of 7.9 MB, 100 of 1 MB, picture data running on for
-// 1 GB, a stored preview of 5,792 px square), their families at ten times the size (200 and 1,000 text
-// chunks, picture data running on for 10 GB behind 4 x 4 and 4,096 x 4,096 pixels), and a label of
+// 1 GB, a stored preview of 5,792 px square, a million repeated transparencies), their families at ten
+// times the size (200 and 1,000 text chunks, picture data running on for 10 GB behind 4 x 4 and 4,096 x
+// 4,096 pixels; 4.86 million transparencies, as many as the largest preview taken has room for, ten
+// million, and 5.67 million empty picture data chunks, written straight to their files), and a label of
 // 2 m x 1 m written by the program. peak_MB is the thumbnailer's peak resident memory (measured by
 // /usr/bin/time), or the process's during the run for the readers inside it, base_MB its resident memory
 // before (the layouts of every row held); shown counts the pixels of the pictures read, refused the
@@ -30,6 +32,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <memory>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -63,7 +67,7 @@ QByteArray TwoMetreLabel()
 
 struct TCase {
     QString Name;
-    QByteArray Layout;
+    QByteArray Layout; // empty for the families written straight to their file, too large to hold
 };
 
 const std::vector<TCase>& Cases()
@@ -72,7 +76,8 @@ const std::vector<TCase>& Cases()
         std::vector<TCase> all;
         for (const char* name : {"crash-thumbnailer-preview-png-ztxt-20x7.9MB.tgl.gz", "mem-preview-png-ztxt-100x1MB.tgl.gz",
                                  "slow-preview-png-trailing-idat-1GB.tgl.gz",
-                                 "borderline-own-thumbnail-label-11584x11584.tgl.gz"})
+                                 "borderline-own-thumbnail-label-11584x11584.tgl.gz",
+                                 "slow-preview-png-trns-duplicate-1000000.tgl.gz"})
             all.push_back({QString::fromLatin1(name).chopped(3), GunzipFile(Fixture("hostile/") + QLatin1String(name))});
         for (const HostilePreview::TFamily& f : HostilePreview::Families())
             all.push_back({QString::fromLatin1(f.Name) + QStringLiteral(".tgl"), HostilePreview::Layout(f.Png)});
@@ -81,6 +86,13 @@ const std::vector<TCase>& Cases()
             QFile f(Folder().filePath(c.Name));
             if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
                 f.write(c.Layout);
+        }
+        for (const auto& [name, type, count] : {std::tuple{"trns-4860000.tgl", "tRNS", int64_t(4860000)},
+                                                std::tuple{"trns-10000000.tgl", "tRNS", int64_t(10000000)},
+                                                std::tuple{"idat-empty-5670000.tgl", "IDAT", int64_t(5670000)}}) {
+            const QString file = Folder().filePath(QLatin1String(name));
+            if (HostilePreview::WriteLayoutWithRepeatedChunk(file, type, QByteArray(type[0] == 't' ? 2 : 0, '\0'), count))
+                all.push_back({QLatin1String(name), {}});
         }
         return all;
     }();
@@ -115,9 +127,13 @@ int64_t ReadInProcess(const TCase& Case, int Reader, bool& Refused)
     const QString file = Folder().filePath(Case.Name);
     Refused = false;
     if (Reader == 1 || Reader == 2) {
-        HostilePreview::TSequentialBytes device(Case.Layout);
+        std::unique_ptr<QIODevice> device;
+        if (Case.Layout.isEmpty())
+            device = std::make_unique<HostilePreview::TSequentialFile>(file);
+        else
+            device = std::make_unique<HostilePreview::TSequentialBytes>(Case.Layout);
         QImageReader byName(file);
-        QImageReader sequential(&device);
+        QImageReader sequential(device.get());
         QImageReader& reader = Reader == 1 ? byName : sequential;
         const QImage image = reader.read();
         Refused = image.isNull() && reader.errorString() == QStringLiteral("Fehler beim Lesen des Images");
@@ -165,7 +181,7 @@ void BM_HostilePreview(benchmark::State& State)
 } // namespace
 
 BENCHMARK(BM_HostilePreview)
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8}, {0, 1, 2, 3}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {0, 1, 2, 3}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

@@ -6,8 +6,11 @@
 // - the list of pattern packages at start, as the first start (nothing announced yet) and a later one
 //   take it: the stored answers (names with line breaks, 30,000 names) and lists of 100,000 and 300,000
 //   names made here (an answer over the list's cap is refused whole: names 0);
+//   The stored 1,000 names outside the options file's code page and a list of 10,000 such names;
 // - a package archive unpacked: the stored bomb of one entry inflating to 4 GB, and a package of 10,000
-//   small entries made here.
+//   small entries made here; the stored 1,000 entries 1,000 folders deep and the family at ten times
+//   (one entry 10,000 folders deep, 10,000 entries 1,000 deep, 1,000 entries 10,000 deep, 100,000 entries
+//   of 2.5 KB).
 // Each row reports the process's peak memory so far (peak_mb): run one row at a time
 // (--benchmark_filter) for its own figure. A row that took or refused nothing stops with an error.
 //   bench_server_answers [benchmark flags]
@@ -23,6 +26,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/rtl/Streams.h"
 #include "tests/common/GzipFixture.h"
+#include "tests/common/ZipBytes.h"
 
 // The test suite's local server, compiled into this program rather than shared through a library.
 #include "tests/common/TestHttpServer.cpp"
@@ -52,6 +56,13 @@ QString StoredAnswerPath(const char* Name)
 }
 
 QByteArray StoredAnswer(const char* Name) { return GunzipFile(StoredAnswerPath(Name)); }
+
+// A stored package kept as it was found, not gzipped.
+QByteArray StoredPackage(const char* Name)
+{
+    QFile f(StoredAnswerPath(Name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 void ReportPeak(benchmark::State& State)
 {
@@ -121,8 +132,9 @@ void VersionAnswer(benchmark::State& State, const TTestResponse& Response)
     ReportPeak(State);
 }
 
-// A package list of Count names as the server sends it: scrambled value-stream strings.
-QByteArray NameList(int32_t Count)
+// A package list of Count names as the server sends it: scrambled value-stream strings. Outside: names
+// of letters outside the options file's code page.
+QByteArray NameList(int32_t Count, bool Outside = false)
 {
     TMemoryStream plain;
     {
@@ -130,7 +142,7 @@ QByteArray NameList(int32_t Count)
         writer.WriteString(ServerKeys::CmdTextFiles());
         for (int32_t i = 0; i < Count; ++i) {
             writer.WriteString(QStringLiteral("T"));
-            writer.WriteString(QStringLiteral("Muster %1.txt").arg(i));
+            writer.WriteString((Outside ? QStringLiteral("漢字%1.txt") : QStringLiteral("Muster %1.txt")).arg(i));
         }
         writer.WriteString(QStringLiteral("F"));
     }
@@ -236,6 +248,12 @@ void Register()
         unit(benchmark::RegisterBenchmark(("list/found-30000" + when).c_str(), [later](benchmark::State& S) {
             PackageList(S, StoredAnswer("slow-package-list-30000-names.answer.gz"), later);
         }));
+        unit(benchmark::RegisterBenchmark(("list/found-1000-not-cp1252" + when).c_str(), [later](benchmark::State& S) {
+            PackageList(S, StoredAnswer("ini-package-list-1000-names-not-in-cp1252.answer.gz"), later);
+        }));
+        unit(benchmark::RegisterBenchmark(("list/10000-not-cp1252" + when).c_str(), [later](benchmark::State& S) {
+            PackageList(S, NameList(10000, true), later);
+        }));
         for (const int32_t count : {100000, 300000})
             unit(benchmark::RegisterBenchmark(("list/" + std::to_string(count) + when).c_str(),
                                               [later, count](benchmark::State& S) {
@@ -246,6 +264,26 @@ void Register()
         Package(S, StoredAnswer("slow-package-zip-bomb-1-entry-4GB.zip.gz"));
     }));
     unit(benchmark::RegisterBenchmark("package/10000-entries", [](benchmark::State& S) { Package(S, ManyEntries(10000)); }));
+    unit(benchmark::RegisterBenchmark("package/found-1000-entries-1000-levels", [](benchmark::State& S) {
+        Package(S, StoredPackage("mem-slow-package-zip-1000-entries-1000-levels.zip"));
+    }));
+    const auto deep = [](int Levels) {
+        return [Levels](uint32_t I) { return "d" + QByteArray::number(I) + QByteArray("/a").repeated(Levels) + "/x.png"; };
+    };
+    unit(benchmark::RegisterBenchmark("package/1-entry-10000-levels", [deep](benchmark::State& S) {
+        Package(S, ZipBytes::Archive(1, deep(10000), ZipBytes::Deflated("x")));
+    }));
+    unit(benchmark::RegisterBenchmark("package/10000-entries-1000-levels", [deep](benchmark::State& S) {
+        Package(S, ZipBytes::Archive(10000, deep(1000), ZipBytes::Deflated("x")));
+    }));
+    unit(benchmark::RegisterBenchmark("package/1000-entries-10000-levels", [deep](benchmark::State& S) {
+        Package(S, ZipBytes::Archive(1000, deep(10000), ZipBytes::Deflated("x")));
+    }));
+    unit(benchmark::RegisterBenchmark("package/100000-entries-2.5KB", [](benchmark::State& S) {
+        Package(S, ZipBytes::Archive(
+                       100000, [](uint32_t I) { return "Muster/" + QByteArray::number(I / 100) + "/" + QByteArray::number(I) + ".png"; },
+                       ZipBytes::Deflated(QByteArray(2500, 'm'))));
+    }));
 }
 
 } // namespace

@@ -843,17 +843,20 @@ TSeeds ServerAnswerSeeds()
             // Answers of hostile servers, as found.
             char(0) + HostileServerAnswer("slow-update-version-10MB.txt.gz"),
             char(0) + HostileServerAnswer("ini-package-list-names-with-line-breaks.answer.gz"),
-            char(0) + HostileServerAnswer("slow-package-list-30000-names.answer.gz")};
+            char(0) + HostileServerAnswer("slow-package-list-30000-names.answer.gz"),
+            char(0) + HostileServerAnswer("ini-package-list-1000-names-not-in-cp1252.answer.gz")};
 }
 
 // Layouts whose stored preview was made hostile, as found: text chunks that inflate to megabytes,
-// picture data running on for a gigabyte, a preview larger than the readers take.
+// picture data running on for a gigabyte, a preview larger than the readers take, a million repeated
+// transparencies.
 TSeeds HostilePreviewLayouts()
 {
     TSeeds seeds;
     for (const char* name : {"crash-thumbnailer-preview-png-ztxt-20x7.9MB.tgl.gz", "mem-preview-png-ztxt-100x1MB.tgl.gz",
                              "slow-preview-png-trailing-idat-1GB.tgl.gz",
-                             "borderline-own-thumbnail-label-11584x11584.tgl.gz"})
+                             "borderline-own-thumbnail-label-11584x11584.tgl.gz",
+                             "slow-preview-png-trns-duplicate-1000000.tgl.gz"})
         seeds << GunzipFile(FixturePath(QStringLiteral("hostile/") + QLatin1String(name)));
     return seeds;
 }
@@ -1131,7 +1134,12 @@ TSeeds PackageSeeds()
     (void)b->Save(&png, EncoderFor("image/png"));
     return {Zip({{"Holz/Eiche.png", png.ToBytes()}, {"Holz/info.txt", QByteArray(5000, 'x')}}),
             Zip({{"../oben.txt", "x"}}), Zip({{"a/b/c/tief.png", png.ToBytes()}}),
-            HostileServerAnswer("slow-package-zip-bomb-1-entry-4GB.zip.gz")};
+            HostileServerAnswer("slow-package-zip-bomb-1-entry-4GB.zip.gz"),
+            // A package that carries another's file name and is damaged after it, the package it met, and
+            // one of 1,000 entries 1,000 folders deep, as found.
+            FileBytes(FixturePath(QStringLiteral("hostile/server/loss-package-zip-overwrites-then-damaged.zip"))),
+            FileBytes(FixturePath(QStringLiteral("hostile/server/package-zip-ok-Holz-eiche.zip"))),
+            FileBytes(FixturePath(QStringLiteral("hostile/server/mem-slow-package-zip-1000-entries-1000-levels.zip")))};
 }
 
 TSeeds SheetSeeds()

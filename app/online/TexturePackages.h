@@ -20,8 +20,9 @@ class THTTPClient;
 TAGORA_EXCEPTION(EPackageError, Exception);
 
 // A package name the program takes from the server: letters, digits, spaces, "-", "_" and ".", one to
-// MaxPackageNameLength characters, no ".." and no space at either end. Such a name is safe as a file
-// name and as a key of the options file.
+// MaxPackageNameLength characters, no ".." and no space at either end, and every character one of the
+// options file's code page (1252). Such a name is safe as a file name and as a key of the options file,
+// and reads back from there as it was written.
 inline constexpr int32_t MaxPackageNameLength = 64;
 bool IsPlainPackageName(const QString& Name);
 // The most packages taken from one list of the server; the rest is left out.
@@ -57,13 +58,24 @@ int32_t MarkNewTexturePackages();
 struct TPackageLimits {
     int64_t MaxTotalBytes = 256ll * 1024 * 1024; // unpacked size of one package
     int32_t MaxEntries = 10000;
+    // Folders an entry may lie in below the package's folder: a package needs one or two ("Holz/eiche.png").
+    int32_t MaxDepth = 4;
+    // Bytes of an entry's name in UTF-8, its folders included: every part stays a name the file system takes.
+    int32_t MaxNameBytes = 240;
+    // Folders the entries name, each counted once however many entries lie in it.
+    int32_t MaxFolders = 256;
 };
 
 // Unpacks the zip archive Zip into Folder (made when missing). Entry names are relative paths below
 // Folder: an absolute name, a drive letter or a ".." part refuses the whole archive before anything
-// is written, and so do declared sizes that add up beyond the limit. The unpacked bytes are counted
-// as they come too, whatever the archive claims; past the limit, the files and folders this call made
-// are removed again. Returns the entry names of the files, with "/" as separator. Raises EPackageError.
+// is written, and so do a name deeper or longer than the limits, more folders or entries than they
+// allow, a name given twice, and declared sizes that add up beyond the limit. The unpacked bytes are
+// counted as they come too, whatever the archive claims.
+// A file that is there already is never replaced: when it holds the same bytes the entry is left as it
+// is, else the entry is written beside it under the first free name with a number (eiche1.png,
+// eiche2.png …). Refused part way, the call removes again the files and folders it made, and only those.
+// Returns the files written, relative to Folder with "/" as separator, under the names they were given.
+// Raises EPackageError.
 QStringList ExtractPackage(const QByteArray& Zip, const QString& Folder, const QString& PackageName,
                            const TPackageLimits& Limits = {});
 // ExtractPackage on a worker thread, while the calling thread's event loop keeps painting (user input

@@ -7,6 +7,9 @@
 #include <QSize>
 #include <QString>
 
+#include <cstdint>
+#include <functional>
+
 namespace GdipCodecs {
 
 enum class TImageKind { Unknown, Bmp, Png, Gif, Tiff, Jpeg, Emf, Wmf, Icon };
@@ -55,10 +58,18 @@ bool PngChunksWithinFile(const QByteArray& Data);
 constexpr int PreviewMaxSide = 4096;
 
 // The picture of a PNG as the program writes its previews, and nothing else: a PNG stream of its header,
-// palette, transparency, picture data and end, the other chunks (texts, profiles) left out. Empty when the
-// chunk list is broken, the header is no valid one or names a side beyond MaxSide, or the picture data,
-// packed or inflated, runs far beyond what the header's rows take.
+// its first palette and first transparency (those before the picture data), its picture data joined into
+// one chunk, and its end; the other chunks (texts, profiles, repeated transparencies) left out. Empty when
+// the chunk list is broken, the header is no valid one or names a side beyond MaxSide, a second palette
+// comes, more than 4,096 chunks come besides the picture data, or the picture data, packed, inflated or
+// in its number of chunks, runs far beyond what the header's rows take.
 QByteArray PngPictureOnly(const QByteArray& Data, int MaxSide);
+// Reads exactly Count bytes into Into, or passes over them when Into is null; false when they are not there.
+using TPngRead = std::function<bool(char* Into, int64_t Count)>;
+// PngPictureOnly over a PNG of Size bytes read through Read from its start: what is refused is refused
+// as soon as it shows, so a file of millions of chunks is not read to its end, and nothing is held but
+// the chunks passed on.
+QByteArray PngPictureOnly(const TPngRead& Read, int64_t Size, int MaxSide);
 
 // A TIFF's directory Frame read for what libtiff will allocate to decode it: the picture at four bytes
 // a pixel, its samples at their bits, and the largest strip or tile. False when any of them needs more

@@ -4,9 +4,12 @@
 
 #include "platform/rtl/ByteOrder.h"
 
+#include <QtEndian>
+
 #include <zlib.h>
 
 #include <cstdint>
+#include <cstring>
 
 namespace GdipCodecs {
 
@@ -27,6 +30,12 @@ int BitsPerPixel(uint8_t ColourType, uint8_t Depth)
     case 6: return Depth == 8 || Depth == 16 ? 4 * Depth : 0; // RGBA
     default: return 0;
     }
+}
+
+// Whether the chunk at Pos is of the four-letter Type; nothing is copied, the walks meet millions of chunks.
+bool ChunkIs(const QByteArray& D, qsizetype Pos, const char (&Type)[5])
+{
+    return memcmp(D.constData() + Pos + 4, Type, 4) == 0;
 }
 
 // One filtered row of Width pixels: its filter byte and its pixels' bytes.
@@ -87,6 +96,10 @@ private:
     bool FOk = false;
 };
 
+// The chunks besides the picture data a preview may carry: an encoder writes a handful (the program's
+// own none), a file of millions (a transparency repeated, empty texts) costs a pass over each.
+constexpr int64_t MaxOtherChunks = 4096;
+
 } // namespace
 
 bool PngChunksWithinFile(const QByteArray& D)
@@ -98,7 +111,7 @@ bool PngChunksWithinFile(const QByteArray& D)
     while (pos + 8 <= D.size()) {
         const uint32_t len = ReadBe32(D, pos);
         // The end chunk is the last thing read; a file that stops in its checksum still ends there.
-        if (D.mid(pos + 4, 4) == "IEND")
+        if (ChunkIs(D, pos, "IEND"))
             return true;
         if (len > 0x7FFFFFFFu || qsizetype(len) > D.size() - pos - 12)
             return false;
@@ -109,11 +122,30 @@ bool PngChunksWithinFile(const QByteArray& D)
 
 QByteArray PngPictureOnly(const QByteArray& D, int MaxSide)
 {
-    if (!PngChunksWithinFile(D) || ReadBe32(D, 8) != 13 || D.mid(12, 4) != "IHDR")
+    qsizetype pos = 0;
+    return PngPictureOnly(
+        [&](char* Into, int64_t Count) {
+            if (Count > D.size() - pos)
+                return false;
+            if (Into && Count > 0)
+                memcpy(Into, D.constData() + pos, size_t(Count));
+            pos += qsizetype(Count);
+            return true;
+        },
+        D.size(), MaxSide);
+}
+
+QByteArray PngPictureOnly(const TPngRead& Read, int64_t Size, int MaxSide)
+{
+    char head[8 + 25];
+    if (Size < qsizetype(sizeof head) || !Read(head, sizeof head))
         return {};
-    const uint32_t width = ReadBe32(D, 16);
-    const uint32_t height = ReadBe32(D, 20);
-    const auto at = [&D](qsizetype Pos) { return uint8_t(D.at(Pos)); };
+    const QByteArray h = QByteArray::fromRawData(head, sizeof head);
+    if (!h.startsWith(PngSignature) || ReadBe32(h, 8) != 13 || !ChunkIs(h, 8, "IHDR"))
+        return {};
+    const uint32_t width = ReadBe32(h, 16);
+    const uint32_t height = ReadBe32(h, 20);
+    const auto at = [&h](qsizetype Pos) { return uint8_t(h.at(Pos)); };
     const int bits = BitsPerPixel(at(25), at(24));
     if (width == 0 || height == 0 || width > uint32_t(MaxSide) || height > uint32_t(MaxSide) || bits == 0 ||
         at(26) != 0 || at(27) != 0 || at(28) > 1)
@@ -121,24 +153,83 @@ QByteArray PngPictureOnly(const QByteArray& D, int MaxSide)
     // What the rows need, and a margin for an encoder's own ways: stored blocks, a flush now and then.
     const int64_t need = PictureDataSize(width, height, bits, at(28) == 1);
     const int64_t limit = need + need / 16 + 4096;
+    // Nor is the data split more finely than a chunk for every two bytes of the rows (an encoder that
+    // flushes each row writes one chunk a row, and a row takes at least two bytes).
+    const int64_t maxChunks = need / 2 + 64;
     TInflateCount inflated(limit);
-    int64_t packed = 0;
-    QByteArray out(PngSignature, 8);
-    out.reserve(D.size());
-    qsizetype pos = 8;
-    while (pos + 8 <= D.size()) {
-        const qsizetype len = qsizetype(ReadBe32(D, pos));
-        const QByteArray type = D.mid(pos + 4, 4);
-        if (type == "IEND")
+    QByteArray out(head, sizeof head);
+    // The picture data goes out as one chunk, however many it came in: its length and checksum are
+    // written once the walk is done.
+    qsizetype dataAt = -1;
+    int64_t chunks = 0, packed = 0, others = 0;
+    bool palette = false, transparency = false;
+    // The chunk list is walked as PngChunksWithinFile walks it: to its end, no chunk beyond the file;
+    // what is refused is refused as soon as it shows, without reading on.
+    int64_t left = Size - int64_t(sizeof head);
+    bool ended = false;
+    char chunk[8];
+    const QByteArray c = QByteArray::fromRawData(chunk, sizeof chunk);
+    while (left >= 8) {
+        if (!Read(chunk, 8))
+            return {};
+        left -= 8;
+        const uint32_t claimed = ReadBe32(c, 0);
+        if (ChunkIs(c, 0, "IEND")) {
+            ended = true;
             break;
-        if (type == "IDAT") {
-            packed += len;
-            if (packed > limit || !inflated.Feed(D.constData() + pos + 8, len))
-                return {};
         }
-        if ((type == "IHDR" && pos == 8) || type == "PLTE" || type == "tRNS" || type == "IDAT")
-            out.append(D.constData() + pos, 12 + len);
-        pos += 12 + len;
+        if (claimed > 0x7FFFFFFFu || int64_t(claimed) > left - 4)
+            return {};
+        const qsizetype len = qsizetype(claimed);
+        left -= len + 4;
+        if (ChunkIs(c, 0, "IDAT")) {
+            packed += len;
+            if (++chunks > maxChunks || packed > limit)
+                return {};
+            if (dataAt < 0) {
+                dataAt = out.size();
+                out.append("\0\0\0\0IDAT", 8);
+            }
+            const qsizetype from = out.size();
+            out.resize(from + len);
+            if (!Read(out.data() + from, len) || !inflated.Feed(out.constData() + from, len) || !Read(nullptr, 4))
+                return {};
+            continue;
+        }
+        if (++others > MaxOtherChunks)
+            return {};
+        bool keep = false;
+        if (ChunkIs(c, 0, "PLTE")) {
+            // A second palette makes the file invalid; one after the picture data comes too late to count.
+            if (palette)
+                return {};
+            palette = true;
+            keep = dataAt < 0;
+        } else if (ChunkIs(c, 0, "tRNS")) {
+            // The first transparency counts, as for the decoder; each further one would only cost a warning.
+            keep = !transparency && dataAt < 0;
+            transparency = true;
+        }
+        if (!keep) {
+            if (!Read(nullptr, len + 4))
+                return {};
+            continue;
+        }
+        out.append(chunk, 8);
+        const qsizetype from = out.size();
+        out.resize(from + len + 4);
+        if (!Read(out.data() + from, len + 4))
+            return {};
+    }
+    if (!ended)
+        return {};
+    if (dataAt >= 0) {
+        const qsizetype length = out.size() - dataAt - 8;
+        qToBigEndian(uint32_t(length), out.data() + dataAt);
+        const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(out.constData() + dataAt + 4), uInt(length + 4));
+        char sum[4];
+        qToBigEndian(uint32_t(crc), sum);
+        out.append(sum, 4);
     }
     out.append(PngEnd, 12);
     return out;

@@ -6,6 +6,7 @@
 #include "LayoutHeader.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QByteArray>
 #include <QImage>
 #include <QIODevice>
@@ -167,6 +168,61 @@ inline std::vector<TFamily> Families()
     families.push_back({"4096x4096-idat-10GB", PngRunningOn(4096, 4096, tenGigabytes), false});
     return families;
 }
+
+// The layout of the current version whose preview is a clear grey picture of 4 x 4 pixels as the files
+// found keep it, with Count chunks of Type holding Data after its first transparency: its header, one
+// transparency, the repeated chunks, its picture data and its end. Written to Path a few megabytes at a
+// time, since the families at ten times the size are too large to hold. False when it cannot be written.
+inline bool WriteLayoutWithRepeatedChunk(const QString& Path, const char* Type, const QByteArray& Data, int64_t Count)
+{
+    QByteArray ihdr(13, '\0');
+    qToBigEndian(uint32_t(4), ihdr.data());
+    qToBigEndian(uint32_t(4), ihdr.data() + 4);
+    ihdr[8] = 8;
+    const QByteArray rows(4 * (1 + 4), '\0');
+    uLongf packedSize = compressBound(uLong(rows.size()));
+    QByteArray packed(qsizetype(packedSize), '\0');
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(rows.constData()),
+              uLong(rows.size()), 9);
+    packed.resize(qsizetype(packedSize));
+    const QByteArray head = Signature() + Chunk("IHDR", ihdr) + Chunk("tRNS", QByteArray(2, '\0'));
+    const QByteArray chunk = Chunk(Type, Data);
+    const QByteArray tail = Chunk("IDAT", packed) + End();
+    QByteArray header = Layout({});
+    qToLittleEndian(uint32_t(head.size() + chunk.size() * Count + tail.size()), header.data() + header.size() - 4);
+    QFile file(Path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(header + head) < 0)
+        return false;
+    const int64_t perBlock = std::max<int64_t>(1, (4 << 20) / chunk.size());
+    const QByteArray block = chunk.repeated(qsizetype(std::min(perBlock, Count)));
+    for (int64_t left = Count; left > 0; left -= perBlock)
+        if (file.write(block.constData(), chunk.size() * std::min(perBlock, left)) < 0)
+            return false;
+    return file.write(tail) == tail.size() && file.flush();
+}
+
+// A file read as a pipe or a socket hands it to a picture reader: no positions, the bytes as they come.
+class TSequentialFile : public QIODevice {
+public:
+    explicit TSequentialFile(const QString& Path) : FFile(Path)
+    {
+        FFile.open(QIODevice::ReadOnly);
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return FFile.bytesAvailable() + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char* Data, qint64 Max) override
+    {
+        const qint64 n = FFile.read(Data, Max);
+        return n == 0 && FFile.atEnd() ? -1 : n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QFile FFile;
+};
 
 // A device without positions over Bytes, as a pipe or a socket hands them to a picture reader.
 class TSequentialBytes : public QIODevice {

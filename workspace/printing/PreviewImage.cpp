@@ -27,12 +27,27 @@ struct TAtEnd {
     }
 };
 
-// The stored PNG decoded, within the thumbnail's size limit. Only PNG: that is what every layout file
-// holds, and no other reader (least of all this one, through the plugin) gets the bytes. Qt's reader
-// gets the picture's chunks alone: it would inflate and keep every text chunk while it only reads the size.
-QImage DecodeThumbnail(const QByteArray& Stored)
+// The stored PNG of Length bytes, read from Reader, decoded within the thumbnail's size limit. Only PNG:
+// that is what every layout file holds, and no other reader (least of all this one, through the plugin)
+// gets the bytes. Qt's reader gets the picture's chunks alone: it would inflate and keep every text chunk
+// while it only reads the size. They are taken chunk by chunk, so a file that is refused is not read on.
+QImage DecodeThumbnail(TReader& Reader, int64_t Length)
 {
-    QByteArray png = GdipCodecs::PngPictureOnly(Stored, GdipCodecs::PreviewMaxSide);
+    const auto read = [&Reader](char* Into, int64_t Count) {
+        try {
+            if (Into) {
+                Reader.Read(Into, Count);
+                return true;
+            }
+            char scratch[4096];
+            for (int64_t left = Count; left > 0; left -= int64_t(sizeof scratch))
+                Reader.Read(scratch, std::min<int64_t>(left, sizeof scratch));
+            return true;
+        } catch (const Exception&) {
+            return false;
+        }
+    };
+    QByteArray png = GdipCodecs::PngPictureOnly(read, Length, GdipCodecs::PreviewMaxSide);
     if (png.isEmpty())
         return {};
     QBuffer buffer(&png);
@@ -82,7 +97,7 @@ void TPreviewImage::LoadFromStream(TStream* Stream)
         const int64_t length = l[0] | l[1] << 8 | l[2] << 16 | int64_t(l[3]) << 24;
         if (length > MaxPreviewImageBytes)
             Refuse("Fehler beim Lesen des Images");
-        thumbnail = DecodeThumbnail(reader.ReadBytes(length));
+        thumbnail = DecodeThumbnail(reader, length);
     } catch (const EInvalidGraphic&) {
         throw;
     } catch (const Exception&) {

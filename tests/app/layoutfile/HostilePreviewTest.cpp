@@ -55,16 +55,11 @@ TEST(HostilePreview, ThumbnailerShowsThePictureOrRefusesAndWritesNothingElse)
 {
     for (const TCase& c : Cases()) {
         SCOPED_TRACE(c.Name.toStdString());
-        ASSERT_FALSE(c.Layout.isEmpty());
         QTemporaryDir dir;
         QDir(dir.path()).mkpath(QStringLiteral("home"));
         const QString input = dir.filePath(c.Name);
         const QString output = dir.filePath(QStringLiteral("thumb.png"));
-        {
-            QFile f(input);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(c.Layout);
-        }
+        ASSERT_TRUE(HostilePreviewCases::WriteLayout(c, input));
         const QStringList call = ThumbnailerCall(input, output);
         ASSERT_EQ(call.size(), 5);
         QProcess p;
@@ -101,14 +96,10 @@ TEST(HostilePreview, PluginShowsThePictureOrRefusesByNameAndFromASequentialDevic
     for (const TCase& c : Cases()) {
         SCOPED_TRACE(c.Name.toStdString());
         const QString file = dir.filePath(c.Name);
-        {
-            QFile f(file);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(c.Layout);
-        }
+        ASSERT_TRUE(HostilePreviewCases::WriteLayout(c, file));
         QImageReader byName(file);
-        HostilePreview::TSequentialBytes device(c.Layout);
-        QImageReader sequential(&device);
+        const std::unique_ptr<QIODevice> device = HostilePreviewCases::Sequential(c);
+        QImageReader sequential(device.get());
         for (QImageReader* reader : {&byName, &sequential}) {
             EXPECT_EQ(reader->format(), "tgl");
             const QImage image = reader->read();

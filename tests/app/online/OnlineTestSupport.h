@@ -92,10 +92,15 @@ inline QByteArray StringsAnswer(const QStringList& Strings, int32_t Start = 200)
     return ScrambleBytes(plain.ToBytes(), Start);
 }
 
-// The bytes of a server answer kept as found under tests/fixtures/hostile/server (gzipped).
+// The bytes of a server answer kept as found under tests/fixtures/hostile/server (gzipped when its
+// name ends in ".gz", else as it stands).
 inline QByteArray HostileAnswer(const char* Name)
 {
-    return GunzipFile(FixturePath(QStringLiteral("hostile/server/") + QString::fromLatin1(Name)));
+    const QString path = FixturePath(QStringLiteral("hostile/server/") + QString::fromLatin1(Name));
+    if (path.endsWith(QStringLiteral(".gz")))
+        return GunzipFile(path);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A zip archive of the given entries, names taken as they are.

@@ -1,4 +1,6 @@
 #include "OnlineTestSupport.h"
+#include "common/ZipBytes.h"
+#include "platform/rtl/ByteOrder.h"
 
 #include "app/online/DlgTextureDownload.h"
 #include "app/online/TexturePackages.h"
@@ -225,8 +227,10 @@ TEST(TexturePackages, HostilePackageGivesAGermanErrorAndWritesNothingOutside)
     const TCase cases[] = {
         {MakeZip({{"ok.png", Png()}, {"../../entkommen.png", Png()}}), "unzulässigen Dateinamen"},
         {HostileAnswer("slow-package-zip-bomb-1-entry-4GB.zip.gz"), "entpackt zu groß"},
+        {HostileAnswer("mem-slow-package-zip-1000-entries-1000-levels.zip"), "Dateinamen, der zu lang ist"},
     };
     for (const TCase& c : cases) {
+        ASSERT_FALSE(c.Zip.isEmpty());
         TPackageScope scope;
         scope.Listed = {"Boese.txt"};
         scope.Zips["Boese"] = c.Zip;
@@ -327,5 +331,237 @@ TEST(TexturePackages, ZipBombIsRefusedByItsDeclaredSizeAndLeavesNoFolder)
             EXPECT_EQ(e.Message(), QStringLiteral("Das Paket \"Bombe\" ist entpackt zu groß."));
         }
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+}
+
+namespace {
+
+// Every file and folder below Root, folders ending in "/".
+QStringList EntriesBelow(const QString& Root)
+{
+    QStringList entries;
+    QDirIterator it(Root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        entries << QDir(Root).relativeFilePath(info.filePath()) + (info.isDir() ? QStringLiteral("/") : QString());
+    }
+    entries.sort();
+    return entries;
+}
+
+// Zip with the checksum of its last entry wrong, in its local and its central header alike: the entry
+// is found damaged only once it has been read.
+QByteArray WithLastChecksumWrong(QByteArray Zip)
+{
+    const qsizetype central = Zip.lastIndexOf("PK\x01\x02");
+    const qsizetype local = qsizetype(ReadLe32(Zip, central + 42));
+    Zip[central + 16] = char(Zip[central + 16] ^ 0x55);
+    Zip[local + 14] = char(Zip[local + 14] ^ 0x55);
+    return Zip;
+}
+
+QByteArray FileBytes(const QString& Path)
+{
+    QFile f(Path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& Path, const QByteArray& Bytes)
+{
+    QDir().mkpath(QFileInfo(Path).path());
+    QFile f(Path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(Bytes), Bytes.size());
+}
+
+// The download dialog with only Name checked, "Download starten" clicked; the dialog's result. Seen,
+// when given, receives the text of the error box.
+int InstallThroughTheDialog(const QString& Name, QString* Seen = nullptr)
+{
+    TDlgTextureDownload dlg;
+    EXPECT_TRUE(dlg.Prepare(false));
+    for (int i = 0; i < dlg.CLBTexturen->count(); ++i)
+        dlg.CLBTexturen->item(i)->setCheckState(dlg.CLBTexturen->item(i)->text() == Name ? Qt::Checked : Qt::Unchecked);
+    if (Seen)
+        Answer(&dlg, QStringLiteral("OK"), Seen);
+    dlg.BtnDownloadClick();
+    return dlg.result();
+}
+
+} // namespace
+
+// Package P brings Holz/eiche.png; package Q carries the same name and is damaged further on. Q is
+// refused, and P's picture is still there byte for byte: Q's own picture went beside it, and the undo
+// took away what Q's unpacking made, and only that.
+TEST(TexturePackages, RefusedPackageLeavesTheFilesOfAnotherAsTheyWere)
+{
+    TPackageScope scope;
+    scope.Listed = {"P.txt", "Q.txt"};
+    scope.Zips["P"] = HostileAnswer("package-zip-ok-Holz-eiche.zip");
+    scope.Zips["Q"] = HostileAnswer("loss-package-zip-overwrites-then-damaged.zip");
+    ASSERT_FALSE(scope.Zips["P"].isEmpty());
+    ASSERT_FALSE(scope.Zips["Q"].isEmpty());
+    EXPECT_EQ(InstallThroughTheDialog(QStringLiteral("P")), 6);
+    const QString eiche = TextureFolder + QStringLiteral("Holz/eiche.png");
+    const QByteArray before = FileBytes(eiche);
+    ASSERT_EQ(before.size(), 4);
+    ASSERT_EQ(scope.Textures.Count(), 1);
+
+    QString seen;
+    EXPECT_EQ(InstallThroughTheDialog(QStringLiteral("Q"), &seen), 2);
+    EXPECT_TRUE(seen.contains(QStringLiteral("Das Paket \"Q\" ist beschädigt."))) << seen.toStdString();
+    EXPECT_EQ(FileBytes(eiche), before);
+    EXPECT_EQ(EntriesBelow(TextureFolder), QStringList({"Holz/", "Holz/eiche.png"}));
+    EXPECT_EQ(scope.Textures.Count(), 1);
+    EXPECT_FALSE(QFileInfo::exists(PatternFolder + QStringLiteral("Q.txt")));
+
+    // P once more (its marker lost, say): the same bytes are left as they are, nothing is added.
+    EXPECT_EQ(InstallThroughTheDialog(QStringLiteral("P")), 6);
+    EXPECT_EQ(EntriesBelow(TextureFolder), QStringList({"Holz/", "Holz/eiche.png"}));
+    EXPECT_EQ(scope.Textures.Count(), 1);
+}
+
+// A file that is there already is never replaced: the same bytes are left, other bytes go beside it
+// under the first free number, and a refusal part way takes away only what this unpacking made.
+TEST(TexturePackages, ExtractWritesBesideFilesItDidNotMakeAndUndoesOnlyItsOwn)
+{
+    QTemporaryDir dir;
+    const QString root = dir.filePath(QStringLiteral("Texturen"));
+    WriteBytes(root + QStringLiteral("/Holz/eiche.png"), "alt");
+    WriteBytes(root + QStringLiteral("/Holz/eiche1.png"), "auch alt");
+    WriteBytes(root + QStringLiteral("/Holz/buche.png"), "gleich");
+    QDir().mkpath(root + QStringLiteral("/Holz/ahorn.png"));
+    const QStringList before = EntriesBelow(root);
+
+    EXPECT_EQ(ExtractPackage(MakeZip({{"Holz/eiche.png", "neu"}, {"Holz/buche.png", "gleich"},
+                                      {"Holz/ahorn.png", "ahorn"}, {"Holz/linde", "linde"}}),
+                             root, QStringLiteral("P")),
+              QStringList({"Holz/eiche2.png", "Holz/ahorn1.png", "Holz/linde"}));
+    EXPECT_EQ(FileBytes(root + QStringLiteral("/Holz/eiche.png")), "alt");
+    EXPECT_EQ(FileBytes(root + QStringLiteral("/Holz/eiche1.png")), "auch alt");
+    EXPECT_EQ(FileBytes(root + QStringLiteral("/Holz/eiche2.png")), "neu");
+    EXPECT_EQ(FileBytes(root + QStringLiteral("/Holz/ahorn1.png")), "ahorn");
+    for (const QString& f : {QStringLiteral("eiche2.png"), QStringLiteral("ahorn1.png"), QStringLiteral("linde")})
+        QFile::remove(root + QStringLiteral("/Holz/") + f);
+
+    // The same, refused by its last entry: the folder Stein and the files beside are taken away again.
+    try {
+        ExtractPackage(WithLastChecksumWrong(MakeZip({{"Holz/eiche.png", "neu"}, {"Stein/granit.png", "g"},
+                                                      {"Holz/buche.png", "gleich"}, {"z.png", "z"}})),
+                       root, QStringLiteral("P"));
+        ADD_FAILURE() << "refused";
+    } catch (const EPackageError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Das Paket \"P\" ist beschädigt."));
+    }
+    EXPECT_EQ(EntriesBelow(root), before);
+    EXPECT_EQ(FileBytes(root + QStringLiteral("/Holz/buche.png")), "gleich");
+}
+
+// Depth, name length, folders and names given twice are checked on every name before anything is
+// written; the archive's directory is judged by what its end claims before it is read. The package of
+// 1,000 entries 1,000 folders deep as found, and its family at ten times: one entry 10,000 folders deep,
+// 10,000 entries 1,000 folders deep, 100,000 entries of 2.5 KB.
+TEST(TexturePackages, ExtractBoundsDepthNamesAndFoldersBeforeWritingAnything)
+{
+    const auto deep = [](int Levels, uint32_t I) {
+        return QByteArray("d") + QByteArray::number(I) + QByteArray("/a").repeated(Levels) + "/x.png";
+    };
+    const ZipBytes::TContent small = ZipBytes::Deflated("x");
+    const ZipBytes::TContent pattern = ZipBytes::Deflated(QByteArray(2500, 'm'));
+    struct TCase {
+        const char* Name;
+        QByteArray Zip;
+        const char* Message;
+    };
+    const TCase cases[] = {
+        {"five folders deep", MakeZip({{"a/b/c/d/e/x.png", "x"}}), "zu tief verschachtelte Ordner: \"a/b/c/d/e/x.png\""},
+        {"a folder five deep", MakeZip({{"a/b/c/d/e/", {}}}), "zu tief verschachtelte Ordner"},
+        {"a name of 241 bytes", MakeZip({{QString(237, u'n') + ".png", "x"}}), "Dateinamen, der zu lang ist"},
+        {"257 folders", ZipBytes::Archive(257, [](uint32_t I) { return "f" + QByteArray::number(I) + "/x.png"; }, small),
+         "zu viele Ordner"},
+        {"a name twice", MakeZip({{"Holz/eiche.png", "1"}, {"Holz//eiche.png", "2"}}), "die Datei \"Holz/eiche.png\" mehrmals"},
+        {"found: 1,000 entries 1,000 folders deep", HostileAnswer("mem-slow-package-zip-1000-entries-1000-levels.zip"),
+         "Dateinamen, der zu lang ist"},
+        {"one entry 10,000 folders deep", ZipBytes::Archive(1, [&](uint32_t I) { return deep(10000, I); }, small),
+         "Dateinamen, der zu lang ist"},
+        {"10,000 entries 1,000 folders deep", ZipBytes::Archive(10000, [&](uint32_t I) { return deep(1000, I); }, small),
+         "zu großes Inhaltsverzeichnis"},
+        {"100,000 entries of 2.5 KB",
+         ZipBytes::Archive(100000, [](uint32_t I) { return "Muster/" + QByteArray::number(I) + ".png"; }, pattern),
+         "zu viele Dateien"},
+    };
+    QTemporaryDir dir;
+    const QString root = dir.filePath(QStringLiteral("Texturen/Paket"));
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_FALSE(c.Zip.isEmpty());
+        try {
+            ExtractPackage(c.Zip, root, QStringLiteral("P"));
+            ADD_FAILURE() << "refused";
+        } catch (const EPackageError& e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Das Paket \"P\" "))) << e.what();
+            EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.Message))) << e.what();
+            EXPECT_LT(e.Message().size(), 200);
+        }
+        EXPECT_EQ(EntriesBelow(dir.path()), QStringList());
+    }
+    // At the bounds: four folders deep, 240 bytes, 256 folders.
+    EXPECT_EQ(ExtractPackage(MakeZip({{"a/b/c/d/x.png", "x"}, {QString(236, u'n') + ".png", "y"}}), root, "P").size(), 2);
+    EXPECT_EQ(ExtractPackage(ZipBytes::Archive(255, [](uint32_t I) { return "f" + QByteArray::number(I) + "/x.png"; }, small),
+                             root, QStringLiteral("P"))
+                  .size(),
+              255);
+}
+
+// Names the options file cannot hold in its code page came back as question marks and were announced
+// again at every start, the file growing each time. They are no packages; names of the code page
+// (umlauts, "Œ") are taken, read back as they were written, and announced once.
+TEST(TexturePackages, NamesOutsideTheOptionsFilesCodePageAreNoPackagesAndTheFileStaysAsItIs)
+{
+    QStringList family;
+    for (int i = 0; i < 10000; ++i)
+        family << QStringLiteral("T") << QStringLiteral("漢字%1.txt").arg(i);
+    family << QStringLiteral("T") << QStringLiteral("Öl und Wachs.txt") << QStringLiteral("T")
+           << QStringLiteral("Œuvre ß.txt");
+    const struct {
+        const char* Name;
+        QByteArray Answer;
+        int Offered;
+        QStringList Taken;
+    } cases[] = {
+        {"found: 1,000 names", HostileAnswer("ini-package-list-1000-names-not-in-cp1252.answer.gz"), 1000, {}},
+        {"10,000 names", StringsAnswer(QStringList{ServerKeys::CmdTextFiles()} + family + QStringList{"F"}), 10002,
+         {"Öl und Wachs", "Œuvre ß"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_FALSE(c.Answer.isEmpty());
+        TPackageScope scope;
+        scope.ListAnswer = c.Answer;
+        const QString ini = scope.Path(QStringLiteral("Optionen.ini"));
+        TStringList offered; // the server's list is read whole: its names are left out one by one
+        HTTPClient()->GetTextFiles(ServerKeys::TextureServerFolder(), &offered);
+        EXPECT_EQ(offered.Count(), c.Offered);
+        QList<qint64> sizes;
+        for (int start = 0; start < 3; ++start) {
+            // A start: the options read from the file, the list fetched, the new names announced, the file written.
+            DoneCheckTexture();
+            scope.options.ReadOptions(ini);
+            StartCheckTexture();
+            WaitCheckTexture();
+            ASSERT_NE(TexturePackageList(), nullptr);
+            EXPECT_EQ(TexturePackageList()->ToStringList(), c.Taken);
+            EXPECT_EQ(MarkNewTexturePackages(), start == 0 ? c.Taken.size() : 0) << "start " << start;
+            scope.options.WriteOptions();
+            scope.options.OptFile()->UpdateFile();
+            sizes << QFileInfo(ini).size();
+        }
+        EXPECT_EQ(sizes[1], sizes[0]);
+        EXPECT_EQ(sizes[2], sizes[0]);
+        TMemIniFile written(ini);
+        TStringList marked;
+        written.ReadSection(QStringLiteral("Texturen"), &marked);
+        EXPECT_EQ(marked.ToStringList(), c.Taken);
     }
 }

@@ -22,11 +22,7 @@ TEST(OpenDialog, TileOfALayoutWithAHostilePreviewShowsItsPictureOrTheStockPictur
     for (const HostilePreviewCases::TCase& c : HostilePreviewCases::Cases()) {
         SCOPED_TRACE(c.Name.toStdString());
         const QString file = dir.filePath(c.Name);
-        {
-            QFile f(file);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(c.Layout);
-        }
+        ASSERT_TRUE(HostilePreviewCases::WriteLayout(c, file));
         TLoadedFiles files;
         TImageFileInfo* info = files.LoadFile(dir.path() + u'/', QFileInfo(file));
         ASSERT_NE(info, nullptr);

@@ -239,6 +239,66 @@ TEST(HostilePicture, PngPictureOnlyRefusesHeadersBeyondTheSidesAndBrokenOnes)
         EXPECT_TRUE(PngPictureOnly(c.Png, 4096).isEmpty()) << c.What;
 }
 
+// Qt's reader gets one palette, the first transparency and the picture data as one chunk: a transparency
+// repeated a million times cost a warning each, empty data chunks by the million a pass each. A second
+// palette makes the file invalid; more data chunks than the rows could fill, and more than 4,096 others
+// (a transparency repeated a million times), are refused.
+TEST(HostilePicture, PngPictureOnlyPassesOnePaletteTheFirstTransparencyAndOneDataChunk)
+{
+    // A palette picture of 8 x 2 pixels: the left half colour 0, the right colour 1.
+    const QByteArray header = Be32(8) + Be32(2) + QByteArray("\x08\x03\x00\x00\x00", 5);
+    const QByteArray rows = QByteArray::fromHex("000000000001010101000000000001010101");
+    uLongf size = compressBound(uLong(rows.size()));
+    QByteArray packed(qsizetype(size), '\0');
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(rows.constData()),
+              uLong(rows.size()), 9);
+    packed.resize(qsizetype(size));
+    const QByteArray start = QByteArray("\x89PNG\r\n\x1A\n", 8) + Chunk("IHDR", header);
+    const QByteArray palette = Chunk("PLTE", QByteArray::fromHex("ff000000ff00"));
+    const QByteArray clearFirst = Chunk("tRNS", QByteArray::fromHex("00")), clearSecond = Chunk("tRNS", QByteArray::fromHex("ff00"));
+    QByteArray split; // the data a byte a chunk, with empty chunks between
+    for (const char b : packed)
+        split += Chunk("IDAT", QByteArray(1, b)) + Chunk("IDAT", {});
+    const QByteArray end = Chunk("IEND", {});
+    struct TCase {
+        const char* What;
+        QByteArray Png;
+        QRgb Left, Right; // 0 for refused
+    };
+    const TCase cases[] = {
+        {"plain", start + palette + Chunk("IDAT", packed) + end, qRgb(255, 0, 0), qRgb(0, 255, 0)},
+        {"the first transparency counts", start + palette + clearFirst + clearSecond.repeated(1000) + Chunk("IDAT", packed) + end,
+         qRgba(255, 0, 0, 0), qRgb(0, 255, 0)},
+        {"a transparency after the data comes too late", start + palette + Chunk("IDAT", packed) + clearFirst + end,
+         qRgb(255, 0, 0), qRgb(0, 255, 0)},
+        {"the data in a chunk a byte, empty ones between", start + palette + split + end, qRgb(255, 0, 0), qRgb(0, 255, 0)},
+        {"a second palette", start + palette + palette + Chunk("IDAT", packed) + end, 0, 0},
+        {"a palette after the data", start + palette + Chunk("IDAT", packed) + palette + end, 0, 0},
+        {"more data chunks than the rows fill", start + palette + Chunk("IDAT", {}).repeated(100) + Chunk("IDAT", packed) + end,
+         0, 0},
+        {"4,096 other chunks", start + palette + Chunk("tEXt", QByteArray("a\0b", 3)).repeated(4095) + Chunk("IDAT", packed) + end,
+         qRgb(255, 0, 0), qRgb(0, 255, 0)},
+        {"4,097 other chunks", start + palette + Chunk("tEXt", QByteArray("a\0b", 3)).repeated(4096) + Chunk("IDAT", packed) + end,
+         0, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        const QByteArray picture = PngPictureOnly(c.Png, 4096);
+        if (c.Left == 0) {
+            EXPECT_TRUE(picture.isEmpty());
+            continue;
+        }
+        ASSERT_FALSE(picture.isEmpty());
+        EXPECT_EQ(picture.count("PLTE"), 1);
+        EXPECT_LE(picture.count("tRNS"), 1);
+        EXPECT_EQ(picture.count("IDAT"), 1);
+        const QImage image = QImage::fromData(picture, "PNG").convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(image.size(), QSize(8, 2));
+        EXPECT_EQ(image.pixel(0, 1), c.Left);
+        EXPECT_EQ(image.pixel(7, 1), c.Right);
+    }
+}
+
 // A picture that would need more memory than a picture may take is refused as too large, whatever
 // format it comes in, unless it is a JPEG, which is decoded smaller instead.
 TEST(HostilePicture, PicturesBeyondTheMemoryCapAreRefusedAsTooLarge)

@@ -355,3 +355,33 @@ TEST_F(SlowLayouts, TablesOfLengthsOutOfRangeOpenPaintAndPrint)
         Felder.ClearList();
     }
 }
+
+// A table's cells hold at most sixteen million characters together, however few cells they are: a file
+// with more is refused as damaged instead of taking hundreds of megabytes; one at the bound opens.
+TEST_F(SlowLayouts, TablesHoldABoundedText)
+{
+    QTemporaryDir folder;
+    const QString found =
+        UnpackGzipFixture(QStringLiteral("hostile/table-100000-rows-cell-frame-1e30.tgl.gz"), folder.path());
+    ASSERT_FALSE(found.isEmpty());
+    for (const int64_t zeichen : {MaxTabZeichen, MaxTabZeichen + 1}) {
+        SCOPED_TRACE(zeichen);
+        TLayoutDatei datei(Layout.get(), &Felder);
+        QStringList meldungen;
+        datei.OnMeldung = [&](const QString& Titel, const QStringList&) { meldungen << Titel; };
+        ASSERT_TRUE(datei.LoadLayout(found));
+        TFeldTabelle* tabelle = nullptr;
+        for (int32_t i = 0; i < Felder.Count() && !tabelle; ++i)
+            tabelle = dynamic_cast<TFeldTabelle*>(Felder.GetItems(i));
+        ASSERT_NE(tabelle, nullptr);
+        const qsizetype halb = qsizetype(zeichen / 2);
+        tabelle->SetInhalte(2, {{QString(halb, u'x'), QString(qsizetype(zeichen) - halb, u'y')}});
+        const QString path = folder.filePath(QStringLiteral("text-%1").arg(zeichen));
+        ReplaceLayoutFile(path, WriteLayoutBytes(Layout.get(), &Felder, {}), false);
+        Felder.ClearList();
+        meldungen.clear();
+        EXPECT_EQ(datei.LoadLayout(path + QStringLiteral(".tgl")), zeichen <= MaxTabZeichen);
+        EXPECT_EQ(meldungen.isEmpty(), zeichen <= MaxTabZeichen) << meldungen.join(u'|').toStdString();
+        Felder.ClearList();
+    }
+}

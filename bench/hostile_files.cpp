@@ -480,7 +480,8 @@ int MakeFamily(const QString& Fixtures, const QString& Folder)
             return 1;
     }
     QFile::remove(vartext);
-    for (const TMergeFamily kind : {TMergeFamily::UnclosedMarks10000000, TMergeFamily::OpenPlaceholders1000000}) {
+    for (const TMergeFamily kind :
+         {TMergeFamily::UnclosedMarks10000000, TMergeFamily::OpenPlaceholders1000000, TMergeFamily::Value4MBInOneLine}) {
         TFamilyDocument doc;
         if (!MakeMergeFamilyLayout(kind, Fixtures, Folder, &doc.Layout, &doc.Felder))
             return 1;

@@ -120,7 +120,9 @@ int32_t ClosingBrace(TScan& Scan, int32_t I, int32_t From)
 
 QString Padded(int64_t Value, int32_t Width)
 {
-    QString digits = QString::number(Value < 0 ? -Value : Value);
+    // The magnitude as an unsigned number: the most negative value has no positive twin.
+    const uint64_t magnitude = Value < 0 ? 0 - static_cast<uint64_t>(Value) : static_cast<uint64_t>(Value);
+    QString digits = QString::number(magnitude);
     if (digits.size() < Width)
         digits = QString(Width - digits.size(), QLatin1Char('0')) + digits;
     return Value < 0 ? QLatin1Char('-') + digits : digits;
@@ -290,7 +292,12 @@ static bool ExpandCounter(TScan& Scan, int32_t& I, QString& Result)
             return true;
         }
     }
-    Result += Padded(value + offset, width);
+    // An offset of up to nineteen digits can take the counter's value out of the 64-bit range: the sum
+    // stops at the range's edge instead of wrapping round to the other sign.
+    int64_t shown = 0;
+    if (__builtin_add_overflow(value, offset, &shown))
+        shown = offset < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    Result += Padded(shown, width);
     I = close;
     return true;
 }

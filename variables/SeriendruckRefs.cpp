@@ -45,8 +45,15 @@ QString TSeriendruckInfo::GetValues(const QString& OrgText, int32_t RecNo)
         const int close = OrgText.indexOf(kClose, open + 1);
         if (close < 0)
             break;
+        const QString value = RecordValue(RecNo, OrgText.mid(open + 1, close - open - 1));
+        // A text of one reference and nothing else is its value, shared rather than copied: the value
+        // may be megabytes, and a field asks for it at every paint.
+        if (open == 0 && close == len - 1) {
+            insert(value);
+            return value;
+        }
         result.append(QStringView(OrgText).mid(i, open - i));
-        insert(RecordValue(RecNo, OrgText.mid(open + 1, close - open - 1)));
+        insert(value);
         i = close + 1;
     }
     result.append(QStringView(OrgText).mid(i));

@@ -33,10 +33,34 @@ uint32_t ReadFarbe(TReader* Reader, bool Alt)
     return Alt ? ColorToARGB(static_cast<TColor>(Reader->ReadInteger())) : static_cast<uint32_t>(Reader->ReadInt64());
 }
 
+float ReadSingle(TReader* Reader) { return static_cast<float>(Reader->ReadFloat()); }
+
+// A length or a share read into the range its input in the dialog offers, one that is no number as
+// Fallback. A row of no height or of a negative one has no room for its text and no place below the row
+// before it; a negative gap lays rows over each other, so that no row can be left out as unseen; a cell
+// frame a kilometre wide strokes every cell of the table on every label. Files of any age stay readable.
+float ImBereich(float Value, float Min, float Max, float Fallback)
+{
+    return std::isnan(Value) ? Fallback : std::clamp(Value, Min, Max);
+}
+
+float ReadImBereich(TReader* Reader, float Min, float Max, float Fallback)
+{
+    return ImBereich(ReadSingle(Reader), Min, Max, Fallback);
+}
+
+// Older records hold gaps and column widths as Integers.
+float ReadLaenge(TReader* Reader, bool Alt, float Min, float Max, float Fallback)
+{
+    return Alt ? ImBereich(static_cast<float>(Reader->ReadInteger()), Min, Max, Fallback)
+               : ReadImBereich(Reader, Min, Max, Fallback);
+}
+
 void ReadLinien(TReader* Reader, TTabLinienInfo* Linien, bool Alt)
 {
     Linien->tliZeige = Reader->ReadBoolean();
-    Linien->tliDicke = static_cast<float>(Reader->ReadFloat());
+    // Up to 2 mm, as the grid line page offers; thinner lines than it offers have always been kept.
+    Linien->tliDicke = ReadImBereich(Reader, 0, 20, 1);
     Linien->tliFarbe = ReadFarbe(Reader, Alt);
     Linien->tliStil = ReadEnum(Reader, DashStyleDashDotDot);
 }
@@ -47,23 +71,6 @@ void WriteLinien(TWriter* Writer, const TTabLinienInfo* Linien)
     Writer->WriteFloat(Linien->tliDicke);
     Writer->WriteInteger(static_cast<int64_t>(Linien->tliFarbe));
     Writer->WriteInteger(static_cast<int32_t>(Linien->tliStil));
-}
-
-float ReadSingle(TReader* Reader) { return static_cast<float>(Reader->ReadFloat()); }
-
-// A row height read into the range its input offers, one that is no number as Fallback: a row of no
-// height, of a negative one or of none that is a number has no room for its text and no place below
-// the row before it. Files of any age stay readable.
-float ReadHoehe(TReader* Reader, float Min, float Max, float Fallback)
-{
-    const float value = ReadSingle(Reader);
-    return std::isnan(value) ? Fallback : std::clamp(value, Min, Max);
-}
-
-// Older records hold gaps and column widths as Integers.
-float ReadLaenge(TReader* Reader, bool Alt)
-{
-    return Alt ? static_cast<float>(Reader->ReadInteger()) : ReadSingle(Reader);
 }
 
 } // namespace
@@ -143,9 +150,10 @@ void TTabSpalte::_Read(TReader* Reader)
     FInhVAlignment = ReadEnum(Reader, tlBottom);
     FWordBreak = Reader->ReadBoolean();
     FBreite = ReadEnum(Reader, tsbAuto);
-    FBreiteFest = ReadLaenge(Reader, alt);
-    FBreiteRelativ = ReadLaenge(Reader, alt);
-    FBreiteMax = ReadLaenge(Reader, alt);
+    // Widths in tenths of a millimetre (the fixed one 1 to 100 mm, the most 1 to 200 mm), the share in per cent.
+    FBreiteFest = ReadLaenge(Reader, alt, 10, 1000, 200);
+    FBreiteRelativ = ReadLaenge(Reader, alt, 0, 100, 50);
+    FBreiteMax = ReadLaenge(Reader, alt, 10, 2000, 1000);
     if (alt)
         FFuellung->ReadOhneBild(Reader);
     else
@@ -481,8 +489,9 @@ void TFeldTabelle::ReadTabelle(TReader* Reader, bool Alt)
     else
         FFontInfo->Read(Reader);
     FUseParentFont = Reader->ReadBoolean();
-    FHorzAbstand = ReadLaenge(Reader, Alt);
-    FVertAbstand = ReadLaenge(Reader, Alt);
+    // The gaps between cells, 0 to 10 mm.
+    FHorzAbstand = ReadLaenge(Reader, Alt, 0, 100, 10);
+    FVertAbstand = ReadLaenge(Reader, Alt, 0, 100, 10);
     for (TTabLinienInfo* linien : {FHorzAussen.get(), FHorzTrenn.get(), FVertAussen.get(), FVertTrenn.get()})
         ReadLinien(Reader, linien, Alt);
     const auto fuellung = [&](TFillInfo* Fill) {
@@ -508,26 +517,29 @@ void TFeldTabelle::_Read(TReader* Reader)
     FSpKHoeheAuto = Reader->ReadBoolean();
     // Heights in tenths of a millimetre: the header 0 to 10 mm, the rows' least 0 to 50 mm, their most
     // and the fixed height 1 to 100 mm.
-    FSpKHoeheFix = ReadHoehe(Reader, 0, 100, 50);
+    FSpKHoeheFix = ReadImBereich(Reader, 0, 100, 50);
     FInhHoeheAuto = Reader->ReadBoolean();
-    FInhHoeheMin = ReadHoehe(Reader, 0, 500, 30);
-    FInhHoeheMax = ReadHoehe(Reader, 10, 1000, 200);
-    FInhHoeheFix = ReadHoehe(Reader, 10, 1000, 30);
-    FHorzTextAbst = ReadSingle(Reader);
-    FVertTextAbst = ReadSingle(Reader);
+    FInhHoeheMin = ReadImBereich(Reader, 0, 500, 30);
+    FInhHoeheMax = ReadImBereich(Reader, 10, 1000, 200);
+    FInhHoeheFix = ReadImBereich(Reader, 10, 1000, 30);
+    // The text's distance from the cell's edge 0 to 10 mm; the cell shadow's strength 0 to 1 and its
+    // offset 0 to 10 mm; the cell frame 0 to 5 mm.
+    FHorzTextAbst = ReadImBereich(Reader, 0, 100, 1);
+    FVertTextAbst = ReadImBereich(Reader, 0, 100, 1);
     FInhSchatten = Reader->ReadBoolean();
-    FInhStaerke = ReadSingle(Reader);
-    FInhVersatz = ReadSingle(Reader);
+    FInhStaerke = ReadImBereich(Reader, 0, 1, 0.5f);
+    FInhVersatz = ReadImBereich(Reader, 0, 100, 30);
     FInhEffekt = ReadEnum(Reader, ieVertieft);
-    FInhRahmenDicke = ReadSingle(Reader);
+    FInhRahmenDicke = ReadImBereich(Reader, 0, 50, 10);
     FInhRahmenFarbe = ReadFarbe(Reader, alt);
     FInhRahmenStil = ReadEnum(Reader, DashStyleDashDotDot);
     FInhRahmenSpK = Reader->ReadBoolean();
     FMinZeilen = Reader->ReadInteger();
     FDynBreite = Reader->ReadBoolean();
     FDynHoehe = Reader->ReadBoolean();
-    FHorzFeldAbst = ReadSingle(Reader);
-    FVertFeldAbst = ReadSingle(Reader);
+    // The least distance from the field's edge, 0 to 50 mm.
+    FHorzFeldAbst = ReadImBereich(Reader, 0, 500, 5);
+    FVertFeldAbst = ReadImBereich(Reader, 0, 500, 5);
     FHorzFeldAusr = ReadEnum(Reader, halRight);
     FVertFeldAusr = ReadEnum(Reader, valBottom);
 
@@ -548,10 +560,15 @@ void TFeldTabelle::_Read(TReader* Reader)
     if (!TabelleImRahmen(zeilen, n) || int64_t{zeilen} * n > Reader->BytesLeft())
         TReader::ReadError();
     FAnzZeilen = zeilen;
+    int64_t zeichen = 0;
     for (QStringList& liste : FInhalte) {
         liste.clear();
         liste.reserve(zeilen);
-        for (int32_t r = 0; r < zeilen; ++r)
+        for (int32_t r = 0; r < zeilen; ++r) {
             liste.append(Reader->ReadString());
+            zeichen += liste.back().size();
+            if (zeichen > MaxTabZeichen)
+                TReader::ReadError();
+        }
     }
 }

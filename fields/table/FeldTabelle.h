@@ -42,6 +42,9 @@ inline constexpr int32_t MaxTabSpalten = 1000;
 inline constexpr int32_t MaxTabZeilen = 100000;
 // The cells a table holds at most (rows times columns): 100,000 rows of 10 columns, 1,000 rows of 1,000.
 inline constexpr int64_t MaxTabZellen = 1000000;
+// The characters a table's cells hold together at most: a million cells of sixteen letters each; more
+// text than this never fits on a label and would cost hundreds of megabytes.
+inline constexpr int64_t MaxTabZeichen = 16000000;
 // Whether a table of Zeilen rows and Spalten columns is within these bounds.
 inline bool TabelleImRahmen(int64_t Zeilen, int64_t Spalten)
 {

@@ -187,7 +187,8 @@ void TFeldText::PaintOutText(TMyGraphics* Graphics, const TGPRectF& FieldRect, c
         ResetTextChars();
         FOutText = Text;
     }
-    if (Text.trimmed().isEmpty())
+    // Asked at every paint: a long merge value is not copied to learn that it holds more than spaces.
+    if (std::all_of(Text.begin(), Text.end(), [](QChar C) { return C.isSpace(); }))
         return;
     const TFontInfo* font = TextFont();
     if (!TextChars())

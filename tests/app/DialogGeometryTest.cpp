@@ -816,58 +816,114 @@ QString UsableOnes(const QList<QWidget*>& Controls, bool Usable)
     return names.join(QStringLiteral(", "));
 }
 
+// Shows the pages that hold W, from the outermost tab control in.
+void ShowPageOf(QWidget* W)
+{
+    QList<QWidget*> chain;
+    for (QWidget* w = W; w && !w->isWindow(); w = w->parentWidget())
+        chain.prepend(w);
+    for (QWidget* w : chain)
+        if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget()))
+            if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+                tabs->setCurrentWidget(w);
+    QApplication::processEvents();
+}
+
+// Shows every page of every tab control of Window once, from the outermost in, and the first page again:
+// frames a page makes when it is first shown exist afterwards.
+void OpenEveryPage(QWidget* Window)
+{
+    QApplication::processEvents();
+    for (int round = 0; round < 2; ++round) // pages made on a first show may hold tab controls of their own
+        for (QTabWidget* tabs : Window->findChildren<QTabWidget*>()) {
+            const int current = tabs->currentIndex();
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (!tabs->isTabEnabled(i) || !tabs->isTabVisible(i))
+                    continue;
+                tabs->setCurrentIndex(i);
+                ShowPageOf(tabs->widget(i));
+            }
+            tabs->setCurrentIndex(current);
+            QApplication::processEvents();
+        }
+}
+
 // Every check panel of a window, unchecked by a click, holds nothing usable; checked again, what was
 // usable is again. A panel filled unchecked holds nothing usable either, also controls made after
-// it was filled. Where a panel's box itself is off (a panel switched off from outside), only that.
-// A click may build a panel's contents anew, so they are looked up after each.
+// it was filled. Where a panel's box itself is off (a panel switched off from outside), nothing inside
+// is usable. Every page is opened first, so that panels on pages made at their first show are found; a
+// panel that cannot be exercised (it holds nothing, or a click does not check it) is a fault, and the
+// panels exercised are counted against those the window has. A click may build a panel's contents anew,
+// so they are looked up after each.
 void CheckThePanels(QWidget* Window, const QString& State, QStringList& Faults)
 {
+    OpenEveryPage(Window);
     QList<QPointer<TKalCheckPanel>> panels;
     for (QWidget* w : Window->findChildren<QWidget*>()) // the panel has no meta object of its own
         if (auto* panel = dynamic_cast<TKalCheckPanel*>(w))
             panels << panel;
+    int exercised = 0;
     for (const QPointer<TKalCheckPanel>& panel : panels) {
-        const auto fault = [&](const QString& What) {
-            Faults << QStringLiteral("%1 \"%2\"%3: %4").arg(Describe(panel), panel->Caption(), State, What);
-        };
+        if (!panel)
+            continue;
+        ShowPageOf(panel);
+        const QString name = QStringLiteral("%1 \"%2\"%3").arg(Describe(panel), panel->Caption(), State);
+        const auto fault = [&](const QString& What) { Faults << name + QStringLiteral(": ") + What; };
         const auto usableNow = [&] { return panel ? UsableOnes(PanelContents(panel), true) : QString(); };
-        // A box may ask first (a fill to take): the question is turned down.
-        const auto click = [&] {
-            QTimer decline;
-            QObject::connect(&decline, &QTimer::timeout, [] {
+        // A box may ask first (a fill to take): the question is turned down, or with Accept taken.
+        const auto click = [&](bool Accept = false) {
+            QTimer answer;
+            QObject::connect(&answer, &QTimer::timeout, [Accept] {
                 if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                    dialog->done(QDialog::Rejected);
+                    dialog->done(Accept ? QDialog::Accepted : QDialog::Rejected);
                 else if (QWidget* modal = QApplication::activeModalWidget())
                     modal->close();
             });
-            decline.start(20);
+            answer.start(20);
             if (panel)
                 panel->CheckBox()->click();
             QApplication::processEvents();
         };
-        if (!panel || PanelContents(panel).isEmpty())
+        if (PanelContents(panel).isEmpty()) {
+            fault(QStringLiteral("holds nothing to switch"));
             continue;
+        }
         if (!panel->Checked() && !usableNow().isEmpty())
             fault(QStringLiteral("unchecked as filled, yet usable: ") + usableNow());
-        if (!panel->CheckBox()->isEnabled())
+        if (!panel->CheckBox()->isEnabled()) {
+            if (!usableNow().isEmpty())
+                fault(QStringLiteral("switched off, yet usable: ") + usableNow());
+            ++exercised;
             continue;
+        }
+        // A box that asks before it checks is checked when its question is answered yes.
+        const auto check = [&] {
+            click();
+            if (panel && !panel->Checked())
+                click(true);
+        };
         const bool wasChecked = panel->Checked();
         if (!wasChecked)
-            click();
-        if (!panel || !panel->Checked())
+            check();
+        if (!panel || !panel->Checked()) {
+            fault(QStringLiteral("a click on its box does not check it"));
             continue;
+        }
         const QString usable = usableNow();
         if (usable.isEmpty())
             fault(QStringLiteral("checked, yet nothing inside is usable"));
         click();
         if (!usableNow().isEmpty())
             fault(QStringLiteral("unchecked, yet usable: ") + usableNow());
-        click();
+        check();
         if (usableNow() != usable)
             fault(QStringLiteral("checked again, usable are %1 instead of %2").arg(usableNow(), usable));
         if (!wasChecked)
             click();
+        ++exercised;
     }
+    if (exercised != panels.size())
+        Faults << QStringLiteral("%1 of %2 check panels exercised%3").arg(exercised).arg(panels.size()).arg(State);
 }
 
 TEST_P(DialogGeometry, CheckPanelsSwitchWhatTheyHold)
@@ -886,19 +942,6 @@ TEST_P(DialogGeometry, CheckPanelsSwitchWhatTheyHold)
     faults.removeDuplicates();
     EXPECT_TRUE(faults.isEmpty()) << GetParam() << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
     window->hide();
-}
-
-// Shows the pages that hold W, from the outermost tab control in.
-void ShowPageOf(QWidget* W)
-{
-    QList<QWidget*> chain;
-    for (QWidget* w = W; w && !w->isWindow(); w = w->parentWidget())
-        chain.prepend(w);
-    for (QWidget* w : chain)
-        if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget()))
-            if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
-                tabs->setCurrentWidget(w);
-    QApplication::processEvents();
 }
 
 // Number inputs show their unit beside them: the distribution of the repeat patterns (each of the

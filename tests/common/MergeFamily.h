@@ -3,7 +3,9 @@
 // - family-merge-barcode-10000000-unclosed-marks: the reproducer's QR code »A« (A a million "»") with ten million
 //   "»" after its reference in the field's own text (a record holds at most 4 MB, so the data file cannot);
 // - family-merge-text-1000000-open-variable-placeholders: the reproducer's text field »A« with A holding "{$x"
-//   a million times.
+//   a million times;
+// - family-merge-text-4MB-value-in-one-line: the same field (10 mm high, its text centred) with A holding
+//   800,000 words, four million characters.
 #pragma once
 
 #include "GzipFixture.h"
@@ -15,14 +17,18 @@
 #include <QFile>
 #include <QString>
 
-enum class TMergeFamily { UnclosedMarks10000000, OpenPlaceholders1000000 };
+enum class TMergeFamily { UnclosedMarks10000000, OpenPlaceholders1000000, Value4MBInOneLine };
 
 // The name of the family member without its ending.
 inline QString MergeFamilyName(TMergeFamily Kind)
 {
-    return Kind == TMergeFamily::UnclosedMarks10000000
-        ? QStringLiteral("family-merge-barcode-10000000-unclosed-marks")
-        : QStringLiteral("family-merge-text-1000000-open-variable-placeholders");
+    switch (Kind) {
+    case TMergeFamily::UnclosedMarks10000000: return QStringLiteral("family-merge-barcode-10000000-unclosed-marks");
+    case TMergeFamily::OpenPlaceholders1000000:
+        return QStringLiteral("family-merge-text-1000000-open-variable-placeholders");
+    case TMergeFamily::Value4MBInOneLine: break;
+    }
+    return QStringLiteral("family-merge-text-4MB-value-in-one-line");
 }
 
 // Makes Kind from its reproducer in the folder Fixtures, opened as the program opens it, and writes the layout and
@@ -50,11 +56,13 @@ inline bool MakeMergeFamilyLayout(TMergeFamily Kind, const QString& Fixtures, co
             return false;
         code->SetText(code->Text() + QString(10000000, QChar(0x00BB)));
     } else {
-        // The first value of the one record, "{$x" a hundred thousand times, becomes a million.
+        // The first value of the one record, "{$x" a hundred thousand times, becomes a million, or words.
         const qsizetype end = data.indexOf(';');
         if (end < 0)
             return false;
-        data = QByteArray("{$x").repeated(1000000) + data.mid(end);
+        data = (Kind == TMergeFamily::Value4MBInOneLine ? QByteArray("Wort ").repeated(800000)
+                                                         : QByteArray("{$x").repeated(1000000)) +
+            data.mid(end);
     }
     const QString name = MergeFamilyName(Kind);
     SeriendruckInfo().SetFileName(name + QStringLiteral(".csv"));

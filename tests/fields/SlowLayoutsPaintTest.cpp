@@ -1,6 +1,7 @@
 // Layouts found to cost minutes or gigabytes for one label, or to paint with undefined behaviour: each is
 // opened as the program opens it and its first label painted on screen (100 % zoom) and at 300 dpi.
 #include "app/ProgramParts.h"
+#include "app/print/DruckLauf.h"
 #include "app/layoutfile/LayoutDatei.h"
 #include "common/Fixtures.h"
 #include "common/GzipFixture.h"
@@ -16,6 +17,7 @@
 #include "platform/printing/Printer.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -284,5 +286,102 @@ TEST_F(SlowLayouts, TurnedTablePaintsAlikeOnOneThreadAndOnMany)
         ASSERT_GE(eines.height(), 2 * 512) << dpi << ": too few rows for bands";
         EXPECT_TRUE(AnyInk(eines)) << dpi;
         EXPECT_TRUE(eines == viele) << dpi;
+    }
+}
+
+// Tables whose lengths lie far outside what their dialog offers: a cell frame of 10^30 (the file found)
+// and the family around it (frames up to 10^300, gaps down to -10^30). Each opens with its lengths read
+// into the dialog's ranges, and its first label paints as a thumbnail, at 300 and at 600 dpi and prints
+// into a PDF file of modest size.
+TEST_F(SlowLayouts, TablesOfLengthsOutOfRangeOpenPaintAndPrint)
+{
+    QTemporaryDir folder;
+    const QString found =
+        UnpackGzipFixture(QStringLiteral("hostile/table-100000-rows-cell-frame-1e30.tgl.gz"), folder.path());
+    ASSERT_FALSE(found.isEmpty());
+    const struct {
+        const char* Name;
+        double Rahmen; // the cell frame written into the family member; 0: the file as found
+        double Abstand; // both gaps between cells
+    } cases[] = {
+        {"found", 0, 0},          {"frame-1e6", 1e6, 10},  {"frame-1e300", 1e300, 10},
+        {"gap-minus-10", 10, -10}, {"gap-minus-1e30", 10, -1e30},
+    };
+    const auto tabelleIn = [this]() -> TFeldTabelle* {
+        for (int32_t i = 0; i < Felder.Count(); ++i)
+            if (auto* t = dynamic_cast<TFeldTabelle*>(Felder.GetItems(i)))
+                return t;
+        return nullptr;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TLayoutDatei datei(Layout.get(), &Felder);
+        QStringList meldungen;
+        datei.OnMeldung = [&](const QString& Titel, const QStringList&) { meldungen << Titel; };
+        QString path = found;
+        if (c.Rahmen != 0) {
+            // The family member is written by the program's own writer, its lengths set past the ranges.
+            ASSERT_TRUE(datei.LoadLayout(found));
+            TFeldTabelle* t = tabelleIn();
+            ASSERT_NE(t, nullptr);
+            t->SetInhRahmenDicke(float(c.Rahmen));
+            t->SetHorzAbstand(float(c.Abstand));
+            t->SetVertAbstand(float(c.Abstand));
+            // The writer adds the ending.
+            path = folder.filePath(QString::fromLatin1(c.Name));
+            ReplaceLayoutFile(path, WriteLayoutBytes(Layout.get(), &Felder, {}), false);
+            path += QStringLiteral(".tgl");
+            Felder.ClearList();
+        }
+        ASSERT_TRUE(datei.LoadLayout(path)) << meldungen.join(u'|').toStdString();
+        const TFeldTabelle* tabelle = tabelleIn();
+        ASSERT_NE(tabelle, nullptr);
+        EXPECT_EQ(tabelle->AnzZeilen(), 100000);
+        EXPECT_TRUE(tabelle->InhRahmenDicke() >= 0 && tabelle->InhRahmenDicke() <= 50) << tabelle->InhRahmenDicke();
+        for (const float gap : {tabelle->HorzAbstand(), tabelle->VertAbstand()})
+            EXPECT_TRUE(gap >= 0 && gap <= 100) << gap;
+        for (const float dpi : {96.0f, 300.0f, 600.0f})
+            EXPECT_TRUE(AnyInk(PaintedLabel(dpi))) << dpi;
+        const QString pdf = folder.filePath(QString::fromLatin1(c.Name) + QStringLiteral(".pdf"));
+        SharedPrinter()->SetPrinterName(PdfPrinterName);
+        SharedPrinter()->SetFileName(pdf);
+        TDruckLauf lauf(Layout.get(), SharedPrinter());
+        EXPECT_TRUE(PrintJob(Layout.get(), daGleich, 0, 1, lauf, {}));
+        SharedPrinter()->SetFileName(QString());
+        // A frame stroked round every one of the 100,000 rows made a PDF of hundreds of megabytes.
+        const qint64 size = QFileInfo(pdf).size();
+        EXPECT_GT(size, 0);
+        EXPECT_LT(size, 20 * 1024 * 1024);
+        Felder.ClearList();
+    }
+}
+
+// A table's cells hold at most sixteen million characters together, however few cells they are: a file
+// with more is refused as damaged instead of taking hundreds of megabytes; one at the bound opens.
+TEST_F(SlowLayouts, TablesHoldABoundedText)
+{
+    QTemporaryDir folder;
+    const QString found =
+        UnpackGzipFixture(QStringLiteral("hostile/table-100000-rows-cell-frame-1e30.tgl.gz"), folder.path());
+    ASSERT_FALSE(found.isEmpty());
+    for (const int64_t zeichen : {MaxTabZeichen, MaxTabZeichen + 1}) {
+        SCOPED_TRACE(zeichen);
+        TLayoutDatei datei(Layout.get(), &Felder);
+        QStringList meldungen;
+        datei.OnMeldung = [&](const QString& Titel, const QStringList&) { meldungen << Titel; };
+        ASSERT_TRUE(datei.LoadLayout(found));
+        TFeldTabelle* tabelle = nullptr;
+        for (int32_t i = 0; i < Felder.Count() && !tabelle; ++i)
+            tabelle = dynamic_cast<TFeldTabelle*>(Felder.GetItems(i));
+        ASSERT_NE(tabelle, nullptr);
+        const qsizetype halb = qsizetype(zeichen / 2);
+        tabelle->SetInhalte(2, {{QString(halb, u'x'), QString(qsizetype(zeichen) - halb, u'y')}});
+        const QString path = folder.filePath(QStringLiteral("text-%1").arg(zeichen));
+        ReplaceLayoutFile(path, WriteLayoutBytes(Layout.get(), &Felder, {}), false);
+        Felder.ClearList();
+        meldungen.clear();
+        EXPECT_EQ(datei.LoadLayout(path + QStringLiteral(".tgl")), zeichen <= MaxTabZeichen);
+        EXPECT_EQ(meldungen.isEmpty(), zeichen <= MaxTabZeichen) << meldungen.join(u'|').toStdString();
+        Felder.ClearList();
     }
 }

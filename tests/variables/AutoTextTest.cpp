@@ -60,6 +60,35 @@ TEST_F(AutoTextTest, ExpandsPlaceholdersUnderGermanSettings)
         EXPECT_EQ(ExpandAutoText(QString::fromUtf8(c.Input)), QString::fromUtf8(c.Expected)) << c.Input;
 }
 
+// A counter's value with an offset of up to nineteen digits stops at the edge of the 64-bit range instead of
+// wrapping to the other sign; the most negative value is written with its digits, padded like any other.
+TEST_F(AutoTextTest, CounterOffsetsStopAtTheEdgeOfTheirRange)
+{
+    const struct {
+        int32_t Stand;
+        const char* Input;
+        const char* Expected;
+    } cases[] = {
+        {0, "{#A+9223372036854775807}", "9223372036854775807"},
+        {1, "{#A+9223372036854775807}", "9223372036854775807"},
+        {INT32_MAX, "{#A+9223372036854775807}", "9223372036854775807"},
+        {-1, "{#A+9223372036854775807}", "9223372036854775806"},
+        {INT32_MIN, "{#A+9223372036854775807}", "9223372034707292159"},
+        {0, "{#A-9223372036854775807}", "-9223372036854775807"},
+        {-1, "{#A-9223372036854775807}", "-9223372036854775808"},
+        {-2, "{#A-9223372036854775807}", "-9223372036854775808"},
+        {INT32_MIN, "{#A-9223372036854775807}", "-9223372036854775808"},
+        {INT32_MIN, "{#A9-9223372036854775807}", "-9223372036854775808"},
+        {INT32_MAX, "{#A-9223372036854775807}", "-9223372034707292160"},
+        {INT32_MIN, "{#A5}", "-2147483648"},
+        {-1, "{#A+9223372036854775808}", "-1"}, // no number of 64 bits: no offset
+    };
+    for (const auto& c : cases) {
+        AutoTextAktStand[0] = c.Stand;
+        EXPECT_EQ(ExpandAutoText(QString::fromUtf8(c.Input)), QString::fromUtf8(c.Expected)) << c.Stand << c.Input;
+    }
+}
+
 TEST_F(AutoTextTest, IsoWeekBelongsToTheYearOfItsThursday)
 {
     today = EncodeDate(2027, 1, 1);

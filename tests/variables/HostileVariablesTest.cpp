@@ -1,19 +1,25 @@
 // Layouts whose variables once crashed or aborted the program: a chain of expression variables each naming the
-// next (a stack overflow while the file was read) and a prompted counter of 2,147,483,647 positions (the prompt
-// before printing built an edit mask of that many characters). Each is opened as the program opens a file, its
-// first label painted at screen and printer resolution; the families are written with the program's own writers.
+// next (a stack overflow while the file was read), a prompted counter of 2,147,483,647 positions (the prompt
+// before printing built an edit mask of that many characters) and a counter placeholder whose offset takes it out
+// of the 64-bit range. Each is opened as the program opens a file, its first label painted at screen and printer
+// resolution; the families are written with the program's own writers.
+#include "app/print/DruckLauf.h"
 #include "common/Fixtures.h"
 #include "common/GzipFixture.h"
 #include "common/OpenDocument.h"
 #include "common/PaintedLabel.h"
 #include "foundation/stream/ValueStream.h"
+#include "platform/printing/Printer.h"
 #include "platform/rtl/Streams.h"
 #include "ui/controls/edits/MyExtMaskEdit.h"
+#include "variables/AutoText.h"
 #include "variables/VarZaehler.h"
 #include "variables/Variablen.h"
 #include "variables/ui/AbfrageDlg.h"
 #include "variables/ui/AbfrageFrames.h"
 
+#include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -211,4 +217,30 @@ TEST_F(HostileVariablesTest, ACountersStoredPositionsAreReadIntoTheCounterPagesR
         TReader r(&in, 256);
         EXPECT_EQ(TVarZaehler(&r).AnzahlStellen(), fall.Gelesen) << fall.Gespeichert;
     }
+}
+
+// A counter at -1 in a text of "{#A-9223372036854775807}" four times: the sum leaves the 64-bit range and once
+// negated the most negative number. The label paints and prints the counter at the range's edge.
+TEST_F(HostileVariablesTest, ACounterOffsetPastTheRangePrintsAtItsEdge)
+{
+    QTemporaryDir unpacked;
+    const QString path =
+        UnpackGzipFixture(QStringLiteral("hostile/merge-counter-minus-1-offset-int64-min.tgl.gz"), unpacked.path());
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_TRUE(Datei->LoadLayout(path)) << Meldungen.join(u'\n').toStdString();
+    std::copy(std::begin(AutoTextStartWert), std::end(AutoTextStartWert), AutoTextAktStand);
+    AutoTextAktStand[0] = -1;
+    ExpectLabelPaints();
+    const QString pdf = Dir.filePath(QStringLiteral("zaehler.pdf"));
+    SharedPrinter()->SetPrinterName(PdfPrinterName);
+    SharedPrinter()->SetFileName(pdf);
+    TDruckLauf lauf(Layout.get(), SharedPrinter());
+    ASSERT_TRUE(PrintJob(Layout.get(), daGleich, 0, 1, lauf, {}));
+    SharedPrinter()->SetFileName(QString());
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput()).remove(QRegularExpression(QStringLiteral("\\s")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("-9223372036854775808"))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("--"))) << printed.toStdString();
 }

@@ -16,6 +16,9 @@ constexpr char16_t LF = 0x0A;
 constexpr char16_t CR = 0x0D;
 constexpr char16_t Space = u' ';
 constexpr char16_t HyphenMark = 0x00A6;
+// The lines of a long text whose letters are measured for the block's height, from its start; the
+// others count with their line's box.
+constexpr size_t MeasuredLines = 1000;
 // Bound of the lines of a fill-mode layout, whatever the rectangle's height.
 constexpr int32_t MaxFillLines = 100000;
 
@@ -398,7 +401,7 @@ void TGPBlockText::AddLine(const TLine& L, float W, float Y, float Indent, bool 
 
 int32_t TGPBlockText::LayoutLines(QString Text, float W, float H, float Y0, float P, bool DoScale, bool TextFill,
                                   const QString& LFExChars, TGPGraphicsPath* PathOutput, bool& Descender,
-                                  std::vector<TLineAt>* Deferred)
+                                  std::vector<TLineAt>* Deferred, float StopBelow)
 {
     Descender = false;
     float Indent = 0;
@@ -408,8 +411,14 @@ int32_t TGPBlockText::LayoutLines(QString Text, float W, float H, float Y0, floa
         return 0;
     float Y = Y0;
     int32_t Lines = 0;
+    // The lines of a long text far from both of its ends count for the block's height only with their
+    // line's box: their letters are measured only when they come within the shown band.
+    const TEXTMETRICW Tm = TextMetrics();
+    const auto boxInk = [&Tm](float Y) {
+        return TGlyphInk{0, 0, double(Y - float(Tm.tmAscent)), double(Y + float(Tm.tmDescent))};
+    };
     while (Start < N) {
-        if (TextFill && ++Lines > MaxFillLines)
+        if ((TextFill && ++Lines > MaxFillLines) || Y > StopBelow)
             break;
         TLine L = ScanLine(Text, Start, W, DoScale, TextFill, LFExChars.isEmpty(), false);
         if (L.CRAtStart) {
@@ -429,7 +438,10 @@ int32_t TGPBlockText::LayoutLines(QString Text, float W, float H, float Y0, floa
         if (Deferred) {
             // Only measured: whether it shows is known when the whole block is.
             TGlyphInk Ink;
-            BuildLinePath(L, W, TGPPointF(0, Y), DoScale, nullptr, &Ink);
+            if (Deferred->size() < MeasuredLines)
+                BuildLinePath(L, W, TGPPointF(0, Y), DoScale, nullptr, &Ink);
+            else
+                Ink = boxInk(Y);
             Descender = !Ink.Empty() && float(Ink.Bottom) > Y * 1.02f;
             Deferred->push_back({Start, Y, Indent, Ink});
         } else {
@@ -445,6 +457,15 @@ int32_t TGPBlockText::LayoutLines(QString Text, float W, float H, float Y0, floa
             if (Start >= N)
                 Start = 0;
         }
+    }
+    // The last line ends the block: its letters are measured.
+    if (Deferred && Deferred->size() > MeasuredLines) {
+        TLineAt& Last = Deferred->back();
+        TLine L = ScanLine(Text, Last.Start, W, DoScale, TextFill, LFExChars.isEmpty(), false);
+        TakeOverflowChar(Text, L);
+        Last.Ink = {};
+        BuildLinePath(L, W, TGPPointF(0, Last.Y), DoScale, nullptr, &Last.Ink);
+        Descender = !Last.Ink.Empty() && float(Last.Ink.Bottom) > Last.Y * 1.02f;
     }
     return Start;
 }
@@ -497,6 +518,15 @@ float TGPBlockText::BlockOffset(const TGPRectF& Block, const TGPRectF& OutRect, 
     }
 }
 
+qsizetype TGPBlockText::ShownPartLength(float Width, float Pitch) const
+{
+    // The band's lines and as many again above and below it, each of as many characters as fit the
+    // width when none is narrower than a twentieth of the line's pitch; no fewer than 16 K.
+    const double Lines = 3.0 * (double(FShowBottom - FShowTop) / double(Pitch) + 2);
+    const double PerLine = double(std::max(Width, 0.0f)) / (double(Pitch) / 20) + 1;
+    return qsizetype(std::clamp(Lines * PerLine, 16384.0, 16.0 * 1024 * 1024));
+}
+
 void TGPBlockText::ShowOnly(float Top, float Bottom)
 {
     FShowBand = true;
@@ -516,6 +546,26 @@ int32_t TGPBlockText::GetBlockText(TGPGraphicsPath* PathOutput, const QString& T
     // of 0 would put every line on the first baseline and never fill the rectangle.
     const float Factor = LineHeight > 0 ? LineHeight : 1.0f;
     const float P = std::max<float>(1, float(Round(double(A + D + E) * Factor)));
+    const bool Cull = FShowBand && !TextFill;
+    // A text far longer than the shown band can hold (a merge value of megabytes in a field of a few
+    // lines) is laid out only around the lines that show: its middle when centred, its end when set at
+    // the bottom. The lines at the part's edges lie outside the band, so where the part was cut from
+    // the text does not show. A block set at the top stops below the band by itself.
+    if (Cull && VertAlignment != StringAlignmentNear) {
+        const qsizetype Keep = ShownPartLength(OutRect.Width, P);
+        if (Text.size() > 4 * Keep) {
+            qsizetype From = VertAlignment == StringAlignmentCenter ? (Text.size() - Keep) / 2 : Text.size() - Keep;
+            // The part begins after a break, not inside a word.
+            for (qsizetype k = From; k < From + Keep / 4; ++k)
+                if (Text[k] == Space || Text[k] == LF || Text[k] == CR) {
+                    From = k + 1;
+                    break;
+                }
+            LineHeight = Factor;
+            return GetBlockText(PathOutput, Text.mid(From, Keep), OutRect, Justification, VertAlignment, AddDescent,
+                                DoScale, TextFill, LFExChars, TextBounds, LineHeight);
+        }
+    }
     LineHeight = P;
     // Lines go straight into an empty output: a copy of a long text's outline costs as much as
     // laying it out.
@@ -523,14 +573,18 @@ int32_t TGPBlockText::GetBlockText(TGPGraphicsPath* PathOutput, const QString& T
     const bool Direct = PathOutput->GetPointCount() == 0;
     TGPGraphicsPath& Out = Direct ? *PathOutput : Local;
     bool Descender = false;
-    const bool Cull = FShowBand && !TextFill;
     if (!Cull)
         Out.ReserveGlyphs(size_t(Text.size()));
     // A long text in a field shows a few of its lines: the others are measured for the block's
     // height, and laid out only when their ink comes within the shown band.
     std::vector<TLineAt> Deferred;
+    // A block set at the top shows no line below the band, whatever follows: a one-line field of a long
+    // merge value lays out its first lines, not the whole value. The band's margin covers the ink above
+    // a baseline.
+    const float StopBelow = Cull && VertAlignment == StringAlignmentNear ? FShowBottom - OutRect.Y + 2 * P
+                                                                         : std::numeric_limits<float>::infinity();
     const int32_t End = LayoutLines(Text, OutRect.Width, OutRect.Height, A, P, DoScale, TextFill, LFExChars, &Out,
-                                    Descender, Cull ? &Deferred : nullptr);
+                                    Descender, Cull ? &Deferred : nullptr, StopBelow);
     bool Culled = false;
     TGPRectF Block;
     if (Cull) {

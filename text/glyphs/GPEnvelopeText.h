@@ -182,7 +182,8 @@ public:
                          TBTJustification Justification, StringAlignment VertAlignment, float LineHeight);
 
     // Lines whose ink lies wholly above Top or below Bottom (in the coordinates of the output) are
-    // not laid out: they count for the block's height and vertical alignment only. Not in fill mode.
+    // not laid out: they count for the block's height and vertical alignment only; of a text far
+    // longer than the band can show, only the part around the band is. Not in fill mode.
     void ShowOnly(float Top, float Bottom);
 
     // Break classes: bit 1 the line may end here, 2 such a line is justified, 4 the character is
@@ -205,10 +206,13 @@ private:
         float Indent;
         TGlyphInk Ink;
     };
-    // With Deferred, the lines are measured into it instead of laid out.
+    // The characters of a long text laid out around the shown band of lines Pitch apart in Width.
+    qsizetype ShownPartLength(float Width, float Pitch) const;
+    // With Deferred, the lines are measured into it instead of laid out; no line whose baseline lies
+    // below StopBelow is taken.
     int32_t LayoutLines(QString Text, float W, float H, float Y0, float P, bool DoScale, bool TextFill,
                         const QString& LFExChars, TGPGraphicsPath* PathOutput, bool& Descender,
-                        std::vector<TLineAt>* Deferred);
+                        std::vector<TLineAt>* Deferred, float StopBelow);
     // Lays a scanned line out at baseline Y and appends it; Descender tells whether its ink reaches
     // below the baseline.
     void AddLine(const TLine& L, float W, float Y, float Indent, bool DoScale, TGPGraphicsPath* PathOutput,

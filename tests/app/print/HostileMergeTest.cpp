@@ -6,6 +6,7 @@
 // label as the record view shows it, and printed through the "PDF-Datei" printer with the print's barcode check.
 #include "common/Fixtures.h"
 #include "common/GzipFixture.h"
+#include "common/MergeFamily.h"
 #include "common/MergeRecord.h"
 #include "common/OpenDocument.h"
 #include "common/PaintedLabel.h"
@@ -121,4 +122,32 @@ TEST_F(HostileMergeTest, MergeLayoutsShowAndPrintTheirFirstRecord)
         }
         EXPECT_EQ(PdfPages(pdf), 1);
     }
+}
+
+// A value of four million characters in a field of two lines: the field shows words of the value, on the
+// label and in the printed page, its text laid out around the lines that show.
+TEST_F(HostileMergeTest, AValueOfMegabytesShowsAndPrintsInAFieldOfTwoLines)
+{
+    ASSERT_TRUE(MakeMergeFamilyLayout(TMergeFamily::Value4MBInOneLine, FixturePath(QStringLiteral("hostile")),
+                                      Dir.path(), Layout.get(), &Felder));
+    const QString name = MergeFamilyName(TMergeFamily::Value4MBInOneLine);
+    ASSERT_TRUE(Datei->LoadLayout(Dir.filePath(name + QStringLiteral(".tgl")))) << Meldungen.join(u'\n').toStdString();
+    QString error;
+    ASSERT_TRUE(AttachMergeData(Felder, error)) << error.toStdString();
+    ShowFirstMergeRecord(Felder);
+    const QImage label = PaintedLabel(Layout.get(), 300);
+    bool ink = false;
+    for (int y = 0; y < label.height() && !ink; ++y)
+        for (int x = 0; x < label.width() && !ink; ++x)
+            ink = label.pixel(x, y) != 0xFFFFFFFFu;
+    EXPECT_TRUE(ink);
+    const QString pdf = Dir.filePath(name + QStringLiteral(".pdf"));
+    QStringList fehlerhaft;
+    EXPECT_TRUE(PrintFirstMergeRecord(Layout.get(), pdf, fehlerhaft));
+    EXPECT_EQ(PdfPages(pdf), 1);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains(QStringLiteral("Wort Wort"))) << printed.left(300).toStdString();
 }

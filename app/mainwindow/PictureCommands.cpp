@@ -79,19 +79,6 @@ QImage ClipboardImage(QSize& Size)
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
-void RefuseLargeImage(QWidget* Parent, QSize Size)
-{
-    const auto number = [](int64_t N) { return FormatFloat(QStringLiteral("#,##0"), double(N)); };
-    TExtDialog dlg(Parent);
-    dlg.Title = QStringLiteral("Bild zu groß");
-    dlg.Info = {QStringLiteral("Das Bild in der Zwischenablage hat %1 × %2 Pixel.")
-                    .arg(number(Size.width()), number(Size.height())),
-                QStringLiteral("Eingefügt werden Bilder bis %1 Millionen Pixel.").arg(MaxPastedPixels / 1000000),
-                QStringLiteral("Bitte verkleinern Sie das Bild im anderen Programm und kopieren Sie es erneut.")};
-    dlg.DialogType = mtWarning;
-    dlg.SetBtnSystem({mbOK});
-    dlg.Execute();
-}
 
 // A file name of a message, shortened in its middle so that a long name keeps the dialog narrow.
 QString ShortFileName(const QString& FileName)
@@ -103,18 +90,35 @@ QString ShortFileName(const QString& FileName)
 
 } // namespace
 
+void SetUpLargeImageMessage(TExtDialog& Dlg, QSize Size)
+{
+    const auto number = [](int64_t N) { return FormatFloat(QStringLiteral("#,##0"), double(N)); };
+    Dlg.Title = QStringLiteral("Bild zu groß");
+    Dlg.Info = {QStringLiteral("Das Bild in der Zwischenablage hat %1 × %2 Pixel.")
+                    .arg(number(Size.width()), number(Size.height())),
+                QStringLiteral("Eingefügt werden Bilder bis %1 Millionen Pixel.").arg(MaxPastedPixels / 1000000),
+                QStringLiteral("Bitte verkleinern Sie das Bild im anderen Programm und kopieren Sie es erneut.")};
+    Dlg.DialogType = mtWarning;
+    Dlg.SetBtnSystem({mbOK});
+}
+
+void SetUpPictureCountMessage(TExtDialog& Dlg, int32_t Count)
+{
+    Dlg.Title = QStringLiteral("Zu viele Bilder auf einmal");
+    Dlg.Info = {QStringLiteral("Es sind %1 Bilder.").arg(Count),
+                QStringLiteral("Auf einmal lassen sich höchstens %1 Bild-Objekte erzeugen.").arg(MaxPicturesAtOnce),
+                QStringLiteral("Bitte fügen Sie die Bilder in kleineren Gruppen ein.")};
+    Dlg.DialogType = mtWarning;
+    Dlg.SetBtnSystem({mbOK});
+}
+
 bool AcceptPictureCount(QWidget* Parent, int32_t Count)
 {
     if (Count <= MaxPicturesAtOnce)
         return true;
     TExtDialog dlg(Parent);
-    dlg.Title = QStringLiteral("Zu viele Bilder auf einmal");
-    dlg.Info = {QStringLiteral("Es sind %d Bilder."),
-                QStringLiteral("Auf einmal lassen sich höchstens %d Bild-Objekte erzeugen."),
-                QStringLiteral("Bitte fügen Sie die Bilder in kleineren Gruppen ein.")};
-    dlg.DialogType = mtWarning;
-    dlg.SetBtnSystem({mbOK});
-    dlg.ExecuteParams({Count, MaxPicturesAtOnce});
+    SetUpPictureCountMessage(dlg, Count);
+    dlg.Execute();
     return false;
 }
 
@@ -139,20 +143,25 @@ QStringList KeepReadablePictureFiles(TStringList* Files)
     return leftOut;
 }
 
+void SetUpLeftOutFilesMessage(TExtDialog& Dlg, const QStringList& LeftOut)
+{
+    constexpr qsizetype shown = 8;
+    Dlg.Title = QStringLiteral("Nicht eingefügte Dateien");
+    Dlg.Info = {CountNoun(LeftOut.size(), QStringLiteral("Datei wurde"), QStringLiteral("Dateien wurden")) +
+                QStringLiteral(" nicht eingefügt:")};
+    Dlg.Info += LeftOut.mid(0, shown);
+    if (LeftOut.size() > shown)
+        Dlg.Info << QStringLiteral("… und %1 weitere.").arg(LeftOut.size() - shown);
+    Dlg.DialogType = mtWarning;
+    Dlg.SetBtnSystem({mbOK});
+}
+
 void ShowLeftOutFiles(QWidget* Parent, const QStringList& LeftOut)
 {
     if (LeftOut.isEmpty())
         return;
-    constexpr qsizetype shown = 8;
     TExtDialog dlg(Parent);
-    dlg.Title = QStringLiteral("Nicht eingefügte Dateien");
-    dlg.Info = {CountNoun(LeftOut.size(), QStringLiteral("Datei wurde"), QStringLiteral("Dateien wurden")) +
-                QStringLiteral(" nicht eingefügt:")};
-    dlg.Info += LeftOut.mid(0, shown);
-    if (LeftOut.size() > shown)
-        dlg.Info << QStringLiteral("… und %1 weitere.").arg(LeftOut.size() - shown);
-    dlg.DialogType = mtWarning;
-    dlg.SetBtnSystem({mbOK});
+    SetUpLeftOutFilesMessage(dlg, LeftOut);
     dlg.Execute();
 }
 
@@ -266,7 +275,9 @@ void TPictureCommands::PasteBild(bool FromPopup)
     QSize size;
     const QImage image = ClipboardImage(size);
     if (image.isNull() && size.isValid() && int64_t(size.width()) * size.height() > MaxPastedPixels) {
-        RefuseLargeImage(FForm, size);
+        TExtDialog dlg(FForm);
+        SetUpLargeImageMessage(dlg, size);
+        dlg.Execute();
         return;
     }
     if (!image.isNull()) {

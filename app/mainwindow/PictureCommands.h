@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QSize>
 
 #include <cstdint>
 #include <functional>
@@ -22,6 +23,7 @@ class TLayoutMouse;
 class TMainActions;
 class TMainCommands;
 class TDlgBildQuelle;
+class TExtDialog;
 
 // The most pictures one drop or one paste of files makes fields of. Each picture costs its file's bytes
 // and a decoded preview; a hundred are made in well under a second, ten thousand stopped the window for
@@ -41,6 +43,11 @@ bool AcceptPictureCount(QWidget* Parent, int32_t Count);
 QStringList KeepReadablePictureFiles(TStringList* Files);
 // Tells the user which files were left out and why; nothing when LeftOut is empty.
 void ShowLeftOutFiles(QWidget* Parent, const QStringList& LeftOut);
+// The three messages as the commands show them (for the dialog catalogue as well): files left out, too
+// many pictures at once, a clipboard picture of Size pixels refused.
+void SetUpLeftOutFilesMessage(TExtDialog& Dlg, const QStringList& LeftOut);
+void SetUpPictureCountMessage(TExtDialog& Dlg, int32_t Count);
+void SetUpLargeImageMessage(TExtDialog& Dlg, QSize Size);
 
 class TPictureCommands : public QObject {
 public:

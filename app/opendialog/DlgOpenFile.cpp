@@ -414,7 +414,7 @@ TDlgOpenFile::TDlgOpenFile(QWidget* AOwner) : QDialog(AOwner)
         move(g.center() - rect().center());
     }
     CreateBitmap()->OnCreated = [](TImageFileInfo*) {};
-    VisibleFiles()->QueueOutOfSight = true; // the tiles say which files are seen
+    SetQueueOutOfSight(true); // the tiles say which files are seen
     FListingTimer = new QTimer(this);
     FListingTimer->setInterval(50);
     connect(FListingTimer, &QTimer::timeout, this, [this] {
@@ -430,7 +430,7 @@ TDlgOpenFile::TDlgOpenFile(QWidget* AOwner) : QDialog(AOwner)
 
 TDlgOpenFile::~TDlgOpenFile()
 {
-    VisibleFiles()->QueueOutOfSight = false;
+    SetQueueOutOfSight(false);
     for (TFraOpenFile* f : FFrames)
         delete f;
     FFrames.clear();

@@ -29,6 +29,7 @@ void Refresh(TImageFileInfo* Info, const QFileInfo& Entry)
     CreateBitmap()->WithEntry(Info, [&] { Info->Update(Entry); });
 }
 std::unique_ptr<TVisibleFiles> Shown;
+bool QueueOutOfSight = false;
 std::unique_ptr<TCreateBitmap> Worker;
 
 } // namespace
@@ -195,6 +196,8 @@ void TVisibleFiles::AddHistrory(bool Alle)
         Append(info);
     }
 }
+
+void SetQueueOutOfSight(bool Value) { QueueOutOfSight = Value; }
 
 void TVisibleFiles::RemoveFileInfo(TImageFileInfo* Info) { FFiles.removeAll(Info); }
 

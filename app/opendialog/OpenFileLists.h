@@ -43,10 +43,6 @@ public:
     int32_t Count() const { return int32_t(FFiles.size()); }
     TImageFileInfo* GetItem(int32_t Index) const { return FFiles.at(Index); }
     void RemoveFileInfo(TImageFileInfo* Info);
-    // Set while a view shows the list as tiles: new entries are queued as out of sight until the view
-    // tells the worker which tiles are seen (TCreateBitmap::SetHidden), so that none of a long list gets
-    // a preview it is not shown with.
-    bool QueueOutOfSight = false;
 
 private:
     void Reset();
@@ -104,6 +100,11 @@ QFileInfoList ListFolderFiles(TBFIFileType Kind, const QString& Folder, const QS
                               const QString& LayoutExt);
 QString ShownExtensions(TBFIFileType Kind);
 QString ShownLayoutExtension();
+
+// Set while a view shows the shown list as tiles: new entries are queued as out of sight until the view
+// tells the worker which tiles are seen (TCreateBitmap::SetHidden), so that none of a long list gets a
+// preview it is not shown with. A plain flag, safe to set while the program ends.
+void SetQueueOutOfSight(bool Value);
 
 // The program-wide caches, shown list and worker (made on first use, freed by DoneOpenFileLists).
 TLoadedFiles* LoadedFiles(TBFIFileType Kind);

@@ -3,6 +3,7 @@
 #include "app/ProgramParts.h"
 #include "app/Willkommen.h"
 #include "app/mainwindow/FrmMain.h"
+#include "app/mainwindow/PictureCommands.h"
 #include "app/online/DlgProgUpdate.h"
 #include "app/online/DlgTextureDownload.h"
 #include "app/opendialog/DirTreeView.h"
@@ -446,6 +447,29 @@ void RegisterProgramDialogs()
         built.Context = std::move(owner);
         return built;
     });
+    // The messages of dropped and pasted pictures, each at its longest.
+    const auto message = [](std::function<void(TExtDialog&)> SetUp) {
+        return [SetUp] {
+            auto owner = std::make_shared<TExtDialog>();
+            SetUp(*owner);
+            TBuiltDialog built;
+            built.Window = owner->BuildWindow(owner->Info.join(QLatin1Char('\n')));
+            built.Context = std::move(owner);
+            return built;
+        };
+    };
+    RegisterDialog(QStringLiteral("ExtDialogLeftOutFiles"), message([](TExtDialog& Dlg) {
+                       QStringList leftOut;
+                       for (int i = 0; i < 12; ++i)
+                           leftOut << QStringLiteral("\"Urlaubsbilder vom Sommer 2025 am…m Strand mit Freunden, Tag %1.png\": "
+                                                     "nicht lesbar (Keine Berechtigung)")
+                                          .arg(i + 10);
+                       SetUpLeftOutFilesMessage(Dlg, leftOut);
+                   }));
+    RegisterDialog(QStringLiteral("ExtDialogPictureCount"),
+                   message([](TExtDialog& Dlg) { SetUpPictureCountMessage(Dlg, 10000); }));
+    RegisterDialog(QStringLiteral("ExtDialogLargeImage"),
+                   message([](TExtDialog& Dlg) { SetUpLargeImageMessage(Dlg, QSize(8000, 8000)); }));
     RegisterDialog(QStringLiteral("DlgForm"), [] {
         // As the layer overview asks for a layer's new name.
         TBuiltDialog built;

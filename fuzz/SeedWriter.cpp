@@ -958,7 +958,15 @@ TSeeds DroppedUrlSeeds()
 {
     return {QByteArrayLiteral("file:///tmp/a.png\r\nfile:///tmp/Bilder/b%20c.EMF\r\n"),
             QByteArrayLiteral("# eine Liste\r\nfile:///home/n/Layout.tgl\r\nhttps://example.org/x.jpg\r\n"),
-            QByteArrayLiteral("file://rechner/freigabe/d.jpeg\nfile:///tmp/%C3%BC.tif\n")};
+            QByteArrayLiteral("file://rechner/freigabe/d.jpeg\nfile:///tmp/%C3%BC.tif\n"),
+            // Names of what is no plain picture (a device, a FIFO), and more files than a drop takes.
+            QByteArrayLiteral("file:///dev/zero\r\nfile:///tmp/pipe.png\r\nfile:///dev/urandom\r\n"),
+            [] {
+                QByteArray many;
+                for (int i = 0; i < 150; ++i)
+                    many += "file:///tmp/bild" + QByteArray::number(i) + ".png\r\n";
+                return many;
+            }()};
 }
 
 TSeeds ClipboardSeeds()
@@ -986,6 +994,7 @@ TSeeds ClipboardSeeds()
         html += char(c.unicode() & 0xFF) + QByteArray(1, char(c.unicode() >> 8));
     seeds << char(3) + html;
     seeds << char(3) + QByteArrayLiteral("file:///tmp/a.png\r\nfile:///tmp/b.emf\r\n");
+    seeds << char(3) + QByteArrayLiteral("file:///dev/zero\r\nfile:///tmp/pipe.png\r\nfile:///dev/urandom\r\n");
     return seeds;
 }
 

@@ -7,12 +7,12 @@
 #include "platform/gdiplus/Codecs.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/RegularFile.h"
 #include "platform/rtl/Streams.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -58,15 +58,12 @@ QByteArray PngBytes(TGPBitmap* Bitmap)
     return stream.ToBytes();
 }
 
+int64_t MaxPictureFileBytes() { return int64_t(GdipCodecs::MaxPictureMegabytes) << 20; }
+
 QByteArray StoredPictureFileBytes(const QString& FileName, int32_t& Width, int32_t& Height)
 {
     Width = Height = -1;
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(QStringLiteral("Die Bilddatei \"%1\" kann nicht geöffnet werden: %2. Bitte prüfen Sie, "
-                                         "ob es die Datei gibt und ob Sie sie lesen dürfen.")
-                              .arg(FileName, file.errorString()));
-    QByteArray data = file.readAll();
+    QByteArray data = LoadRegularFile(FileName, MaxPictureFileBytes());
     if (!FileName.toLower().endsWith(QStringLiteral(".bmp")))
         return data;
     TGPBitmap bitmap(data);
@@ -79,14 +76,7 @@ QByteArray StoredPictureFileBytes(const QString& FileName, int32_t& Width, int32
 
 QByteArray NamedFileBytes(const QString& FileName)
 {
-    const QFileInfo info(FileName);
-    QFile file(FileName);
-    const int64_t limit = int64_t(GdipCodecs::MaxPictureMegabytes) << 20;
-    if (!info.isFile() || info.size() > limit || !file.open(QIODevice::ReadOnly))
-        return {};
-    // No more than the limit, whatever the file grows to meanwhile.
-    QByteArray data = file.read(limit + 1);
-    return data.size() > limit ? QByteArray() : data;
+    return ReadRegularFile(FileName, MaxPictureFileBytes()).Bytes;
 }
 
 QByteArray NamedPictureAsPng(const QString& FileName, int32_t& Width, int32_t& Height)

@@ -28,9 +28,13 @@ QString MakePictureSwapName();
 // it cannot be encoded.
 QByteArray PngBytes(TGPBitmap* Bitmap);
 
+// The largest picture file read (GdipCodecs::MaxPictureMegabytes), wherever a picture file comes from.
+int64_t MaxPictureFileBytes();
+
 // The bytes of a picture file as it is stored: a ".bmp" file (any case) becomes PNG, any other file
-// stays byte for byte. EFOpenError naming the file when it cannot be read; Width and Height are
-// set for BMP files only (-1 otherwise).
+// stays byte for byte. Dropped and pasted files come through here: only a regular file of at most
+// MaxPictureFileBytes is read, and a FIFO or device never waits. EFOpenError naming the file and
+// why when it is not read; Width and Height are set for BMP files only (-1 otherwise).
 QByteArray StoredPictureFileBytes(const QString& FileName, int32_t& Width, int32_t& Height);
 
 // The bytes of a file that a layout names: a regular file of at most GdipCodecs::MaxPictureMegabytes,

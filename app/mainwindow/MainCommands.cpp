@@ -18,6 +18,7 @@
 #include "document/sheets/EtikettenBlatt.h"
 #include "foundation/settings/ProgOptionen.h"
 #include "foundation/settings/Zentral.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/PercentText.h"
 #include "ui/controls/AccessibleNames.h"
@@ -67,6 +68,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <exception>
 
 namespace {
 
@@ -1175,6 +1177,20 @@ void TMainCommands::DropFiles(const QStringList& Files, const QPoint& DropPos)
     liste.AddStrings(Files);
     if (!SplitPictureFiles(&liste, &bilder, &grafiken))
         return;
+    // Every dropped file is checked before anything is made: only regular files of a picture's size,
+    // and no more of them than a drop makes at once.
+    if (!AcceptPictureCount(FForm, std::max(bilder.Count(), grafiken.Count())))
+        return;
+    QStringList ausgelassen = KeepReadablePictureFiles(&bilder);
+    ausgelassen += KeepReadablePictureFiles(&grafiken);
+    if (bilder.Count() == 0 && grafiken.Count() == 0) {
+        ShowLeftOutFiles(FForm, ausgelassen);
+        return;
+    }
+    const auto melden = qScopeGuard([&] {
+        if (std::uncaught_exceptions() == 0)
+            ShowLeftOutFiles(FForm, ausgelassen);
+    });
     TLayer* layer = AktLayer();
     TFeldBasis* ziel = nullptr;
     if (AktFeld && AktFeld->Bereich() && AktFeld->Bereich()->InBereich(AktBereich) &&
@@ -1289,9 +1305,17 @@ void TMainCommands::DropFiles(const QStringList& Files, const QPoint& DropPos)
     TFeldBasis* letztes = nullptr;
     for (const auto& [datei, meta] : neue) {
         const TFieldKind* art = PictureFieldKind(meta);
-        TFeldBasis* feld =
-            art ? art->Picture.FromFile(datei, AktBereich, FForm->LayoutWindow()->Preview(), float(pos.x()), float(pos.y()))
-                : nullptr;
+        TFeldBasis* feld = nullptr;
+        // A file that cannot be read or decoded is left out and named afterwards; the others are made.
+        try {
+            feld = art ? art->Picture.FromFile(datei, AktBereich, FForm->LayoutWindow()->Preview(), float(pos.x()),
+                                               float(pos.y()))
+                       : nullptr;
+        } catch (const Exception& e) {
+            ausgelassen << e.Message();
+        }
+        if (status)
+            status->OneStep();
         if (!feld)
             continue;
         feld->SetWidth(500);
@@ -1305,9 +1329,9 @@ void TMainCommands::DropFiles(const QStringList& Files, const QPoint& DropPos)
         AddUndo(usNeu, QStringLiteral("hinzugefügt"), {feld});
         pos = NextFieldPosition(pos, feld->Width(), feld->Height(), AktBereich);
         letztes = feld;
-        if (status)
-            status->OneStep();
     }
+    if (status)
+        status->Hide();
     if (!letztes)
         return;
     FMouse->SetHitArea(haBRight);

@@ -21,7 +21,14 @@
 #include "workspace/layoutwindow/LayoutWindow.h"
 #include "platform/rtl/SysUtils.h"
 
+#include "pictures/PictureBytes.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/RegularFile.h"
+
 #include <QAction>
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
@@ -34,17 +41,129 @@ namespace {
 
 const QString PasteUndoText = QStringLiteral("neu (aus Zwischenablage)");
 
-// The clipboard's picture in 32-bit pixels, whatever the copying program offered (palettes of one bit
-// among them), or a null image.
-QImage ClipboardImage()
+// The pixel size the clipboard's picture announces in its file header, read without decoding it;
+// invalid when no picture file is offered. A picture handed over inside this program has no file.
+QSize ClipboardImageSize(const QMimeData* Data)
 {
+    for (const QString& format : Data->formats()) {
+        if (!format.startsWith(QStringLiteral("image/")))
+            continue;
+        QByteArray bytes = Data->data(format);
+        QBuffer buffer(&bytes);
+        if (!buffer.open(QIODevice::ReadOnly))
+            continue;
+        QImageReader reader(&buffer);
+        const QSize size = reader.size();
+        if (size.isValid())
+            return size;
+    }
+    return QSize();
+}
+
+// The clipboard's picture in 32-bit pixels, whatever the copying program offered (palettes of one bit
+// among them), or a null image. A picture of more than MaxPastedPixels is not decoded at all: Size
+// tells its size then and the image is null.
+QImage ClipboardImage(QSize& Size)
+{
+    Size = QSize();
     const QMimeData* data = QApplication::clipboard()->mimeData();
     if (!data || !data->hasImage())
         return QImage();
-    return qvariant_cast<QImage>(data->imageData()).convertToFormat(QImage::Format_ARGB32);
+    Size = ClipboardImageSize(data);
+    if (Size.isValid() && int64_t(Size.width()) * Size.height() > MaxPastedPixels)
+        return QImage();
+    QImage image = qvariant_cast<QImage>(data->imageData());
+    Size = image.size();
+    if (int64_t(Size.width()) * Size.height() > MaxPastedPixels)
+        return QImage();
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+
+// A file name of a message, shortened in its middle so that a long name keeps the dialog narrow.
+QString ShortFileName(const QString& FileName)
+{
+    const QString name = QFileInfo(FileName).fileName();
+    constexpr qsizetype keep = 28;
+    return name.size() <= 2 * keep + 1 ? name : name.left(keep) + QChar(0x2026) + name.right(keep);
 }
 
 } // namespace
+
+void SetUpLargeImageMessage(TExtDialog& Dlg, QSize Size)
+{
+    const auto number = [](int64_t N) { return FormatFloat(QStringLiteral("#,##0"), double(N)); };
+    Dlg.Title = QStringLiteral("Bild zu groß");
+    Dlg.Info = {QStringLiteral("Das Bild in der Zwischenablage hat %1 × %2 Pixel.")
+                    .arg(number(Size.width()), number(Size.height())),
+                QStringLiteral("Eingefügt werden Bilder bis %1 Millionen Pixel.").arg(MaxPastedPixels / 1000000),
+                QStringLiteral("Bitte verkleinern Sie das Bild im anderen Programm und kopieren Sie es erneut.")};
+    Dlg.DialogType = mtWarning;
+    Dlg.SetBtnSystem({mbOK});
+}
+
+void SetUpPictureCountMessage(TExtDialog& Dlg, int32_t Count)
+{
+    Dlg.Title = QStringLiteral("Zu viele Bilder auf einmal");
+    Dlg.Info = {QStringLiteral("Es sind %1 Bilder.").arg(Count),
+                QStringLiteral("Auf einmal lassen sich höchstens %1 Bild-Objekte erzeugen.").arg(MaxPicturesAtOnce),
+                QStringLiteral("Bitte fügen Sie die Bilder in kleineren Gruppen ein.")};
+    Dlg.DialogType = mtWarning;
+    Dlg.SetBtnSystem({mbOK});
+}
+
+bool AcceptPictureCount(QWidget* Parent, int32_t Count)
+{
+    if (Count <= MaxPicturesAtOnce)
+        return true;
+    TExtDialog dlg(Parent);
+    SetUpPictureCountMessage(dlg, Count);
+    dlg.Execute();
+    return false;
+}
+
+QStringList KeepReadablePictureFiles(TStringList* Files)
+{
+    QStringList leftOut;
+    for (int32_t i = Files->Count() - 1; i >= 0; --i) {
+        const TRegularFile file = ProbeRegularFile(Files->Strings(i), MaxPictureFileBytes());
+        QString reason;
+        switch (file.Status) {
+        case TRegularFileStatus::Ok: continue;
+        case TRegularFileStatus::Missing: reason = QStringLiteral("nicht vorhanden"); break;
+        case TRegularFileStatus::NotRegular: reason = QStringLiteral("keine gewöhnliche Datei"); break;
+        case TRegularFileStatus::TooLarge:
+            reason = QStringLiteral("größer als %1 MB").arg(MaxPictureFileBytes() >> 20);
+            break;
+        case TRegularFileStatus::Unreadable: reason = QStringLiteral("nicht lesbar (%1)").arg(file.Reason); break;
+        }
+        leftOut.prepend(QStringLiteral("\"%1\": %2").arg(ShortFileName(Files->Strings(i)), reason));
+        Files->Delete(i);
+    }
+    return leftOut;
+}
+
+void SetUpLeftOutFilesMessage(TExtDialog& Dlg, const QStringList& LeftOut)
+{
+    constexpr qsizetype shown = 8;
+    Dlg.Title = QStringLiteral("Nicht eingefügte Dateien");
+    Dlg.Info = {CountNoun(LeftOut.size(), QStringLiteral("Datei wurde"), QStringLiteral("Dateien wurden")) +
+                QStringLiteral(" nicht eingefügt:")};
+    Dlg.Info += LeftOut.mid(0, shown);
+    if (LeftOut.size() > shown)
+        Dlg.Info << QStringLiteral("… und %1 weitere.").arg(LeftOut.size() - shown);
+    Dlg.DialogType = mtWarning;
+    Dlg.SetBtnSystem({mbOK});
+}
+
+void ShowLeftOutFiles(QWidget* Parent, const QStringList& LeftOut)
+{
+    if (LeftOut.isEmpty())
+        return;
+    TExtDialog dlg(Parent);
+    SetUpLeftOutFilesMessage(dlg, LeftOut);
+    dlg.Execute();
+}
 
 TPictureCommands::TPictureCommands(TFrmMain* Form, TMainActions* Actions, TLayoutMouse* Mouse, TMainCommands* Commands)
     : QObject(Commands), FForm(Form), FActions(Actions), FMouse(Mouse), FCommands(Commands)
@@ -153,7 +272,14 @@ void TPictureCommands::PasteBild(bool FromPopup)
         pos = QPoint(int32_t(std::lround(r.X + bereich->RandLinks())), int32_t(std::lround(r.Y + bereich->RandOben())));
     }
 
-    const QImage image = ClipboardImage();
+    QSize size;
+    const QImage image = ClipboardImage(size);
+    if (image.isNull() && size.isValid() && int64_t(size.width()) * size.height() > MaxPastedPixels) {
+        TExtDialog dlg(FForm);
+        SetUpLargeImageMessage(dlg, size);
+        dlg.Execute();
+        return;
+    }
     if (!image.isNull()) {
         TFeldBasis* neu = bildArt->Picture.FromImage(image, bereich, preview, float(pos.x()), float(pos.y()));
         AddPictureField(neu);
@@ -163,8 +289,13 @@ void TPictureCommands::PasteBild(bool FromPopup)
 
     TStringList files;
     ExtClipboard()->GetGraphicFiles(&files);
-    if (files.Count() == 0)
+    if (files.Count() == 0 || !AcceptPictureCount(FForm, files.Count()))
         return;
+    QStringList leftOut = KeepReadablePictureFiles(&files);
+    if (files.Count() == 0) {
+        ShowLeftOutFiles(FForm, leftOut);
+        return;
+    }
     if (files.Count() > 1) {
         TExtDialog dlg(FForm);
         dlg.Title = QStringLiteral("Mehrere Bilder in Zwischenablage:");
@@ -183,18 +314,26 @@ void TPictureCommands::PasteBild(bool FromPopup)
     TFeldBasis* letztes = nullptr;
     try {
         for (int32_t i = 0; i < files.Count(); ++i) {
-            TFeldBasis* feld =
-                bildArt->Picture.FromFile(files.Strings(i), bereich, preview, float(pos.x()), float(pos.y()));
-            AddPictureField(feld);
-            pos = NextFieldPosition(pos, feld->Width(), feld->Height(), bereich);
-            letztes = feld;
+            // A file that cannot be read or decoded is left out; the others are still made.
+            try {
+                TFeldBasis* feld =
+                    bildArt->Picture.FromFile(files.Strings(i), bereich, preview, float(pos.x()), float(pos.y()));
+                AddPictureField(feld);
+                pos = NextFieldPosition(pos, feld->Width(), feld->Height(), bereich);
+                letztes = feld;
+            } catch (const Exception& e) {
+                leftOut << e.Message();
+            }
             status->OneStep();
         }
     } catch (...) {
-        // The fields made before a file failed stay, as they were recorded for undo.
+        // The fields made before a failure stay, as they were recorded for undo.
         if (letztes)
             FinishNewFields(letztes);
         throw;
     }
-    FinishNewFields(letztes);
+    if (letztes)
+        FinishNewFields(letztes);
+    status->Hide();
+    ShowLeftOutFiles(FForm, leftOut);
 }

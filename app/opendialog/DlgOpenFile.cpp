@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
@@ -29,7 +30,13 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <unordered_set>
 
 namespace {
 
@@ -43,6 +50,17 @@ QString WithSlash(const QString& P)
 std::unique_ptr<TDlgOpenFile> TheDialog;
 
 } // namespace
+
+// One listing of a folder beside the user-interface thread; the thread fills it, the dialog takes it.
+struct TDlgOpenFile::TFolderListing {
+    std::mutex Lock;
+    std::condition_variable Done;
+    bool Finished = false;
+    QFileInfoList Entries;
+    QString Folder;
+    QString EmptyText;
+    std::function<void()> Then;
+};
 
 // ---------------------------------------------------------------- TFraOpenFile
 
@@ -79,6 +97,9 @@ TFraOpenFile::~TFraOpenFile()
 
 void TFraOpenFile::SetFileInfo(TImageFileInfo* Info, QColor TextColor, bool CanDelete)
 {
+    // A tile shows another file as the list scrolls: the last one no longer repaints it.
+    if (FFileInfo && FFileInfo != Info && FFileInfo->Frame() == this)
+        FFileInfo->SetFrame(nullptr);
     FFileInfo = Info;
     FTextColor = TextColor;
     FCanDelete = CanDelete;
@@ -393,10 +414,23 @@ TDlgOpenFile::TDlgOpenFile(QWidget* AOwner) : QDialog(AOwner)
         move(g.center() - rect().center());
     }
     CreateBitmap()->OnCreated = [](TImageFileInfo*) {};
+    SetQueueOutOfSight(true); // the tiles say which files are seen
+    FListingTimer = new QTimer(this);
+    FListingTimer->setInterval(50);
+    connect(FListingTimer, &QTimer::timeout, this, [this] {
+        bool finished = false;
+        if (FListing) {
+            std::lock_guard lock(FListing->Lock);
+            finished = FListing->Finished;
+        }
+        if (finished)
+            TakeListing();
+    });
 }
 
 TDlgOpenFile::~TDlgOpenFile()
 {
+    SetQueueOutOfSight(false);
     for (TFraOpenFile* f : FFrames)
         delete f;
     FFrames.clear();
@@ -412,27 +446,67 @@ void TDlgOpenFile::TileLayout(int32_t Width, int32_t& HorzAnz, int32_t& HorzGap)
 
 void TDlgOpenFile::PlaceFrames()
 {
-    const int32_t width = SBDateien->viewport()->width();
-    TileLayout(width, FHorzAnz, FHorzGap);
-    int32_t x = 8, y = 8, inRow = 0;
-    for (TFraOpenFile* f : FFrames) {
-        f->move(x, y);
-        ++inRow;
-        if (inRow < FHorzAnz) {
-            x += FFraWidth + FHorzGap;
-        } else {
-            inRow = 0;
-            x = 8;
-            y += FFraHeight;
-        }
+    // A tile that loses its highlight hides the file panel, which may resize the list: placed once more
+    // afterwards, never inside a placing.
+    if (FPlacing) {
+        FPlaceAgain = true;
+        return;
     }
-    const int32_t rows = FHorzAnz > 0 ? (int32_t(FFrames.size()) + FHorzAnz - 1) / FHorzAnz : int32_t(FFrames.size());
-    FTileArea->resize(width, std::max(8 + rows * FFraHeight, SBDateien->viewport()->height()));
-    TxtNoFiles->setGeometry(SBDateien->viewport()->rect());
+    FPlacing = true;
+    const auto done = qScopeGuard([this] { FPlacing = false; });
+    do {
+        FPlaceAgain = false;
+        PlaceFramesOnce();
+    } while (FPlaceAgain);
+}
+
+void TDlgOpenFile::PlaceFramesOnce()
+{
+    const QWidget* viewport = SBDateien->viewport();
+    const int32_t width = viewport->width();
+    TileLayout(width, FHorzAnz, FHorzGap);
+    const int32_t perRow = std::max(FHorzAnz, 1);
+    TVisibleFiles* files = VisibleFiles();
+    const int32_t count = files->Count();
+    const int32_t rows = (count + perRow - 1) / perRow;
+    FTileArea->resize(width, std::max(8 + rows * FFraHeight, viewport->height()));
+    TxtNoFiles->setGeometry(viewport->rect());
+    // Only the rows in sight have tiles: a folder of ten thousand layouts made ten thousand tiles of five
+    // widgets each. The tiles are handed from file to file as the list scrolls.
+    const int32_t top = std::max(0, SBDateien->verticalScrollBar()->value());
+    const int32_t lastRowIndex = std::max(rows - 1, 0);
+    const int32_t firstRow = std::clamp((top - 8) / FFraHeight, 0, lastRowIndex);
+    const int32_t lastRow = std::clamp((top + viewport->height() - 8) / FFraHeight, 0, lastRowIndex);
+    const int32_t first = std::min(firstRow * perRow, count);
+    const int32_t last = std::min((lastRow + 1) * perRow, count);
+    const size_t needed = size_t(last - first);
+    while (FFrames.size() > needed) {
+        // Not deleted at once: the tile may be the one whose click or menu brought us here.
+        TFraOpenFile* spare = FFrames.back();
+        FFrames.pop_back();
+        spare->SetFileInfo(nullptr, FTextColor, false);
+        spare->hide();
+        spare->deleteLater();
+    }
+    while (FFrames.size() < needed)
+        FFrames.push_back(NewFrame());
+    for (size_t k = 0; k < needed; ++k) {
+        const int32_t index = first + int32_t(k);
+        TFraOpenFile* frame = FFrames[k];
+        TImageFileInfo* info = files->GetItem(index);
+        if (frame->FileInfo() != info) {
+            frame->SetHighlight(false);
+            frame->SetFileInfo(info, FTextColor, FRemoveOffered);
+            frame->update();
+        }
+        frame->move(8 + (index % perRow) * (FFraWidth + FHorzGap), 8 + (index / perRow) * FFraHeight);
+        frame->show();
+    }
     std::unordered_set<const TImageFileInfo*> hidden;
-    for (TFraOpenFile* f : FFrames)
-        if (!f->IsVisible())
-            hidden.insert(f->FileInfo());
+    hidden.reserve(size_t(count) - needed);
+    for (int32_t i = 0; i < count; ++i)
+        if (i < first || i >= last)
+            hidden.insert(files->GetItem(i));
     CreateBitmap()->SetHidden(std::move(hidden));
 }
 
@@ -463,31 +537,31 @@ void TDlgOpenFile::ShowInfos(TImageFileInfo* Info)
     TxtFileSize->setText(FormatFileSize(int32_t(std::min<int64_t>(Info->FileSize(), INT32_MAX))));
 }
 
+TFraOpenFile* TDlgOpenFile::NewFrame()
+{
+    auto* frame = new TFraOpenFile(FTileArea);
+    frame->setObjectName(QStringLiteral("Fra%1").arg(FFrames.size()));
+    frame->OnClickFrame = [this](TImageFileInfo* Info) { ChooseFile(Info); };
+    frame->OnShowInfos = [this](TImageFileInfo* Info) { ShowInfos(Info); };
+    frame->OnClickRemove = [this](TFraOpenFile* Frame) {
+        FPopupFra = Frame;
+        MIEntfernenClick();
+    };
+    frame->OnPopup = [this](TFraOpenFile* Frame, QPoint At) {
+        PopupFor(Frame);
+        PMDatei->popup(At);
+    };
+    return frame;
+}
+
 void TDlgOpenFile::BuildFrames(const QString& EmptyText)
 {
     FSBUpdating = true;
+    // Tiles of the last list show the new one's files from the top; none keeps the old file.
     for (TFraOpenFile* f : FFrames)
         delete f;
     FFrames.clear();
-    TVisibleFiles* files = VisibleFiles();
-    for (int32_t i = 0; i < files->Count(); ++i) {
-        auto* frame = new TFraOpenFile(FTileArea);
-        frame->setObjectName(QStringLiteral("Fra%1").arg(i));
-        frame->SetFileInfo(files->GetItem(i), FTextColor, FRemoveOffered);
-        frame->OnClickFrame = [this](TImageFileInfo* Info) { ChooseFile(Info); };
-        frame->OnShowInfos = [this](TImageFileInfo* Info) { ShowInfos(Info); };
-        frame->OnClickRemove = [this](TFraOpenFile* Frame) {
-            FPopupFra = Frame;
-            MIEntfernenClick();
-        };
-        frame->OnPopup = [this](TFraOpenFile* Frame, QPoint At) {
-            PopupFor(Frame);
-            PMDatei->popup(At);
-        };
-        frame->show();
-        FFrames.push_back(frame);
-    }
-    const bool empty = FFrames.empty();
+    const bool empty = VisibleFiles()->Count() == 0;
     TxtNoFiles->setText(empty ? EmptyText : QString());
     TxtNoFiles->setVisible(empty);
     QPalette pal = FTileArea->palette();
@@ -513,24 +587,80 @@ void TDlgOpenFile::ViewButtonClicked(QToolButton* Button, TDOFCurrentView View)
     ShowView(View == cvStandard && FFileTypes == bfftTexture ? cvTexturen : View);
 }
 
+void TDlgOpenFile::ShowFolder(const QString& Folder, const QString& EmptyText, std::function<void()> Then)
+{
+    DropListing();
+    auto listing = std::make_shared<TFolderListing>();
+    listing->Folder = Folder;
+    listing->EmptyText = EmptyText;
+    listing->Then = std::move(Then);
+    // The thread reads its own copies only; a folder on a share that does not answer keeps only it waiting,
+    // and a newer listing or the end of the program leaves it behind.
+    std::thread([listing, kind = FFileTypes, folder = Folder, exts = ShownExtensions(FFileTypes),
+                 layoutExt = ShownLayoutExtension()] {
+        QFileInfoList entries = ListFolderFiles(kind, folder, exts, layoutExt);
+        {
+            std::lock_guard lock(listing->Lock);
+            listing->Entries = std::move(entries);
+            listing->Finished = true;
+        }
+        listing->Done.notify_all();
+    }).detach();
+    bool finished;
+    {
+        // A folder of the local disk answers at once: its tiles come without a moment of "being read".
+        std::unique_lock lock(listing->Lock);
+        finished = listing->Done.wait_for(lock, std::chrono::milliseconds(ListingWaitMs),
+                                          [&] { return listing->Finished; });
+    }
+    FListing = listing;
+    if (finished) {
+        TakeListing();
+        return;
+    }
+    VisibleFiles()->AddListing(FFileTypes, Folder, {});
+    BuildFrames(QStringLiteral("Der Ordner\r\n\"%1\"\r\nwird gelesen ...").arg(QDir::toNativeSeparators(Folder)));
+    FListingTimer->start();
+}
+
+void TDlgOpenFile::TakeListing()
+{
+    FListingTimer->stop();
+    const std::shared_ptr<TFolderListing> listing = std::move(FListing);
+    if (!listing)
+        return;
+    VisibleFiles()->AddListing(FFileTypes, listing->Folder, listing->Entries);
+    BuildFrames(listing->EmptyText);
+    if (listing->Then)
+        listing->Then();
+}
+
+void TDlgOpenFile::DropListing()
+{
+    FListingTimer->stop();
+    FListing.reset();
+}
+
+bool TDlgOpenFile::Listing() const { return FListing != nullptr; }
+
 void TDlgOpenFile::ShowView(TDOFCurrentView View)
 {
     if (View == FCurrent && View != cvDirectory)
         return;
+    DropListing();
     const QString noFilesIn = QStringLiteral("In dem Ordner\r\n\"%1\"\r\nwurden keine entsprechenden Dateien gefunden!");
     switch (View) {
     case cvStandard:
         FRemoveOffered = true;
-        VisibleFiles()->AddDirectory(FFileTypes, FDefaultPath);
         FCurrent = View;
-        BuildFrames(QStringLiteral("Im Standardverzeichnis\r\n\"%1\"\r\nwurden keine entsprechenden Dateien gefunden!")
-                        .arg(QDir::toNativeSeparators(FDefaultPath)));
+        ShowFolder(FDefaultPath,
+                   QStringLiteral("Im Standardverzeichnis\r\n\"%1\"\r\nwurden keine entsprechenden Dateien gefunden!")
+                       .arg(QDir::toNativeSeparators(FDefaultPath)));
         break;
     case cvTexturen:
         FRemoveOffered = false;
-        VisibleFiles()->AddDirectory(FFileTypes, FDefaultPath);
         FCurrent = View;
-        BuildFrames(noFilesIn.arg(QDir::toNativeSeparators(FDefaultPath)));
+        ShowFolder(FDefaultPath, noFilesIn.arg(QDir::toNativeSeparators(FDefaultPath)));
         break;
     case cvHistory:
         FRemoveOffered = true;
@@ -546,7 +676,6 @@ void TDlgOpenFile::ShowView(TDOFCurrentView View)
         break;
     case cvVorlagen:
         FRemoveOffered = false;
-        VisibleFiles()->AddDirectory(FFileTypes, FVorlagenPath);
         FCurrent = View;
         if (!FVorlagenPath.isEmpty()) {
             DirTreeView1->SetDirectory(WithSlash(FVorlagenPath));
@@ -554,14 +683,14 @@ void TDlgOpenFile::ShowView(TDOFCurrentView View)
                 item->setExpanded(true);
             DirTreeView1->setFocus();
         }
-        BuildFrames(QStringLiteral("Keine Vorlagen gefunden!"));
+        ShowFolder(FVorlagenPath, QStringLiteral("Keine Vorlagen gefunden!"));
         break;
     case cvDirectory:
     case cvUnbekannt: break;
     }
 }
 
-void TDlgOpenFile::ShowDirectory(const QString& Folder)
+void TDlgOpenFile::ShowDirectory(const QString& Folder, std::function<void()> Then)
 {
     const QString folder = WithSlash(Folder);
     if (EdPfad)
@@ -570,10 +699,11 @@ void TDlgOpenFile::ShowDirectory(const QString& Folder)
         return;
     FRemoveOffered = false;
     FSelected = folder;
-    VisibleFiles()->AddDirectory(FFileTypes, folder);
     FCurrent = cvDirectory;
-    BuildFrames(QStringLiteral("In dem Ordner\r\n\"%1\"\r\nwurden keine entsprechenden Dateien gefunden!")
-                    .arg(QDir::toNativeSeparators(folder)));
+    ShowFolder(folder,
+               QStringLiteral("In dem Ordner\r\n\"%1\"\r\nwurden keine entsprechenden Dateien gefunden!")
+                   .arg(QDir::toNativeSeparators(folder)),
+               std::move(Then));
 }
 
 void TDlgOpenFile::BeginCall()
@@ -667,16 +797,19 @@ void TDlgOpenFile::PrepareKind(TBFIFileType FileTypes, const QString& ShowPath, 
     SetButtonsUp();
     const QString folder = StartFolder(FileTypes, ShowPath, DefaultPath);
     DirTreeView1->SetDirectory(WithSlash(folder));
-    ShowDirectory(folder);
-    if (FFrames.empty() && !DefaultPath.isEmpty()) {
-        BtnDefault->setChecked(true);
-        ShowView(FileTypes == bfftTexture ? cvTexturen : cvStandard);
-    }
+    // A folder without such files shows the standard folder instead, once its listing is there.
+    ShowDirectory(folder, [this, FileTypes, standard = !DefaultPath.isEmpty()] {
+        if (VisibleFiles()->Count() == 0 && standard) {
+            BtnDefault->setChecked(true);
+            ShowView(FileTypes == bfftTexture ? cvTexturen : cvStandard);
+        }
+    });
 }
 
 int32_t TDlgOpenFile::RunModal()
 {
     const int32_t result = exec();
+    DropListing();
     CreateBitmap()->Clear();
     return result;
 }
@@ -762,9 +895,8 @@ void TDlgOpenFile::RemoveFrame(TFraOpenFile* Frame)
     if (!Frame)
         return;
     VisibleFiles()->RemoveFileInfo(Frame->FileInfo());
-    FFrames.erase(std::remove(FFrames.begin(), FFrames.end(), Frame), FFrames.end());
-    Frame->deleteLater();
-    Frame->hide();
+    CreateBitmap()->Remove(Frame->FileInfo());
+    // The tiles after it move up a place: the last tile in sight goes, the others show their next file.
     PlaceFrames();
 }
 

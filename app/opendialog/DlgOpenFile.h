@@ -128,8 +128,15 @@ public:
     static void TileLayout(int32_t Width, int32_t& HorzAnz, int32_t& HorzGap);
     // Shows a view (as its button does) or the tree's folder.
     void ShowView(TDOFCurrentView View);
-    void ShowDirectory(const QString& Folder);
-    // The tiles in display order.
+    // The folder is listed beside the user-interface thread; Then runs once its tiles are there (at once
+    // when the listing took less than ListingWaitMs, else when it arrives).
+    void ShowDirectory(const QString& Folder, std::function<void()> Then = {});
+    // How long a view waits for its folder's listing before it shows "wird gelesen ..." and goes on.
+    int32_t ListingWaitMs = 150;
+    // A listing is under way.
+    bool Listing() const;
+    // The tiles in sight, in display order: only the rows the list shows have tiles, which show the
+    // files of those rows.
     const std::vector<TFraOpenFile*>& Frames() const { return FFrames; }
     // The pop-up menu's commands on a tile.
     void PopupFor(TFraOpenFile* Frame);
@@ -142,7 +149,8 @@ public:
     // The path typed into the name field: a folder is shown, a file chosen; anything else is named in a
     // message.
     void OpenTypedPath();
-    // Places the tiles for the tile area's width and tells the worker which ones are out of sight.
+    // Gives the rows in sight their tiles for the tile area's width and scroll position, and tells the
+    // worker which files are out of sight.
     void PlaceFrames();
 
     QWidget* PnHistory;
@@ -183,6 +191,13 @@ protected:
 private:
     void BeginCall();
     void BuildFrames(const QString& EmptyText);
+    TFraOpenFile* NewFrame();
+    void PlaceFramesOnce();
+    struct TFolderListing;
+    // Lists Folder beside the user-interface thread and shows its files with EmptyText for none.
+    void ShowFolder(const QString& Folder, const QString& EmptyText, std::function<void()> Then = {});
+    void TakeListing();
+    void DropListing();
     void ShowInfos(TImageFileInfo* Info);
     void RemoveFrame(TFraOpenFile* Frame);
     void ViewButtonClicked(QToolButton* Button, TDOFCurrentView View);
@@ -206,6 +221,10 @@ private:
     std::vector<TFraOpenFile*> FFrames;
     QPointer<TFraOpenFile> FPopupFra;
     bool FSBUpdating = false;
+    std::shared_ptr<TFolderListing> FListing;
+    QTimer* FListingTimer = nullptr;
+    bool FPlacing = false;
+    bool FPlaceAgain = false;
     bool FRemoveOffered = false;
     std::unique_ptr<TDlgOpenFileZoom> FZoom;
 };

@@ -29,6 +29,7 @@ void Refresh(TImageFileInfo* Info, const QFileInfo& Entry)
     CreateBitmap()->WithEntry(Info, [&] { Info->Update(Entry); });
 }
 std::unique_ptr<TVisibleFiles> Shown;
+bool QueueOutOfSight = false;
 std::unique_ptr<TCreateBitmap> Worker;
 
 } // namespace
@@ -95,21 +96,33 @@ void TVisibleFiles::Reset()
 void TVisibleFiles::Append(TImageFileInfo* Info)
 {
     FFiles.append(Info);
-    CreateBitmap()->Add(Info); // the worker skips entries whose preview was tried already
+    CreateBitmap()->Add({Info}, QueueOutOfSight); // the worker skips entries whose preview was tried already
 }
 
-void TVisibleFiles::AddDirectory(TBFIFileType Kind, const QString& Folder)
+namespace {
+
+QString FolderWithSlash(const QString& Folder)
 {
-    AddDirectory(Kind, Folder, Kind == bfftLayout ? QString() : ExtensionsOf(Kind));
+    return Folder.isEmpty() || Folder.endsWith(QLatin1Char('/')) ? Folder : Folder + QLatin1Char('/');
 }
 
-void TVisibleFiles::AddDirectory(TBFIFileType Kind, const QString& Folder, const QString& Extensions)
+} // namespace
+
+QString ShownExtensions(TBFIFileType Kind) { return Kind == bfftLayout ? QString() : ExtensionsOf(Kind); }
+
+QString ShownLayoutExtension() { return LayoutFileExt.isEmpty() ? QStringLiteral(".tgl") : LayoutFileExt; }
+
+QFileInfoList ListFolderFiles(TBFIFileType Kind, const QString& Folder)
 {
-    Reset();
-    const QString folder = Folder.isEmpty() || Folder.endsWith(QLatin1Char('/')) ? Folder : Folder + QLatin1Char('/');
-    const QDir dir(folder);
-    THashFileInfos* favorites = FavoritesOf(Kind);
-    const QString layoutExt = LayoutFileExt.isEmpty() ? QStringLiteral(".tgl") : LayoutFileExt;
+    return ListFolderFiles(Kind, Folder, ShownExtensions(Kind), ShownLayoutExtension());
+}
+
+QFileInfoList ListFolderFiles(TBFIFileType Kind, const QString& Folder, const QString& Extensions,
+                              const QString& LayoutExt)
+{
+    const QDir dir(FolderWithSlash(Folder));
+    const QString& layoutExt = LayoutExt;
+    QFileInfoList shown;
     for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted)) {
         bool passes;
         if (Kind == bfftLayout && Extensions.isEmpty())
@@ -118,12 +131,36 @@ void TVisibleFiles::AddDirectory(TBFIFileType Kind, const QString& Folder, const
             const QString suffix = entry.suffix().toLower();
             passes = !suffix.isEmpty() && Extensions.contains(QLatin1Char('.') + suffix);
         }
-        if (!passes)
-            continue;
+        if (passes)
+            shown << entry;
+    }
+    return shown;
+}
+
+void TVisibleFiles::AddDirectory(TBFIFileType Kind, const QString& Folder)
+{
+    AddListing(Kind, Folder, ListFolderFiles(Kind, Folder));
+}
+
+void TVisibleFiles::AddDirectory(TBFIFileType Kind, const QString& Folder, const QString& Extensions)
+{
+    AddListing(Kind, Folder, ListFolderFiles(Kind, Folder, Extensions, ShownLayoutExtension()));
+}
+
+void TVisibleFiles::AddListing(TBFIFileType Kind, const QString& Folder, const QFileInfoList& Entries)
+{
+    Reset();
+    const QString folder = FolderWithSlash(Folder);
+    THashFileInfos* favorites = FavoritesOf(Kind);
+    QVector<TImageFileInfo*> queued;
+    queued.reserve(Entries.size());
+    for (const QFileInfo& entry : Entries) {
         TImageFileInfo* info = LoadedFiles(Kind)->LoadFile(folder, entry);
         info->SetIstFavorit(favorites && favorites->HasFile(info->FullFileName()));
-        Append(info);
+        FFiles.append(info);
+        queued.append(info);
     }
+    CreateBitmap()->Add(queued, QueueOutOfSight); // the worker skips entries whose preview was tried already
 }
 
 void TVisibleFiles::AddFavoriten(TBFIFileType Kind)
@@ -160,6 +197,8 @@ void TVisibleFiles::AddHistrory(bool Alle)
     }
 }
 
+void SetQueueOutOfSight(bool Value) { QueueOutOfSight = Value; }
+
 void TVisibleFiles::RemoveFileInfo(TImageFileInfo* Info) { FFiles.removeAll(Info); }
 
 TVisibleFiles* VisibleFiles()
@@ -194,11 +233,13 @@ void TCreateBitmap::Add(TImageFileInfo* Info)
     FWake.notify_all();
 }
 
-void TCreateBitmap::Add(const QVector<TImageFileInfo*>& Infos)
+void TCreateBitmap::Add(const QVector<TImageFileInfo*>& Infos, bool OutOfSight)
 {
     {
         std::lock_guard lock(FLock);
         FFiles += Infos;
+        if (OutOfSight)
+            FHidden.insert(Infos.begin(), Infos.end());
     }
     FWake.notify_all();
 }
@@ -208,26 +249,32 @@ void TCreateBitmap::Clear()
     std::lock_guard lock(FLock);
     FFiles.clear();
     FIndex = 0;
-    FOnlyVisible = true;
 }
 
 void TCreateBitmap::Remove(TImageFileInfo* Info)
 {
     std::lock_guard lock(FLock);
     FFiles.removeAll(Info);
+    FIndex = 0;
 }
 
 void TCreateBitmap::Scrolled()
 {
-    std::lock_guard lock(FLock);
-    FIndex = 0;
-    FOnlyVisible = true;
+    {
+        std::lock_guard lock(FLock);
+        FIndex = 0;
+    }
+    FWake.notify_all();
 }
 
 void TCreateBitmap::SetHidden(std::unordered_set<const TImageFileInfo*> Hidden)
 {
-    std::lock_guard lock(FLock);
-    FHidden = std::move(Hidden);
+    {
+        std::lock_guard lock(FLock);
+        FHidden = std::move(Hidden);
+        FIndex = 0;
+    }
+    FWake.notify_all(); // tiles that came into sight may wait for their previews
 }
 
 int32_t TCreateBitmap::QueueCount()
@@ -247,22 +294,17 @@ bool TCreateBitmap::WithEntry(const TImageFileInfo* Info, const std::function<vo
 
 TImageFileInfo* TCreateBitmap::NextFile() // under FLock
 {
-    while (FOnlyVisible) {
-        if (FIndex >= FFiles.size()) {
-            FIndex = 0;
-            FOnlyVisible = false;
-            break;
-        }
+    // Previews are made for tiles in sight only: a folder of ten thousand layouts made ten thousand
+    // previews (a gigabyte) of which a few dozen were ever seen. A hidden entry stays queued until it
+    // comes into sight; FIndex remembers how far the queue is known to hold hidden entries only.
+    for (; FIndex < FFiles.size(); ++FIndex) {
         TImageFileInfo* info = FFiles[FIndex];
         if (!FHidden.count(info)) {
             FFiles.remove(FIndex);
             return info;
         }
-        ++FIndex;
     }
-    if (FFiles.isEmpty())
-        return nullptr;
-    return FFiles.takeFirst();
+    return nullptr;
 }
 
 void TCreateBitmap::run()
@@ -296,7 +338,7 @@ void TCreateBitmap::run()
             if (FTerminated)
                 return;
         }
-        FWake.wait(lock, [this] { return FTerminated || !FFiles.isEmpty(); });
+        FWake.wait(lock, [this] { return FTerminated || FIndex < FFiles.size(); });
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "foundation/settings/ProgOptionen.h"
 
+#include <QFileInfo>
 #include <QObject>
 #include <QThread>
 #include <QVector>
@@ -19,8 +20,6 @@
 #include <memory>
 #include <mutex>
 #include <unordered_set>
-
-class QFileInfo;
 
 // The cache of one kind of file.
 class TLoadedFiles : public THashFileInfos {
@@ -37,6 +36,8 @@ public:
     void AddDirectory(TBFIFileType Kind, const QString& Folder);
     // Extensions: a list text such as ".png.jpg"; a file passes when its lower-case extension is in it.
     void AddDirectory(TBFIFileType Kind, const QString& Folder, const QString& Extensions);
+    // The entries of a listing made by ListFolderFiles (on any thread), on the user-interface thread.
+    void AddListing(TBFIFileType Kind, const QString& Folder, const QFileInfoList& Entries);
     void AddFavoriten(TBFIFileType Kind);
     void AddHistrory(bool Alle);
     int32_t Count() const { return int32_t(FFiles.size()); }
@@ -56,12 +57,14 @@ public:
     ~TCreateBitmap() override;
 
     void Add(TImageFileInfo* Info);
-    // Queues several entries at once, waking the worker once.
-    void Add(const QVector<TImageFileInfo*>& Infos);
+    // Queues several entries at once, waking the worker once; OutOfSight: as hidden, until SetHidden.
+    void Add(const QVector<TImageFileInfo*>& Infos, bool OutOfSight = false);
     void Clear();
     void Remove(TImageFileInfo* Info);
     void Scrolled();
     // The entries whose tiles lie outside the visible area now; every other entry counts as visible.
+    // Only visible entries get previews, in the order they were queued; a hidden one waits in the queue
+    // until a later SetHidden shows it.
     void SetHidden(std::unordered_set<const TImageFileInfo*> Hidden);
     // Runs Paint while the worker is not writing Info's preview; false (and Paint not run) while it is.
     bool WithEntry(const TImageFileInfo* Info, const std::function<void()>& Paint);
@@ -69,7 +72,7 @@ public:
     std::function<void(TImageFileInfo*)> OnCreated;
     // Stops the worker and waits for it.
     void Stop();
-    // Entries waiting or in work.
+    // Entries waiting (hidden ones too) or in work.
     int32_t QueueCount();
 
 protected:
@@ -83,10 +86,25 @@ private:
     std::unordered_set<const TImageFileInfo*> FHidden;
     TImageFileInfo* FFile = nullptr;
     int32_t FIndex = 0;
-    bool FOnlyVisible = true;
     bool FTerminated = false;
     std::unique_ptr<QObject> FReceiver; // lives in the user-interface thread; hand-overs go to it
 };
+
+// The files of Folder that a view of Kind shows (Extensions as for AddDirectory; by default the kind's
+// own), read from the file system only: safe on any thread, so that a folder of thousands of files or on
+// a slow share is listed beside the user-interface thread.
+// The four-argument form reads no program globals: Extensions and LayoutExt come from ShownExtensions
+// and ShownLayoutExtension, read on the user-interface thread.
+QFileInfoList ListFolderFiles(TBFIFileType Kind, const QString& Folder);
+QFileInfoList ListFolderFiles(TBFIFileType Kind, const QString& Folder, const QString& Extensions,
+                              const QString& LayoutExt);
+QString ShownExtensions(TBFIFileType Kind);
+QString ShownLayoutExtension();
+
+// Set while a view shows the shown list as tiles: new entries are queued as out of sight until the view
+// tells the worker which tiles are seen (TCreateBitmap::SetHidden), so that none of a long list gets a
+// preview it is not shown with. A plain flag, safe to set while the program ends.
+void SetQueueOutOfSight(bool Value);
 
 // The program-wide caches, shown list and worker (made on first use, freed by DoneOpenFileLists).
 TLoadedFiles* LoadedFiles(TBFIFileType Kind);

@@ -15,21 +15,15 @@
 #include "platform/gdiplus/MetafileCheck.h"
 #include "platform/rtl/ByteOrder.h"
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/RegularFile.h"
 #include "platform/rtl/Streams.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
 
 const QString GrafikHinweis = QStringLiteral("Grafik kann nicht\n\rangezeigt werden!");
-
-QByteArray FileBytes(const QString& FileName)
-{
-    QFile file(FileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -59,7 +53,7 @@ TFeldGrafik::TFeldGrafik(TLayoutBereich* Bereich, TPreview* Preview, float PosX,
 TFeldGrafik::TFeldGrafik(const QString& FileName, TLayoutBereich* Bereich, TPreview* Preview, float PosX, float PosY)
     : TFeldGrafik(Bereich, Preview, PosX, PosY)
 {
-    FGrafik = FileBytes(FileName);
+    FGrafik = NamedFileBytes(FileName);
     const QFileInfo info(FileName);
     FDatei = info.fileName();
     FPfad = info.absolutePath() + '/';
@@ -115,14 +109,12 @@ bool TFeldGrafik::TakeMetafile(const QByteArray& Bytes)
 
 bool TFeldGrafik::TryLoadFromFile(const QString& FileName, QString& Error)
 {
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Error = QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.\n"
-                               "Bitte prüfen Sie, ob die Datei vorhanden und lesbar ist.")
-                    .arg(QDir::toNativeSeparators(FileName));
+    const TRegularFile file = ReadRegularFile(FileName, MaxPictureFileBytes());
+    if (!file.Ok()) {
+        Error = RegularFileProblem(QDir::toNativeSeparators(FileName), file, MaxPictureFileBytes());
         return false;
     }
-    if (!TakeMetafile(file.readAll())) {
+    if (!TakeMetafile(file.Bytes)) {
         Error = QStringLiteral("Die Datei \"%1\" enthält keine lesbare Grafik (WMF oder EMF).\n"
                                "Bitte wählen Sie eine unbeschädigte Grafikdatei aus.")
                     .arg(QDir::toNativeSeparators(FileName));

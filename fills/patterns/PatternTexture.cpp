@@ -9,8 +9,8 @@
 #include "foundation/stream/ValueStream.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/Image.h"
+#include "platform/rtl/RegularFile.h"
 
-#include <QFile>
 #include <QImage>
 
 #include <algorithm>
@@ -108,10 +108,10 @@ void TPatternTexture::Load(const QString& FileName)
     FBmpTextureOrg.reset();
     FTextureBytes.clear();
     FTextureFile = FileName;
-    QFile file(FileName);
-    if (file.size() > MaxTextureFileBytes || !file.open(QIODevice::ReadOnly))
+    const TRegularFile file = ReadRegularFile(FileName, MaxTextureFileBytes);
+    if (!file.Ok())
         return;
-    TakeBytes(file.readAll());
+    TakeBytes(file.Bytes);
     // Bytes that are no picture are not kept: the pattern has no picture then.
     if (!FBmpTextureOrg)
         FTextureBytes.clear();

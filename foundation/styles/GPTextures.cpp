@@ -10,6 +10,8 @@
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/RegularFile.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -24,7 +26,8 @@ TGPTexture::TGPTexture(const QString& Filename) : TGPTexture()
 {
     FFileName = QFileInfo(Filename).fileName();
     FName = ExtractFileBaseName(Filename);
-    FImgStream->LoadFromFile(Filename);
+    const QByteArray bytes = LoadRegularFile(Filename, MaxLibraryTextureBytes);
+    FImgStream->WriteBuffer(bytes.constData(), bytes.size());
     FSize = static_cast<int32_t>(FImgStream->Size());
     FHash = static_cast<uint32_t>(StreamWordSum(FImgStream.get()));
 }
@@ -168,6 +171,7 @@ TGPTextures::TGPTextures()
 
 TGPTextures::~TGPTextures()
 {
+    FStopping = true;
     FKey.reset();
     TLock lock(this);
     FNameList.reset();
@@ -248,6 +252,13 @@ void TGPTextures::Clear()
 {
     FNameList->Clear();
     FHashList->Clear();
+    FProblems.clear();
+}
+
+QStringList TGPTextures::Problems()
+{
+    TLock lock(this);
+    return FProblems;
 }
 
 void TGPTextures::Load(const QString& Path, const QStringList& Suffixe)
@@ -260,7 +271,7 @@ void TGPTextures::Load(const QString& Path, const QStringList& Suffixe)
         try {
             Scan(Path, Suffixe);
         } catch (...) {
-            // A file that cannot be read ends the scan; what was added so far stays.
+            // A failure of the scan itself ends it; what was added so far stays.
         }
     });
 }
@@ -273,11 +284,14 @@ void TGPTextures::Scan(const QString& Path, const QStringList& Suffixe)
     for (const QString& s : Suffixe)
         accepted << QLatin1Char('.') + s;
     QList<QString> folders{Path};
-    while (!folders.isEmpty()) {
+    while (!folders.isEmpty() && !FStopping) {
         const QDir dir(folders.takeFirst());
-        const QFileInfoList entries = dir.entryInfoList(
-            QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name | QDir::DirsLast);
+        // Pipes, sockets and devices are not listed; one swapped in meanwhile is refused by the reader.
+        const QFileInfoList entries =
+            dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name | QDir::DirsLast);
         for (const QFileInfo& entry : entries) {
+            if (FStopping)
+                return;
             if (entry.isDir()) {
                 // Symbolic links to folders could lead back up the tree.
                 if (!entry.isSymLink())
@@ -286,8 +300,14 @@ void TGPTextures::Scan(const QString& Path, const QStringList& Suffixe)
             }
             const QString name = entry.fileName();
             const int dot = name.lastIndexOf(QLatin1Char('.'));
-            if (dot >= 0 && accepted.contains(name.mid(dot)))
+            if (dot < 0 || !accepted.contains(name.mid(dot)))
+                continue;
+            // A file that cannot be read is left out and named; the others are still taken.
+            try {
                 AddItem(entry.filePath());
+            } catch (const Exception& e) {
+                FProblems << e.Message();
+            }
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -24,10 +25,15 @@ class TStrings;
 class TWriter;
 struct TGPRectF;
 
+// The largest texture file read: a texture is a tile of a few hundred pixels, so 16 MB leave room for
+// an uncompressed tile of 2,000 × 2,000 pixels and keep a stray large file from costing seconds.
+constexpr int64_t MaxLibraryTextureBytes = int64_t(16) << 20;
+
 class TGPTexture : public TObject {
 public:
     TGPTexture();
-    // Raises the stream's file error when the file cannot be read.
+    // Raises EFOpenError naming the file when it is not a regular file of at most MaxLibraryTextureBytes
+    // or cannot be read.
     explicit TGPTexture(const QString& Filename);
     // The texture record after its "more" marker.
     explicit TGPTexture(TReader* Reader);
@@ -94,7 +100,11 @@ public:
     TGPTexture* GetItem(const TGPTexture* Texture);
     TGPTexture* GetItem(TMemoryStream* Stream);
     // Empties the library and scans Path in the background; every other call waits for the scan.
+    // Only regular files are read and nothing waits for one; a file left out is named in Problems().
+    // Destroying the library ends a running scan after the file it is reading.
     void Load(const QString& Path, const QStringList& Suffixe);
+    // Why files of the last scan were left out, one German sentence each (waits for the scan).
+    QStringList Problems();
     void ResetUsed();
     void Read(TReader* Reader);
     void Write(TWriter* Writer);
@@ -115,6 +125,8 @@ private:
     // The running scan; joined by the next caller from another thread, so the scan is never cut off.
     std::mutex FLoaderLock;
     std::thread FLoader;
+    std::atomic<bool> FStopping{false};
+    QStringList FProblems;
 };
 
 extern TGPTextures* GlobalTextures;

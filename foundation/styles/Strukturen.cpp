@@ -8,6 +8,8 @@
 #include "foundation/styles/ImageBrushFill.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/Image.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/RegularFile.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -32,7 +34,8 @@ TStruktur::TStruktur(TReader* Reader) : TStruktur()
 TStruktur::TStruktur(const QString& Filename) : TStruktur()
 {
     FName = QFileInfo(Filename).fileName();
-    FImgStream->LoadFromFile(Filename);
+    const QByteArray bytes = LoadRegularFile(Filename, MaxStrukturFileBytes);
+    FImgStream->WriteBuffer(bytes.constData(), bytes.size());
     FHash = static_cast<uint32_t>(StreamWordSum(FImgStream.get()));
     MakeBrush();
 }
@@ -177,12 +180,19 @@ void TStrukturen::Load(const QString& Path, const QStringList& Suffixe)
 {
     FNameList->Clear();
     FHashList->Clear();
+    FProblems.clear();
     const QDir dir(Path);
     for (const QString& suffix : Suffixe) {
-        const QFileInfoList files = dir.entryInfoList(QStringList{QStringLiteral("*.") + suffix},
-                                                      QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-        for (const QFileInfo& file : files)
-            AddItem(file.filePath());
+        // Pipes, sockets and devices are not listed; one swapped in meanwhile is refused by the reader.
+        const QFileInfoList files =
+            dir.entryInfoList(QStringList{QStringLiteral("*.") + suffix}, QDir::Files | QDir::Hidden, QDir::Name);
+        for (const QFileInfo& file : files) {
+            try {
+                AddItem(file.filePath());
+            } catch (const Exception& e) {
+                FProblems << e.Message();
+            }
+        }
     }
 }
 

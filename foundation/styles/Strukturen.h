@@ -20,11 +20,16 @@ class TReader;
 class TWriter;
 struct TGPRectF;
 
+// The largest structure file read: a structure is a tile of a few hundred pixels, so 16 MB leave room
+// for an uncompressed tile of 2,000 × 2,000 pixels and keep a stray large file from costing seconds.
+constexpr int64_t MaxStrukturFileBytes = int64_t(16) << 20;
+
 class TStruktur : public TObject {
 public:
     // The structure record after its "more" marker; the name stays empty.
     explicit TStruktur(TReader* Reader);
-    // Raises the stream's file error when the file cannot be read.
+    // Raises EFOpenError naming the file when it is not a regular file of at most
+    // MaxStrukturFileBytes or cannot be read.
     explicit TStruktur(const QString& Filename);
     ~TStruktur() override;
     TStruktur(const TStruktur&) = delete;
@@ -77,8 +82,11 @@ public:
     TStruktur* GetItem(TReader* Reader);
     TStruktur* GetItem(const TStruktur* Struktur);
     TStruktur* GetItem(TMemoryStream* Stream);
-    // Empties the library, then adds the files of Path (no subfolders) extension by extension.
+    // Empties the library, then adds the files of Path (no subfolders) extension by extension. Only
+    // regular files are read and nothing waits for one; a file left out is named in Problems().
     void Load(const QString& Path, const QStringList& Suffixe);
+    // Why files of the last Load were left out, one German sentence each.
+    const QStringList& Problems() const { return FProblems; }
     void ResetUsed();
     void Read(TReader* Reader);
     void Write(TWriter* Writer) const;
@@ -90,6 +98,7 @@ private:
     std::unique_ptr<TObjPool> FHashList;
     std::unique_ptr<TObjPool> FNameList;
     std::unique_ptr<TStruktur> FKey;
+    QStringList FProblems;
 };
 
 extern TStrukturen* GlobalStrukturen;

@@ -4,9 +4,11 @@
 #include "foundation/settings/ExtClipboard.h"
 #include "foundation/settings/Zentral.h"
 #include "pictures/BildStufen.h"
+#include "pictures/PictureBytes.h"
 #include "pictures/ImageCache.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/RegularFile.h"
 #include "ui/controls/DataComboBox.h"
 #include "ui/controls/AccessibleNames.h"
 #include "ui/controls/ExtDialog.h"
@@ -22,7 +24,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -222,17 +223,16 @@ void TFraBFOriginal::UpdateEditBitmap()
 
 bool TFraBFOriginal::TakeFile(const QString& FileName)
 {
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    TRegularFile file = ReadRegularFile(FileName, MaxPictureFileBytes());
+    if (!file.Ok()) {
         TExtDialog msg(this);
         msg.DialogType = mtError;
-        msg.Info = {QStringLiteral("Die Bilddatei \"%1\" kann nicht gelesen werden.").arg(FileName),
-                    QStringLiteral("Bitte prüfen Sie, ob die Datei vorhanden und lesbar ist.")};
+        msg.Info = {RegularFileProblem(FileName, file, MaxPictureFileBytes())};
         msg.Execute();
         return false;
     }
     FClpbrdImage.reset();
-    FImgStream = file.readAll();
+    FImgStream = std::move(file.Bytes);
     const QFileInfo info(FileName);
     FDatei = info.fileName();
     FPfad = WithTrailingSeparator(info.absolutePath());

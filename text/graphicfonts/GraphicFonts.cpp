@@ -9,6 +9,7 @@
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/RegularFile.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -215,10 +216,8 @@ void TGFCharInfo::SetStream(const QByteArray& Bytes)
 void TGFCharInfo::SetFilename(const QString& Value)
 {
     FFilename = Value;
-    if (FStream.isEmpty() && QFileInfo(Value).isFile()) {
-        TFileStream file(Value, fmOpenRead | fmShareDenyWrite);
-        SetStream(file.ReadBytes(file.Size()));
-    }
+    if (FStream.isEmpty() && QFileInfo(Value).isFile())
+        SetStream(LoadRegularFile(Value, MaxGraphicFontFileBytes));
 }
 
 std::shared_ptr<TGPImage> TGFCharInfo::CharImage() const { return GFCharPool().GetImage(this); }
@@ -803,7 +802,7 @@ TGFCharInfo* TGraphicFont::GetFirstChar() const
 bool TGraphicFont::LoadFromFile(const QString& Filename)
 {
     FFilename = Filename;
-    TFileStream file(GraphicFontFolder() + Filename + QStringLiteral(".tgr"), fmOpenRead | fmShareDenyWrite);
+    TBytesStream file(LoadRegularFile(GraphicFontFolder() + Filename + QStringLiteral(".tgr"), MaxGraphicFontFileBytes));
     return LoadFromStream(&file);
 }
 
@@ -1011,12 +1010,21 @@ void TGraphicsFontsPool::ScanFolder(const QString& Folder)
 {
     FreeFonts();
     FProblems.clear();
-    const QStringList files = QDir(Folder).entryList({QStringLiteral("*.tgr")}, QDir::Files | QDir::Hidden | QDir::System);
+    // Pipes, sockets and devices are not listed; one swapped in meanwhile is refused by the reader.
+    const QStringList files = QDir(Folder).entryList({QStringLiteral("*.tgr")}, QDir::Files | QDir::Hidden);
     for (const QString& file : files) {
         const QString name = QFileInfo(file).completeBaseName();
         auto font = std::make_unique<TGraphicFont>();
+        const TRegularFile bytes = ReadRegularFile(Folder + file, MaxGraphicFontFileBytes);
+        if (!bytes.Ok()) {
+            FProblems << RegularFileProblem(Folder + file, bytes, MaxGraphicFontFileBytes) +
+                             QStringLiteral(" Die Grafikschrift bleibt ohne Zeichen.");
+            font->SetFilename(name);
+            AddNewFont(std::move(font));
+            continue;
+        }
         try {
-            TFileStream stream(Folder + file, fmOpenRead | fmShareDenyWrite);
+            TBytesStream stream(bytes.Bytes);
             if (!font->LoadFromStream(&stream)) {
                 // Characters read in full before a wrong end mark stay with the font, and the message
                 // says so rather than calling the font empty.

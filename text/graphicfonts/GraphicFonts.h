@@ -221,6 +221,11 @@ struct TGFLineWork {
     float Spacing = 0;
 };
 
+// The largest picture font file read: a font holds at most a few hundred character pictures of a few
+// kilobytes each, so 32 MB are far more than any real font and keep a stray large file from costing
+// seconds. Character picture files of the font editor share the limit.
+constexpr int64_t MaxGraphicFontFileBytes = int64_t(32) << 20;
+
 class TGraphicFont : public TObject {
 public:
     // An empty font: SpaceSize 100, CharSpace 10, no pictures.
@@ -259,7 +264,8 @@ public:
     TGFCharInfo* GetFirstChar() const;
 
     // Reads "<folder>/<Filename>.tgr". False for a wrong magic, version or end mark; the name is set
-    // either way. A broken structure raises the stream's read error, with everything read so far gone.
+    // either way. A broken structure raises the stream's read error, with everything read so far gone;
+    // anything but a regular file of at most MaxGraphicFontFileBytes raises EFOpenError naming it.
     bool LoadFromFile(const QString& Filename);
     // Recomputes the average width and the greatest height and writes "<folder>/<Filename>.tgr".
     void SaveToFile();

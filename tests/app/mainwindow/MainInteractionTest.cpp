@@ -7,6 +7,7 @@
 #include "app/mainwindow/TextPathMode.h"
 #include "app/mainwindow/ViewTabs.h"
 #include "ModalAnswerer.h"
+#include "common/SpecialFiles.h"
 #include "ui/controls/edits/EditTestSupport.h"
 
 #include "document/fields/FeldFlaeche.h"
@@ -647,8 +648,15 @@ TEST_F(MainInteraction, DroppingSeveralPicturesMakesTheirFieldsUnderTheStatusWin
     bild.FromFile = [](const QString&, TLayoutBereich* Bereich, TPreview* Preview, float X, float Y) -> TFeldBasis* {
         return new TFeldFlaeche(Bereich, Preview, X, Y);
     };
+    // Dropped files are checked before they are handed on: they must be there.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"a.png", "b.png", "c.jpg", "d.png"}) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
     TModalAnswerer answer([](QWidget* w) { AnswerMessage(w, "Bild-Objekte erzeugen"); });
-    Form->Commands()->DropFiles({"/tmp/a.png", "/tmp/b.png", "/tmp/c.jpg"}, QPoint(100, 100));
+    Form->Commands()->DropFiles({dir.filePath("a.png"), dir.filePath("b.png"), dir.filePath("c.jpg")}, QPoint(100, 100));
     QApplication::processEvents();
     EXPECT_EQ(AktLayer()->Felder().size(), 3u);
     EXPECT_EQ(recorder.Shown, QStringList{"3 Bildfelder erzeugen ..."});
@@ -657,10 +665,77 @@ TEST_F(MainInteraction, DroppingSeveralPicturesMakesTheirFieldsUnderTheStatusWin
 
     // A single picture needs no progress.
     recorder.Shown.clear();
-    Form->Commands()->DropFiles({"/tmp/d.png"}, QPoint(700, 700));
+    Form->Commands()->DropFiles({dir.filePath("d.png")}, QPoint(700, 700));
     QApplication::processEvents();
     EXPECT_EQ(AktLayer()->Felder().size(), 4u);
     EXPECT_TRUE(recorder.Shown.isEmpty());
+}
+
+// Ten thousand dropped pictures stopped the window for more than a minute and took gigabytes: a drop
+// of more than a hundred is refused before a file is read, with the count in the message.
+TEST_F(MainInteraction, DroppingTenThousandPicturesIsRefusedWithTheCount)
+{
+    TFieldPicture& bild = DescribeFieldKind(ftBild).Picture;
+    const auto restore = qScopeGuard([&bild, alt = bild] { bild = alt; });
+    int made = 0;
+    bild.Metafiles = false;
+    bild.FromFile = [&made](const QString&, TLayoutBereich* Bereich, TPreview* Preview, float X, float Y) -> TFeldBasis* {
+        ++made;
+        return new TFeldFlaeche(Bereich, Preview, X, Y);
+    };
+    QStringList files;
+    for (int i = 0; i < 10000; ++i)
+        files << QStringLiteral("/nirgends/bild%1.png").arg(i);
+    QString title, text;
+    TModalAnswerer answer([&](QWidget* w) { AnswerMessage(w, "OK", &title, &text); });
+    Form->Commands()->DropFiles(files, QPoint(100, 100));
+    QApplication::processEvents();
+    EXPECT_EQ(title, "Zu viele Bilder auf einmal");
+    EXPECT_TRUE(text.contains("10000 Bilder") && text.contains("höchstens 100 Bild-Objekte")) << text.toStdString();
+    EXPECT_EQ(made, 0);
+    EXPECT_TRUE(AktLayer()->Felder().empty());
+}
+
+// A dropped FIFO, a link to /dev/zero and a file larger than any picture are left out without being
+// opened for reading; the good picture beside them becomes its field, and one message names the others.
+TEST_F(MainInteraction, DroppedFilesThatAreNoPlainPicturesAreLeftOutAndNamed)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    {
+        QImage image(4, 4, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        ASSERT_TRUE(image.save(dir.filePath("gut.png")));
+    }
+    MakeFifo(dir.filePath("pipe.png"));
+    MakeLink(dir.filePath("null.png"), "/dev/zero");
+    MakeSparseFile(dir.filePath("gross.png"), TenGigabytes);
+    TFieldPicture& bild = DescribeFieldKind(ftBild).Picture;
+    const auto restore = qScopeGuard([&bild, alt = bild] { bild = alt; });
+    QStringList made;
+    bild.Metafiles = false;
+    bild.FromFile = [&made](const QString& File, TLayoutBereich* Bereich, TPreview* Preview, float X,
+                            float Y) -> TFeldBasis* {
+        made << QFileInfo(File).fileName();
+        return new TFeldFlaeche(Bereich, Preview, X, Y);
+    };
+    QStringList titles;
+    QString text;
+    TModalAnswerer answer([&](QWidget* w) {
+        QString title;
+        if (AnswerMessage(w, "Bild-Objekte erzeugen", &title) || AnswerMessage(w, "OK", &title, &text))
+            titles << title;
+    });
+    Form->Commands()->DropFiles({dir.filePath("gut.png"), dir.filePath("pipe.png"), dir.filePath("null.png"),
+                                 dir.filePath("gross.png")},
+                                QPoint(100, 100));
+    QApplication::processEvents();
+    EXPECT_EQ(made, QStringList{"gut.png"});
+    EXPECT_EQ(AktLayer()->Felder().size(), 1u);
+    EXPECT_EQ(titles.value(titles.size() - 1), "Nicht eingefügte Dateien");
+    for (const char* name : {"pipe.png", "null.png", "gross.png"})
+        EXPECT_TRUE(text.contains(name)) << text.toStdString();
+    EXPECT_TRUE(text.contains("keine gewöhnliche Datei")) << text.toStdString();
 }
 
 TEST_F(MainInteraction, TheGridDialogEditsThePageGridInMillimetres)

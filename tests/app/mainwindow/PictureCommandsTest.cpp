@@ -6,6 +6,7 @@
 #include "app/mainwindow/MainActions.h"
 #include "app/mainwindow/MainCommands.h"
 #include "ModalAnswerer.h"
+#include "common/SpecialFiles.h"
 
 #include "document/fields/Felder.h"
 #include "document/layout/Layer.h"
@@ -109,6 +110,18 @@ protected:
     QString Png;
 };
 
+// A plain blue picture as image tools write it (a palette of one bit), as PNG file bytes.
+QByteArray BluePng(int Width, int Height)
+{
+    QImage mono(Width, Height, QImage::Format_Mono);
+    mono.setColorTable({qRgb(0, 0, 255), qRgb(255, 255, 255)});
+    mono.fill(0);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    return mono.save(&buffer, "PNG") ? png : QByteArray();
+}
+
 } // namespace
 
 TEST_F(PictureCommandsTest, TakenOverPictureIsOneUndoStepAndDiscardLeavesItAlone)
@@ -161,13 +174,8 @@ TEST_F(PictureCommandsTest, ClipboardBitmapBecomesA50mmFieldAtTheMarginCorner)
 
     // A plain picture as image tools write it (a palette of one bit), read as the desktop clipboard
     // hands it over: from its PNG bytes.
-    QImage mono(30, 20, QImage::Format_Mono);
-    mono.setColorTable({qRgb(0, 0, 255), qRgb(255, 255, 255)});
-    mono.fill(0);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(mono.save(&buffer, "PNG"));
+    const QByteArray png = BluePng(30, 20);
+    ASSERT_FALSE(png.isEmpty());
     const QImage image = QImage::fromData(png, "PNG");
     QApplication::clipboard()->setImage(image);
     QApplication::processEvents();
@@ -235,4 +243,50 @@ TEST_F(PictureCommandsTest, SeveralClipboardFilesAskFirstAndGoInRows)
     EXPECT_FLOAT_EQ(Field(1)->PosX() - Field(0)->PosX(), 510);
     EXPECT_EQ(AktFeld, Field(1));
     EXPECT_EQ(GlobalUndoRedo->UndoCount(), 2);
+}
+
+// An 8,000 × 8,000 picture offered by another program stopped the window for seconds and took 837 MB:
+// it is refused from its PNG header, before a pixel is decoded, with its size in the message.
+TEST_F(PictureCommandsTest, AClipboardPictureOfSixtyFourMillionPixelsIsRefusedUndecoded)
+{
+    const QByteArray png = BluePng(8000, 8000);
+    ASSERT_FALSE(png.isEmpty());
+    // As the desktop's clipboard offers another program's picture: as a picture and as its PNG file.
+    auto* mime = new QMimeData;
+    mime->setImageData(QImage::fromData(png, "PNG"));
+    mime->setData(QStringLiteral("image/png"), png);
+    QApplication::clipboard()->setMimeData(mime);
+    QApplication::processEvents();
+    ASSERT_TRUE(Item("AcEditPasteBild")->isEnabled());
+    QString title, text;
+    {
+        TModalAnswerer answer([&](QWidget* W) { AnswerMessage(W, QStringLiteral("OK"), &title, &text); });
+        Commands->PasteBild(false);
+    }
+    EXPECT_EQ(title, QStringLiteral("Bild zu groß"));
+    EXPECT_TRUE(text.contains(QStringLiteral("8.000 × 8.000 Pixel"))) << text.toStdString();
+    EXPECT_TRUE(AktLayer()->Felder().empty());
+}
+
+// Files the clipboard names go through the same checks as dropped ones: a FIFO and a link to /dev/zero
+// are left out at once and named, the picture beside them is pasted.
+TEST_F(PictureCommandsTest, ClipboardFilesThatAreNoPlainFilesAreLeftOutAndNamed)
+{
+    MakeFifo(Dir.filePath(QStringLiteral("pipe.png")));
+    MakeLink(Dir.filePath(QStringLiteral("null.png")), QStringLiteral("/dev/zero"));
+    auto* mime = new QMimeData;
+    mime->setUrls({QUrl::fromLocalFile(Dir.filePath(QStringLiteral("pipe.png"))), QUrl::fromLocalFile(Png),
+                   QUrl::fromLocalFile(Dir.filePath(QStringLiteral("null.png")))});
+    QApplication::clipboard()->setMimeData(mime);
+    QApplication::processEvents();
+    QString title, text;
+    {
+        TModalAnswerer answer([&](QWidget* W) { AnswerMessage(W, QStringLiteral("OK"), &title, &text); });
+        Commands->PasteBild(false);
+    }
+    ASSERT_EQ(AktLayer()->Felder().size(), 1u);
+    EXPECT_EQ(Field(0)->BildInfos()->GetName(), "rot.png");
+    EXPECT_EQ(title, QStringLiteral("Nicht eingefügte Dateien"));
+    EXPECT_TRUE(text.contains(QStringLiteral("pipe.png")) && text.contains(QStringLiteral("null.png")))
+        << text.toStdString();
 }

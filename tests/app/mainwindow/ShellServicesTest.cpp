@@ -126,7 +126,7 @@ struct TPreviewGate {
 
 } // namespace
 
-TEST_F(ShellTest, OpenListsTheFolderWithThumbnailsNewlyVisibleTilesFirstAndOpensTheChosenLayout)
+TEST_F(ShellTest, OpenListsTheFolderWithThumbnailsOfTheTilesInSightAndOpensTheChosenLayout)
 {
     TProgOptionen options;
     GlobalOptionen = &options;
@@ -146,13 +146,15 @@ TEST_F(ShellTest, OpenListsTheFolderWithThumbnailsNewlyVisibleTilesFirstAndOpens
         }
         title = dlg->windowTitle();
         dlg->resize(760, 520);
-        if (!WaitUntil([&] { return gate.Entered >= 1; }) || dlg->Frames().size() != 24u) {
-            ADD_FAILURE() << "the worker holds the first preview of 24";
+        // Tiles for the rows in sight only, not for all 24 layouts.
+        if (!WaitUntil([&] { return gate.Entered >= 1; }) || dlg->Frames().empty() || dlg->Frames().size() >= 24u) {
+            ADD_FAILURE() << "the worker holds the first preview; " << dlg->Frames().size() << " tiles of 24";
             dlg->reject();
             return;
         }
         firstTile = dlg->Frames().front()->FileInfo()->FullFileName();
-        // The tiles in sight get their previews, one at a time, until the worker is on to a hidden one.
+        // The tiles in sight get their previews, one at a time; then the worker waits, making none of the
+        // hidden ones.
         auto passed = [&gate] {
             QMutexLocker locker(&gate.Lock);
             return gate.Order;
@@ -167,8 +169,8 @@ TEST_F(ShellTest, OpenListsTheFolderWithThumbnailsNewlyVisibleTilesFirstAndOpens
                     break;
             }
         }
-        WaitUntil([&] { return gate.Entered > passed().size(); });
         heldAtScroll = int(passed().size());
+        EXPECT_EQ(gate.Entered.load(), heldAtScroll) << "no preview of a hidden tile";
         // The wheel takes the tile area to its end, far from where the worker began.
         QWidget* viewport = dlg->SBDateien->viewport();
         const QPointF at(100, 100);
@@ -202,9 +204,9 @@ TEST_F(ShellTest, OpenListsTheFolderWithThumbnailsNewlyVisibleTilesFirstAndOpens
     {
         QMutexLocker locker(&gate.Lock);
         ASSERT_GT(heldAtScroll, 0);
-        ASSERT_GT(gate.Order.size(), heldAtScroll + int(visibleAfterScroll.size()));
-        // After the one in work when the area scrolled, the tiles then in sight come first.
-        const QStringList next = gate.Order.mid(heldAtScroll + 1, int(visibleAfterScroll.size()));
+        // After the scroll, the tiles then in sight get theirs, and no others.
+        ASSERT_EQ(gate.Order.size(), heldAtScroll + int(visibleAfterScroll.size()));
+        const QStringList next = gate.Order.mid(heldAtScroll, int(visibleAfterScroll.size()));
         EXPECT_EQ(std::set<QString>(next.begin(), next.end()), visibleAfterScroll);
     }
     EXPECT_TRUE(files.contains(chosen));

@@ -118,7 +118,9 @@ TEST(OpenDialog, FolderListingTakesTheKindsFilesAndCachesTheirEntries)
     EXPECT_EQ(VisibleFiles()->Count(), 0);
 }
 
-TEST(OpenDialog, WorkerServesVisibleTilesFirst)
+// A folder of ten thousand layouts made ten thousand previews, a gigabyte, of which a few dozen were seen:
+// the worker makes the previews of the tiles in sight only, and the others when they come into sight.
+TEST(OpenDialog, WorkerMakesPreviewsOnlyForTilesInSight)
 {
     QTemporaryDir dir;
     TLoadedFiles cache;
@@ -137,10 +139,18 @@ TEST(OpenDialog, WorkerServesVisibleTilesFirst)
     worker->Clear();
     worker->SetHidden(hidden);
     worker->Add(entries);
-    ASSERT_TRUE(WaitFor([&] { return order.size() == 20; }));
-    EXPECT_EQ(order.mid(0, 3), entries.mid(10, 3));
-    EXPECT_EQ(order[3], entries[0]);
+    ASSERT_TRUE(WaitFor([&] { return order.size() == 3; }));
+    EXPECT_EQ(order, entries.mid(10, 3));
+    EXPECT_EQ(worker->QueueCount(), 17) << "the hidden tiles wait";
+    EXPECT_EQ(entries[0]->ImageState(), bfisUnknown);
+    // Scrolled to the top: the first tiles come into sight and get theirs, in the list's order.
+    for (int i = 0; i < 2; ++i)
+        hidden.erase(entries[i]);
+    worker->SetHidden(hidden);
+    ASSERT_TRUE(WaitFor([&] { return order.size() == 5; }));
+    EXPECT_EQ(order.mid(3), entries.mid(0, 2));
     worker->SetHidden({});
+    ASSERT_TRUE(WaitFor([&] { return order.size() == 20; }));
     worker->OnCreated = nullptr;
 }
 
@@ -217,6 +227,61 @@ TEST(OpenDialog, TilesFitTheListWhenFilledBeforeShowing)
     QApplication::processEvents();
     EXPECT_GE(viewport->width(), dlg.Frames()[0]->width() + 8);
     EXPECT_TRUE(dlg.FTileArea->rect().contains(dlg.Frames()[0]->geometry()));
+    dlg.hide();
+    CreateBitmap()->Clear();
+    GlobalOptionen = nullptr;
+}
+
+// A folder of ten thousand layouts stopped the window for seconds and took a gigabyte: ten thousand tiles
+// and ten thousand previews. Only the rows in sight get tiles and previews; the others get theirs when
+// they are scrolled into sight. The folder is listed beside the window's thread.
+TEST(OpenDialog, TenThousandLayoutsGetTilesAndPreviewsOnlyWhereSeen)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (int i = 0; i < 10000; ++i) {
+        QFile f(dir.filePath(QStringLiteral("L%1.tgl").arg(i, 5, 10, QLatin1Char('0'))));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    TProgOptionen options;
+    GlobalOptionen = &options;
+    TDlgOpenFile dlg;
+    dlg.resize(900, 600);
+    dlg.show();
+    QApplication::processEvents();
+    // Listed beside the window's thread: the view says so at once and fills when the listing is there.
+    dlg.ListingWaitMs = 0;
+    dlg.ShowDirectory(dir.path());
+    EXPECT_TRUE(dlg.Listing());
+    EXPECT_TRUE(dlg.TxtNoFiles->isVisible());
+    EXPECT_TRUE(dlg.TxtNoFiles->text().contains(QStringLiteral("wird gelesen"))) << dlg.TxtNoFiles->text().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return !dlg.Listing(); }));
+    ASSERT_EQ(VisibleFiles()->Count(), 10000);
+    EXPECT_FALSE(dlg.TxtNoFiles->isVisible());
+    const int tiles = int(dlg.Frames().size());
+    EXPECT_GT(tiles, 0);
+    EXPECT_LT(tiles, 60);
+    const auto made = [] {
+        int n = 0;
+        for (int32_t i = 0; i < VisibleFiles()->Count(); ++i)
+            n += VisibleFiles()->GetItem(i)->ImageState() != bfisUnknown;
+        return n;
+    };
+    ASSERT_TRUE(WaitFor([&] { return made() == tiles; }));
+    EXPECT_EQ(CreateBitmap()->QueueCount(), 10000 - tiles) << "the files out of sight wait";
+    for (int k = 0; k < tiles; ++k)
+        EXPECT_EQ(dlg.Frames()[size_t(k)]->FileInfo(), VisibleFiles()->GetItem(k));
+
+    // At the end of the list the last files have the tiles, and get their previews.
+    QScrollBar* bar = dlg.SBDateien->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    TImageFileInfo* last = VisibleFiles()->GetItem(9999);
+    ASSERT_FALSE(dlg.Frames().empty());
+    EXPECT_EQ(dlg.Frames().back()->FileInfo(), last);
+    EXPECT_TRUE(dlg.Frames().back()->IsVisible());
+    ASSERT_TRUE(WaitFor([&] { return last->ImageState() != bfisUnknown; }));
+    EXPECT_LT(made(), 3 * tiles);
     dlg.hide();
     CreateBitmap()->Clear();
     GlobalOptionen = nullptr;

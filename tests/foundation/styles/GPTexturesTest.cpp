@@ -163,3 +163,22 @@ TEST(GPTextures, FillPaintsTilesAndNoTexturePaintsGrey)
     std::unique_ptr<TGPImage> image(TextureImageByName("(Keine Textur)"));
     EXPECT_EQ(image, nullptr);
 }
+
+// The loader thread reads neither the FIFO nor the 10 GB file, so it ends at once and lets the
+// program end; what was left out is named and the scan goes on after it.
+TEST(GPTextures, ScanTakesOnlyRegularFilesOfATexturesSize)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    WriteHostilePictureFolder(dir.path());
+    QDir(dir.path()).mkpath("unter");
+    WriteHostilePictureFolder(dir.path() + "/unter");
+    TGPTextures lib;
+    lib.Load(dir.path(), {"png"});
+    EXPECT_EQ(lib.Count(), 2);
+    const QString problems = lib.Problems().join(u'\n');
+    EXPECT_EQ(lib.Problems().size(), 4) << problems.toStdString();
+    EXPECT_EQ(problems.count("gross.png"), 2) << problems.toStdString();
+    EXPECT_EQ(problems.count("null.png"), 2) << problems.toStdString();
+    EXPECT_THROW(lib.AddItem(dir.filePath("null.png")), EFOpenError);
+}

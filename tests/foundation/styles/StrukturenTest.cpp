@@ -2,6 +2,7 @@
 #include "PictureFiles.h"
 
 #include "foundation/stream/ValueStream.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 
 #include <QBuffer>
@@ -93,4 +94,23 @@ TEST(Strukturen, OnlyUsedStructuresAreWritten)
         lib.Write(&w);
     }
     EXPECT_EQ(both.ToBytes(), Section({b, a}, {0x10000000u, 0x90000000u}));
+}
+
+// A FIFO, a sparse file of 10 GB and a link to /dev/zero in the folder neither stop the start nor cost
+// memory: only the good picture is taken, and what was left out is named.
+TEST(Strukturen, LoadTakesOnlyRegularFilesOfAStructuresSize)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    WriteHostilePictureFolder(dir.path());
+    TStrukturen lib;
+    lib.Load(dir.path() + "/", {"png"});
+    ASSERT_EQ(lib.Count(), 1);
+    EXPECT_EQ(lib.ByName(0)->Name(), "gut.png");
+    // The FIFO is not even listed; the link to the device and the large file are named.
+    const QString problems = lib.Problems().join(u'\n');
+    EXPECT_EQ(lib.Problems().size(), 2) << problems.toStdString();
+    EXPECT_TRUE(problems.contains("gross.png") && problems.contains("null.png")) << problems.toStdString();
+    EXPECT_FALSE(problems.contains("pipe.png")) << problems.toStdString();
+    EXPECT_THROW(lib.AddItem(dir.filePath("pipe.png")), EFOpenError);
 }

@@ -7,6 +7,7 @@
 #include "platform/rtl/Streams.h"
 #include "tests/common/StreamBytes.h"
 #include "common/Fixtures.h"
+#include "common/SpecialFiles.h"
 #include "text/graphicfonts/GraphicFonts.h"
 
 #include <QBuffer>
@@ -467,6 +468,35 @@ TEST(GraphicFontPool, ScanListsBrokenFilesAsEmptyFontsAndFindsAnyCase)
     EXPECT_EQ(pool.FindFont(QStringLiteral("KAPUTT"))->FilledCount(), 0);
     EXPECT_EQ(pool.Problems().size(), 2);
     EXPECT_EQ(pool.First()->Filename(), QStringLiteral("ABC"));
+}
+
+// Neither a FIFO nor a link to /dev/zero is waited for or read, nor a byte of a sparse file of 10 GB: the
+// link and the large file are listed as fonts without characters and named.
+TEST(GraphicFontPool, ScanReadsOnlyRegularFilesOfAFontsSize)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.path() + QStringLiteral("/");
+    TGraphicFont good;
+    Put(good, 0, Png(6, 6));
+    {
+        QFile f(folder + QStringLiteral("Gut.tgr"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Saved(good));
+    }
+    MakeFifo(folder + QStringLiteral("Pipe.tgr"));
+    MakeLink(folder + QStringLiteral("Null.tgr"), QStringLiteral("/dev/zero"));
+    MakeSparseFile(folder + QStringLiteral("Gross.tgr"), TenGigabytes);
+    TGraphicsFontsPool pool;
+    pool.ScanFolder(folder);
+    // The FIFO is not even listed; the link to the device and the large file are fonts without characters.
+    EXPECT_EQ(pool.Names(), QStringList({QStringLiteral("Gross"), QStringLiteral("Gut"), QStringLiteral("Null")}));
+    EXPECT_EQ(pool.FindFont(QStringLiteral("Gut"))->FilledCount(), 1);
+    EXPECT_EQ(pool.FindFont(QStringLiteral("Gross"))->FilledCount(), 0);
+    const QString problems = pool.Problems().join(u'\n');
+    EXPECT_EQ(pool.Problems().size(), 2) << problems.toStdString();
+    EXPECT_TRUE(problems.contains(QStringLiteral("Gross.tgr")) && problems.contains(QStringLiteral("Null.tgr")))
+        << problems.toStdString();
 }
 
 // A font file whose characters were all read but whose end mark is wrong (here "@@EOX@@") keeps its

@@ -843,7 +843,8 @@ TSeeds ServerAnswerSeeds()
             // Answers of hostile servers, as found.
             char(0) + HostileServerAnswer("slow-update-version-10MB.txt.gz"),
             char(0) + HostileServerAnswer("ini-package-list-names-with-line-breaks.answer.gz"),
-            char(0) + HostileServerAnswer("slow-package-list-30000-names.answer.gz")};
+            char(0) + HostileServerAnswer("slow-package-list-30000-names.answer.gz"),
+            char(0) + HostileServerAnswer("ini-package-list-1000-names-not-in-cp1252.answer.gz")};
 }
 
 // Layouts whose stored preview was made hostile, as found: text chunks that inflate to megabytes,
@@ -1131,7 +1132,9 @@ TSeeds PackageSeeds()
     (void)b->Save(&png, EncoderFor("image/png"));
     return {Zip({{"Holz/Eiche.png", png.ToBytes()}, {"Holz/info.txt", QByteArray(5000, 'x')}}),
             Zip({{"../oben.txt", "x"}}), Zip({{"a/b/c/tief.png", png.ToBytes()}}),
-            HostileServerAnswer("slow-package-zip-bomb-1-entry-4GB.zip.gz")};
+            HostileServerAnswer("slow-package-zip-bomb-1-entry-4GB.zip.gz"),
+            FileBytes(FixturePath(QStringLiteral("hostile/server/package-zip-ok-Holz-eiche.zip"))),
+            FileBytes(FixturePath(QStringLiteral("hostile/server/loss-package-zip-overwrites-then-damaged.zip")))};
 }
 
 TSeeds SheetSeeds()

@@ -2,8 +2,10 @@
 
 #include "app/online/HTTPClientStuff.h"
 #include "app/online/ServerKeys.h"
+#include "app/online/ServerWait.h"
 #include "foundation/settings/ProgOptionen.h"
 #include "foundation/settings/Zentral.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <QDir>
 #include <QFile>
@@ -97,6 +99,12 @@ QString SafeEntryName(const QString& Raw)
         if (part == QLatin1String("..") || part == QLatin1String("."))
             return QString();
     return name;
+}
+
+QString TooLargeFile(const QString& PackageName, const QString& EntryName)
+{
+    return QStringLiteral("Das Paket \"%1\" enthält eine Datei, die für ein Füllmuster zu groß ist: \"%2\"")
+        .arg(PackageName, ShortenMiddle(EntryName));
 }
 
 struct TZipCloser {
@@ -196,8 +204,10 @@ void WhenCheckTextureDone(std::function<void()> Done)
     StartCheckTexture();
 }
 
-bool EnsureTexturePackageList(std::optional<EHttpError>* Failure)
+bool EnsureTexturePackageList(std::optional<EHttpError>* Failure, QWidget* Owner, bool* Cancelled)
 {
+    if (Cancelled)
+        *Cancelled = false;
     // The user asked for the list: a start-up fetch still waiting for the server makes way for a
     // request of its own.
     if (Failure && CheckThread && !CheckThread->isFinished())
@@ -205,12 +215,25 @@ bool EnsureTexturePackageList(std::optional<EHttpError>* Failure)
     WaitCheckTexture();
     if (PackageList && !(Failure && PackageFailure))
         return PackageList->Count() > 0;
-    PackageList = std::make_unique<TStringList>();
-    PackageFailure.reset();
-    const bool any = ListNewTexturePackages(PackageList.get(), HTTPClient(), &PackageFailure);
+    auto list = std::make_unique<TStringList>();
+    std::optional<EHttpError> failure;
+    if (Failure) {
+        // A client of its own for the worker, made here where the options are read.
+        THTTPClient client(false);
+        if (!RunServerTask(Owner, QStringLiteral("Die Liste der Füllmuster-Pakete wird vom Server geladen ..."),
+                           [&](TServerWaitProgress&) { ListNewTexturePackages(list.get(), &client, &failure); })) {
+            if (Cancelled)
+                *Cancelled = true;
+            return PackageList && PackageList->Count() > 0;
+        }
+    } else {
+        ListNewTexturePackages(list.get(), HTTPClient(), &failure);
+    }
+    PackageList = std::move(list);
+    PackageFailure = failure;
     if (Failure)
         *Failure = PackageFailure;
-    return any;
+    return PackageList->Count() > 0;
 }
 
 int32_t MarkNewTexturePackages()
@@ -270,7 +293,8 @@ QStringList ExtractPackage(const QByteArray& Zip, const QString& Folder, const Q
         const QString name = SafeEntryName(rawName);
         if (name.isEmpty())
             throw EPackageError(
-                QStringLiteral("Das Paket \"%1\" enthält einen unzulässigen Dateinamen: \"%2\"").arg(PackageName, rawName));
+                QStringLiteral("Das Paket \"%1\" enthält einen unzulässigen Dateinamen: \"%2\"")
+                    .arg(PackageName, ShortenMiddle(rawName)));
         zip_stat_t stat;
         zip_stat_init(&stat);
         if (zip_stat_index(archive.get(), zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
@@ -278,6 +302,8 @@ QStringList ExtractPackage(const QByteArray& Zip, const QString& Folder, const Q
         declared += std::min<uint64_t>(stat.size, uint64_t(Limits.MaxTotalBytes) + 1);
         if (declared > uint64_t(Limits.MaxTotalBytes))
             throw EPackageError(tooLarge);
+        if (stat.size > uint64_t(Limits.MaxEntryBytes))
+            throw EPackageError(TooLargeFile(PackageName, rawName));
         entries.push_back({zip_uint64_t(i), name, name.endsWith(QLatin1Char('/'))});
     }
 
@@ -321,6 +347,7 @@ QStringList ExtractPackage(const QByteArray& Zip, const QString& Folder, const Q
         }
         bool ok = true;
         QString failure = damaged;
+        int64_t entryBytes = 0;
         while (true) {
             const zip_int64_t n = zip_fread(in.get(), buffer, sizeof(buffer));
             if (n == 0)
@@ -330,6 +357,12 @@ QStringList ExtractPackage(const QByteArray& Zip, const QString& Folder, const Q
                 break;
             }
             // Counted as it comes too, whatever the archive declared.
+            entryBytes += n;
+            if (entryBytes > Limits.MaxEntryBytes) {
+                ok = false;
+                failure = TooLargeFile(PackageName, e.Name);
+                break;
+            }
             total += n;
             if (total > Limits.MaxTotalBytes) {
                 ok = false;

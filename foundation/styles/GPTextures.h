@@ -95,6 +95,9 @@ public:
     TGPTexture* GetItem(TMemoryStream* Stream);
     // Empties the library and scans Path in the background; every other call waits for the scan.
     void Load(const QString& Path, const QStringList& Suffixe);
+    // Adds the picture files in the background, on the same thread as the scan (after a scan still
+    // running); a file that cannot be read is left out. Every other call waits for them.
+    void AddFiles(const QStringList& Filenames);
     void ResetUsed();
     void Read(TReader* Reader);
     void Write(TWriter* Writer);

@@ -328,7 +328,7 @@ void RegisterWalks()
     });
     SetDialogWalk(QStringLiteral("DlgServerWait"), [](QWidget* Window, const TDialogLook& Look) {
         auto* dlg = static_cast<TDlgServerWait*>(Window);
-        dlg->LbText->setText(QStringLiteral("Die Liste der Füllmuster-Pakete wird vom Server geladen ..."));
+        dlg->SetText(QStringLiteral("Die Liste der Füllmuster-Pakete wird vom Server geladen ..."));
         dlg->SetProgress(0, 0);
         Look(QStringLiteral("Antwort unbekannter Länge"), nullptr);
     });

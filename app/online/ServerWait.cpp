@@ -20,9 +20,9 @@ TDlgServerWait::TDlgServerWait(QWidget* AOwner, const QString& Msg) : QDialog(AO
 {
     setWindowTitle(QStringLiteral("Verbindung zum Server ..."));
     auto* layout = new QVBoxLayout(this);
-    LbText = new QLabel(Msg, this);
+    LbText = new QLabel(this);
     LbText->setWordWrap(true);
-    LbText->setMinimumWidth(340);
+    LbText->setMinimumWidth(400);
     layout->addWidget(LbText);
     Bar = new TExtProgressBar(this);
     Bar->setAccessibleName(QStringLiteral("Fortschritt"));
@@ -35,7 +35,17 @@ TDlgServerWait::TDlgServerWait(QWidget* AOwner, const QString& Msg) : QDialog(AO
     BtnAbbrechen->SetCancel(true);
     buttons->addWidget(BtnAbbrechen);
     layout->addLayout(buttons);
+    BtnAbbrechen->setMinimumHeight(BtnAbbrechen->sizeHint().height());
+    SetText(Msg);
     SetProgress(0, 0);
+}
+
+void TDlgServerWait::SetText(const QString& Msg)
+{
+    LbText->setText(Msg);
+    // A longer text makes the window taller rather than squeezing its lines.
+    layout()->activate();
+    adjustSize();
 }
 
 void TDlgServerWait::SetProgress(int64_t Count, int64_t Max)

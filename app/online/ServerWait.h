@@ -31,6 +31,8 @@ class TDlgServerWait : public QDialog, public TObject {
 public:
     TDlgServerWait(QWidget* AOwner, const QString& Msg);
 
+    // What the window says; it grows to hold the text.
+    void SetText(const QString& Msg);
     // Moves the bar to Count of Max (a running bar while Max is 0). User-interface thread.
     void SetProgress(int64_t Count, int64_t Max);
 

@@ -511,6 +511,18 @@ protected:
         DoneShellServices();
         EXPECT_LT(exit.elapsed(), 2000) << "the program's end waited for the server";
     }
+    // The menu item's wait ended with "Abbrechen": nothing follows it, no message and no dialog.
+    void EndMenuWait(const QString& Item)
+    {
+        TWaitWatch watch;
+        int others = 0;
+        TModalAnswerer answer(CancelServerWait(watch, others));
+        Form->show();
+        Form->Actions()->Item(Item)->trigger();
+        const qint64 ended = watch.Clock.elapsed();
+        EXPECT_EQ(others, 0) << "an ended wait has nothing to report";
+        ExpectPromptEnd(watch, ended);
+    }
 };
 
 TEST_F(ShellWaitTest, StartOfferWithDrippingNotesTakesInputAndEndsAtOnce)
@@ -541,21 +553,7 @@ TEST_F(ShellWaitTest, UpdateSearchFromTheMenuAgainstADrippingServerEndsWithAbbre
 {
     TServerScope scope(Dripping([](const QByteArray&) { return true; }));
     AllowDrips();
-    TWaitWatch watch;
-    int messages = 0;
-    TModalAnswerer answer([&](QWidget* w) {
-        if (auto* wait = dynamic_cast<TDlgServerWait*>(w)) {
-            watch.CancelLater(wait, wait->BtnAbbrechen);
-            return;
-        }
-        ++messages;
-        AnswerOther(w);
-    });
-    Form->show();
-    Form->Actions()->Item(QStringLiteral("MIUpdSearch"))->trigger();
-    const qint64 ended = watch.Clock.elapsed();
-    EXPECT_EQ(messages, 0) << "an ended search has nothing to report";
-    ExpectPromptEnd(watch, ended);
+    EndMenuWait(QStringLiteral("MIUpdSearch"));
 }
 
 TEST_F(ShellWaitTest, PackageListFromTheMenuAgainstADrippingServerEndsWithAbbrechen)
@@ -563,21 +561,7 @@ TEST_F(ShellWaitTest, PackageListFromTheMenuAgainstADrippingServerEndsWithAbbrec
     TPackageScope scope;
     scope.server.SetHandler(Dripping([](const QByteArray&) { return true; }));
     AllowDrips();
-    TWaitWatch watch;
-    int others = 0;
-    TModalAnswerer answer([&](QWidget* w) {
-        if (auto* wait = dynamic_cast<TDlgServerWait*>(w)) {
-            watch.CancelLater(wait, wait->BtnAbbrechen);
-            return;
-        }
-        ++others;
-        AnswerOther(w);
-    });
-    Form->show();
-    Form->Actions()->Item(QStringLiteral("MIVerwDwnlTexturen"))->trigger();
-    const qint64 ended = watch.Clock.elapsed();
-    EXPECT_EQ(others, 0) << "no message and no package dialog after \"Abbrechen\"";
-    ExpectPromptEnd(watch, ended);
+    EndMenuWait(QStringLiteral("MIVerwDwnlTexturen"));
 }
 
 TEST_F(ShellWaitTest, PackageInformationFromADrippingServerLeavesTheDialogInUse)

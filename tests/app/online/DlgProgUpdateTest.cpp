@@ -239,16 +239,9 @@ TEST(DlgProgUpdate, SetupDownloadEndsWithAbbrechenAndLeavesNoFile)
     dlg.setResult(0);
     TWaitWatch watch;
     int messages = 0;
-    TModalAnswerer answer([&](QWidget* w) {
-        if (auto* wait = dynamic_cast<TDlgServerWait*>(w)) {
-            EXPECT_TRUE(wait->LbText->text().contains(QStringLiteral("KalTagoraPro_10.02_Setup_x64.exe")));
-            watch.CancelLater(wait, wait->BtnAbbrechen, {}, 700);
-            return;
-        }
-        ++messages;
-        if (auto* other = qobject_cast<QDialog*>(w))
-            other->reject();
-    });
+    TModalAnswerer answer(CancelServerWait(watch, messages, 700, [](TDlgServerWait* Wait) {
+        EXPECT_TRUE(Wait->LbText->text().contains(QStringLiteral("KalTagoraPro_10.02_Setup_x64.exe")));
+    }));
     dlg.BtnUpdateClick();
     const qint64 ended = watch.Clock.elapsed();
     ASSERT_GE(watch.ClickedAt, 0);

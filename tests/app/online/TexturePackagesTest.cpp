@@ -431,16 +431,9 @@ TEST(TexturePackages, PackageDownloadEndsWithAbbrechen)
     dlg.setResult(0);
     TWaitWatch watch;
     int messages = 0;
-    TModalAnswerer answer([&](QWidget* w) {
-        if (auto* wait = dynamic_cast<TDlgServerWait*>(w)) {
-            EXPECT_EQ(wait->LbText->text(), QStringLiteral("Download des Paketes \"Holz\""));
-            watch.CancelLater(wait, wait->BtnAbbrechen, {}, 700);
-            return;
-        }
-        ++messages;
-        if (auto* other = qobject_cast<QDialog*>(w))
-            other->reject();
-    });
+    TModalAnswerer answer(CancelServerWait(watch, messages, 700, [](TDlgServerWait* Wait) {
+        EXPECT_EQ(Wait->LbText->text(), QStringLiteral("Download des Paketes \"Holz\""));
+    }));
     dlg.BtnDownloadClick();
     const qint64 ended = watch.Clock.elapsed();
     ASSERT_GE(watch.ClickedAt, 0);

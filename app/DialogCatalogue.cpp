@@ -6,6 +6,7 @@
 #include "app/mainwindow/PictureCommands.h"
 #include "app/online/DlgProgUpdate.h"
 #include "app/online/DlgTextureDownload.h"
+#include "app/online/ServerWait.h"
 #include "app/opendialog/DirTreeView.h"
 #include "app/opendialog/DlgOpenFile.h"
 #include "document/fields/FieldKinds.h"
@@ -326,6 +327,12 @@ void RegisterWalks()
         dlg->SetListState(TPackageListState::NoPackages);
         Look(QStringLiteral("keine Pakete"), nullptr);
     });
+    SetDialogWalk(QStringLiteral("DlgServerWait"), [](QWidget* Window, const TDialogLook& Look) {
+        auto* dlg = static_cast<TDlgServerWait*>(Window);
+        dlg->SetText(QStringLiteral("Die Liste der Füllmuster-Pakete wird vom Server geladen ..."));
+        dlg->SetProgress(0, 0);
+        Look(QStringLiteral("Antwort unbekannter Länge"), nullptr);
+    });
     SetDialogWalk(QStringLiteral("DlgFeld2DBarcode"), ComboWalk(QStringLiteral("2D-Codeart:")));
     SetDialogWalk(QStringLiteral("DlgFeldStrichcode"), ComboWalk(QStringLiteral("Strichcodeart:")));
     SetDialogWalk(QStringLiteral("DlgFeldForm"), ComboWalk(QStringLiteral("Art der Form")));
@@ -418,6 +425,14 @@ void RegisterProgramDialogs()
                        return dlg;
                    }));
     RegisterDialog(QStringLiteral("DlgTextureDownload"), Plain<TDlgTextureDownload>());
+    // A download halfway through; the walk shows the wait for an answer of unknown length.
+    RegisterDialog(QStringLiteral("DlgServerWait"), [] {
+        auto dlg = std::make_unique<TDlgServerWait>(nullptr, QStringLiteral("Download des Paketes \"Holz und Stein\""));
+        dlg->SetProgress(40, 100);
+        TBuiltDialog built;
+        built.Window = std::move(dlg);
+        return built;
+    });
 
     // ---- controls
     RegisterDialog(QStringLiteral("Infobox"), Plain<TFrmInfobox>());

@@ -48,13 +48,13 @@ void WireShellCommands(TFrmMain* Form)
         GuardCommand([Form] {
             if (!Form->CheckSave())
                 return;
-            bool found = false;
+            bool found = false, cancelled = false;
             TServerFailure failure;
-            if (RunUpdateSearch(Form, &found, &failure)) {
+            if (RunUpdateSearch(Form, &found, &failure, &cancelled)) {
                 TerminateProgram();
                 return;
             }
-            if (found)
+            if (found || cancelled)
                 return;
             // Without an answer there is nothing to say about updates: the user hears why.
             if (failure) {

@@ -1,13 +1,13 @@
 #include "app/online/DlgProgUpdate.h"
 
 #include "app/online/ProgUpdate.h"
+#include "app/online/ServerWait.h"
 #include "app/opendialog/DirTreeView.h"
 #include "foundation/settings/ProgOptionen.h"
 #include "foundation/settings/Zentral.h"
 #include "platform/rtl/SysUtils.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/buttons/ImageButtons.h"
-#include "ui/controls/dialogs/Status.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -18,8 +18,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -156,7 +158,7 @@ TDlgProgUpdate::TDlgProgUpdate(QWidget* AOwner) : QDialog(AOwner)
                             QStringLiteral("Sie finden es im oben genannten Verzeichnis.")};
 }
 
-TDlgProgUpdate::~TDlgProgUpdate() = default;
+TDlgProgUpdate::~TDlgProgUpdate() { StopNotes(); }
 
 bool TDlgProgUpdate::Prepare(const QString& NewVersion)
 {
@@ -181,16 +183,60 @@ bool TDlgProgUpdate::Prepare(const QString& NewVersion)
 
 void TDlgProgUpdate::LoadNotesPage()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString html = BuildNotesPage(FNewMajor, FNewMinor, ProgVersionMajor, ProgVersionMinor);
+    StopNotes();
+    FNotes.clear();
+    // The addresses come from the options, which belong to this thread; the worker only fetches.
+    const QStringList urls = NotesPageUrls(FNewMajor, FNewMinor, ProgVersionMajor, ProgVersionMinor);
+    const QDeadlineTimer deadline = ShortFetchDeadline();
+    FNotesFetch.reset(QThread::create([this, urls, deadline] {
+        FetchUpdateNotes(urls, deadline, [this](const QString& Note) {
+            QMetaObject::invokeMethod(this, [this, Note] { TakeNote(Note); }, Qt::QueuedConnection);
+            return true;
+        });
+    }));
+    // Queued: the dialog takes the end after the notes the worker posted before it.
+    QObject::connect(FNotesFetch.get(), &QThread::finished, this, [this] { NotesDone(); }, Qt::QueuedConnection);
+    FNotesFetch->start();
+}
+
+bool TDlgProgUpdate::NotesLoading() const { return FNotesFetch != nullptr; }
+
+void TDlgProgUpdate::TakeNote(const QString& Note)
+{
+    FNotes += Note;
+    // The page shows what came so far; the pane keeps its scroll position.
+    const int at = WebBrowser->verticalScrollBar()->value();
+    WebBrowser->setHtml(NotesPageHtml(FNotes));
+    WebBrowser->verticalScrollBar()->setValue(at);
+}
+
+void TDlgProgUpdate::NotesDone()
+{
+    if (FNotesFetch) {
+        FNotesFetch->wait();
+        FNotesFetch.reset();
+    }
     // A page without a note (no connection, no notes on the server) says so instead of staying white.
-    if (html.endsWith(QStringLiteral("<SPAN LANG=\"DE\"></SPAN></BODY></HTML>")))
+    if (FNotes.isEmpty())
         WebBrowser->setHtml(NotesNote(QStringLiteral("Die Beschreibung der Neuerungen der Version %1 konnte nicht vom "
                                                      "Server geladen werden.")
                                           .arg(FNewVersion)));
-    else
-        WebBrowser->setHtml(html);
-    QApplication::restoreOverrideCursor();
+}
+
+void TDlgProgUpdate::StopNotes()
+{
+    if (!FNotesFetch)
+        return;
+    // The request of the worker gives up at once.
+    FNotesFetch->requestInterruption();
+    FNotesFetch->wait();
+    FNotesFetch.reset();
+}
+
+void TDlgProgUpdate::done(int Result)
+{
+    StopNotes();
+    QDialog::done(Result);
 }
 
 bool TDlgProgUpdate::Execute(const QString& NewVersion, QWidget* AOwner)
@@ -206,12 +252,20 @@ void TDlgProgUpdate::BtnUpdateClick()
 {
     QString fileName;
     try {
-        DownloadSetupFile(
-            FNewVersion, fileName, [this](int64_t Max) { FCountMax = Max; },
-            [this](int64_t Count) {
-                if (FCountMax > 0)
-                    FrmStatus()->SetValue(int32_t(std::lround(double(Count) * 100.0 / double(FCountMax))));
+        fileName = SetupFileName(FNewVersion);
+        const QString folder = GlobalOptionen ? GlobalOptionen->FUpdDownloadPath : QString();
+        const QString url = UpdateServerPath() + fileName;
+        const QString path = QDir(folder).filePath(fileName);
+        const bool through = RunServerTask(
+            this, QStringLiteral("Download der Datei \"") + fileName + QLatin1Char('"'),
+            [&](TServerWaitProgress& Progress) {
+                std::atomic<int64_t> max{0};
+                FetchSetupFile(
+                    url, path, [&](int64_t Max) { max = Max; },
+                    [&](int64_t Count) { Progress.Progress(Count, max); });
             });
+        if (!through)
+            return; // ended by the person: the dialog stays, no file is left
     } catch (const EHttpError& e) {
         MsgDownloadError->ExecuteParams({e.Message()});
         return;
@@ -364,10 +418,30 @@ void TDlgProgUpdateEinst::Execute(QWidget* AOwner)
 
 // ---------------------------------------------------------------- the check
 
-bool RunUpdateSearch(QWidget* Owner, bool* Found, std::optional<EHttpError>* Failure)
+bool RunUpdateSearch(QWidget* Owner, bool* Found, std::optional<EHttpError>* Failure, bool* Cancelled)
 {
+    if (Found)
+        *Found = false;
+    if (Cancelled)
+        *Cancelled = false;
+    const QString url = VersionFileUrl();
+    QByteArray answer;
+    std::optional<EHttpError> fetchFailure;
+    const bool through =
+        RunServerTask(Owner, QStringLiteral("Suche nach einem Programm-Update ..."), [&](TServerWaitProgress&) {
+            try {
+                answer = FetchVersionFile(url);
+            } catch (const EHttpError& e) {
+                fetchFailure.emplace(e);
+            }
+        });
+    if (!through) {
+        if (Cancelled)
+            *Cancelled = true;
+        return false;
+    }
     QString version;
-    const bool newer = CheckForNewVersion(ProgVersionMajor, ProgVersionMinor, version, Failure);
+    const bool newer = TakeVersionResult(answer, fetchFailure, ProgVersionMajor, ProgVersionMinor, version, Failure);
     if (Found)
         *Found = newer;
     return newer && TDlgProgUpdate::Execute(version, Owner);

@@ -21,6 +21,7 @@ class QCheckBox;
 class QLabel;
 class QRadioButton;
 class QTextBrowser;
+class QThread;
 class TExtDialog;
 class TImgButton;
 
@@ -43,8 +44,12 @@ public:
 
     // The set-up of Execute; false when the version text is refused.
     bool Prepare(const QString& NewVersion);
-    // Fills the notes page from the server (the document-complete step).
+    // Starts fetching the notes page on a worker thread (the document-complete step): every note is
+    // shown as it comes, all of them within ShortFetchMs; closing the dialog ends the fetch at once.
     void LoadNotesPage();
+    // True while the notes are being fetched.
+    bool NotesLoading() const;
+    // Downloads the setup program on a worker thread with a window whose "Abbrechen" ends it.
     void BtnUpdateClick();
     void BtnDownloadPathClick();
 
@@ -65,6 +70,16 @@ public:
     int32_t FNewMajor = -1;
     int32_t FNewMinor = -1;
     int64_t FCountMax = 0;
+
+protected:
+    void done(int Result) override;
+
+private:
+    void TakeNote(const QString& Note);
+    void NotesDone();
+    void StopNotes();
+    std::unique_ptr<QThread> FNotesFetch;
+    QString FNotes;
 };
 
 class TDlgProgUpdateStart : public QDialog, public TObject {
@@ -104,6 +119,9 @@ public:
 void RunStartupUpdateCheck(QWidget* Owner, std::function<void(const QString& Version)> OnNewer);
 // Ends a start-up check still running (its request gives up at once) and drops its answer.
 void DoneStartupUpdateCheck();
-// The menu's search on request, without the due test; false when there was no newer version (the
-// menu reports that itself). Failure receives why the server could not be asked, if it could not.
-bool RunUpdateSearch(QWidget* Owner, bool* Found = nullptr, std::optional<EHttpError>* Failure = nullptr);
+// The menu's search on request, without the due test, on a worker thread with a window whose
+// "Abbrechen" ends it; false when there was no newer version (the menu reports that itself). Failure
+// receives why the server could not be asked, if it could not; Cancelled is set when the person ended
+// the search (nothing is to be reported then).
+bool RunUpdateSearch(QWidget* Owner, bool* Found = nullptr, std::optional<EHttpError>* Failure = nullptr,
+                     bool* Cancelled = nullptr);

@@ -2,6 +2,7 @@
 
 #include "app/online/HTTPClientStuff.h"
 #include "app/online/ServerFailure.h"
+#include "app/online/ServerWait.h"
 #include "app/online/TexturePackages.h"
 #include "foundation/settings/FileStuff.h"
 #include "foundation/settings/Zentral.h"
@@ -20,9 +21,13 @@
 #include <QPainter>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
+#include <QTemporaryFile>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -139,7 +144,7 @@ TDlgTextureDownload::TDlgTextureDownload(QWidget* AOwner) : QDialog(AOwner)
     DlgDoDownload->DialogType = mtConfirmation;
     DlgDoDownload->Title = QStringLiteral("Neue Füllmuster gefunden!");
     DlgDoDownload->SetBtnSystem({mbYes, mbNo});
-    DlgDoDownload->Info = {QStringLiteral("Es %s Füllmusterpakete auf dem Server gefunden."), QString(),
+    DlgDoDownload->Info = {QStringLiteral("Es %s auf dem Server gefunden."), QString(),
                            QStringLiteral("Möchten Sie diese%s nun laden und installieren?"), QString(),
                            QStringLiteral("Hinweis: Sie können %s auch später unter "),
                            QStringLiteral("\"Verwaltung\" jederzeit laden und installieren. ")};
@@ -153,7 +158,7 @@ TDlgTextureDownload::TDlgTextureDownload(QWidget* AOwner) : QDialog(AOwner)
     QObject::connect(CLBTexturen, &QListWidget::itemChanged, this, [this] { CLBTexturenClickCheck(); });
 }
 
-TDlgTextureDownload::~TDlgTextureDownload() = default;
+TDlgTextureDownload::~TDlgTextureDownload() { StopInfoFetch(); }
 
 void TDlgTextureDownload::SetListState(TPackageListState State, const QString& Reason)
 {
@@ -193,7 +198,10 @@ bool TDlgTextureDownload::Prepare(bool Check)
 {
     // The announcement stays silent without a server; the user's request hears why there is no list.
     TServerFailure failure;
-    const bool any = EnsureTexturePackageList(Check ? nullptr : &failure);
+    bool cancelled = false;
+    const bool any = EnsureTexturePackageList(Check ? nullptr : &failure, parentWidget(), &cancelled);
+    if (cancelled)
+        return false;
     if (!any) {
         if (!Check) {
             if (failure)
@@ -208,8 +216,10 @@ bool TDlgTextureDownload::Prepare(bool Check)
         if (count == 0)
             return false;
         const QVariantList args =
-            count == 1 ? QVariantList{QStringLiteral("wurde ein neues"), QStringLiteral("s"), QStringLiteral("das Paket")}
-                       : QVariantList{QStringLiteral("wurden %1 neue").arg(count), QString(), QStringLiteral("die Pakete")};
+            count == 1 ? QVariantList{QStringLiteral("wurde ein neues Füllmusterpaket"), QStringLiteral("s"),
+                                      QStringLiteral("das Paket")}
+                       : QVariantList{QStringLiteral("wurden %1 neue Füllmusterpakete").arg(count), QString(),
+                                      QStringLiteral("die Pakete")};
         if (DlgDoDownload->ExecuteParams(args) != 6)
             return false;
     }
@@ -246,16 +256,69 @@ void TDlgTextureDownload::CLBTexturenClick()
     const int32_t slot = SlotOf(item);
     if (slot < 0 || slot >= FInfoTexte.size())
         return;
-    try {
-        if (FInfoTexte[slot].isEmpty()) {
-            QString text;
-            if (HTTPClient()->DownloadTexturInfo(item->text(), text))
-                FInfoTexte[slot] = text;
-        }
+    if (!FInfoTexte[slot].isEmpty()) {
         LbInfo->setText(FInfoTexte[slot]);
-    } catch (const std::exception& e) {
-        ShowError(e);
+        return;
     }
+    if (FInfoFetch && FInfoSlot == slot)
+        return;
+    // Only the selected package's text is wanted: a fetch for another one gives up.
+    StopInfoFetch();
+    LbInfo->setText(QStringLiteral("Die Informationen zum Paket werden vom Server geladen ..."));
+    // A client of its own for the worker, made here where the options are read.
+    auto client = std::make_shared<THTTPClient>(false);
+    const QString name = item->text();
+    const int32_t generation = ++FInfoGeneration;
+    FInfoSlot = slot;
+    FInfoFetch.reset(QThread::create([this, client, name, slot, generation] {
+        QString text, failure;
+        try {
+            if (!client->DownloadTexturInfo(name, text))
+                text.clear();
+        } catch (const Exception& e) {
+            failure = e.Message();
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
+        }
+        if (!QThread::currentThread()->isInterruptionRequested())
+            QMetaObject::invokeMethod(
+                this, [=, this] { TakeInfo(generation, slot, text, failure); }, Qt::QueuedConnection);
+    }));
+    FInfoFetch->start();
+}
+
+void TDlgTextureDownload::TakeInfo(int32_t Generation, int32_t Slot, const QString& Text, const QString& Failure)
+{
+    if (Generation != FInfoGeneration)
+        return;
+    StopInfoFetch();
+    if (Slot < 0 || Slot >= FInfoTexte.size())
+        return;
+    if (!Text.isEmpty())
+        FInfoTexte[Slot] = Text;
+    if (SlotOf(CLBTexturen->currentItem()) != Slot)
+        return;
+    // A failed fetch is named in the pane: the next click on the package asks again.
+    LbInfo->setText(Failure.isEmpty() ? FInfoTexte[Slot]
+                                      : QStringLiteral("Die Informationen zum Paket konnten nicht vom Server geladen "
+                                                       "werden:\n") + Failure);
+}
+
+void TDlgTextureDownload::StopInfoFetch()
+{
+    if (!FInfoFetch)
+        return;
+    ++FInfoGeneration;
+    FInfoFetch->requestInterruption();
+    FInfoFetch->wait();
+    FInfoFetch.reset();
+    FInfoSlot = -1;
+}
+
+void TDlgTextureDownload::done(int Result)
+{
+    StopInfoFetch();
+    QDialog::done(Result);
 }
 
 void TDlgTextureDownload::CLBTexturenClickCheck()
@@ -268,29 +331,68 @@ void TDlgTextureDownload::CLBTexturenClickCheck()
 
 void TDlgTextureDownload::BtnDownloadClick()
 {
+    StopInfoFetch();
+    // The pictures of the packages unpacked so far go to the library however the loop ends.
+    QStringList pictures;
+    struct TAddPictures {
+        QStringList& Files;
+        ~TAddPictures()
+        {
+            if (GlobalTextures && !Files.isEmpty())
+                GlobalTextures->AddFiles(Files);
+        }
+    } addPictures{pictures};
     try {
         QDir().mkpath(TextureFolder);
-        TMemoryStream buffer;
         for (int i = 0; i < CLBTexturen->count(); ++i) {
             QListWidgetItem* item = CLBTexturen->item(i);
             if (item->checkState() != Qt::Checked)
                 continue;
             const QString name = item->text();
-            THideStatus hide;
-            FrmStatus()->ShowStatus(QStringLiteral("Download des Paketes \"") + name + QLatin1Char('"'), 100);
-            buffer.Clear();
-            if (!HTTPClient()->DownloadTextur(name + QStringLiteral(".zip"), &buffer))
-                continue;
-            FrmStatus()->ShowStatus(QStringLiteral("Entpacken des Paketes \"") + name + QLatin1Char('"'));
-            for (const QString& entry : ExtractPackageInBackground(buffer.ToBytes(), TextureFolder, name))
-                if (QFileInfo(entry).suffix() != QLatin1String("txt") && GlobalTextures)
-                    GlobalTextures->AddItem(TextureFolder + entry);
             const int32_t slot = SlotOf(item);
-            if (FInfoTexte[slot].isEmpty()) {
-                QString text;
-                if (HTTPClient()->DownloadTexturInfo(name, text))
-                    FInfoTexte[slot] = text;
+            // The package goes to a file beside its pictures as it arrives, never whole into memory.
+            QTemporaryFile file(TextureFolder + QStringLiteral("~Paket-XXXXXX.part"));
+            if (!file.open())
+                throw EPackageError(QStringLiteral("Im Ordner \"%1\" kann keine Datei angelegt werden: %2")
+                                        .arg(QDir::toNativeSeparators(TextureFolder), file.errorString()));
+            THTTPClient client(false); // for the worker, made here where the options are read
+            bool got = false;
+            QString info = FInfoTexte[slot];
+            const bool through = RunServerTask(
+                this, QStringLiteral("Download des Paketes \"") + name + QLatin1Char('"'),
+                [&](TServerWaitProgress& Progress) {
+                    std::atomic<int64_t> max{0};
+                    client.IdHTTP()->OnWorkBegin = [&](int64_t Max) { max = Max; };
+                    client.IdHTTP()->OnWork = [&](int64_t Count) { Progress.Progress(Count, max); };
+                    got = client.DownloadTextur(name + QStringLiteral(".zip"), &file);
+                    if (got && !file.flush())
+                        throw EHttpError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
+                                             .arg(QDir::toNativeSeparators(file.fileName()), file.errorString()));
+                    client.IdHTTP()->OnWork = nullptr;
+                    if (got && info.isEmpty())
+                        client.DownloadTexturInfo(name, info);
+                });
+            if (!through)
+                return; // ended by the person: what was installed so far stays, the dialog stays open
+            if (!got)
+                continue;
+            FInfoTexte[slot] = info;
+            const qint64 size = file.size();
+            uchar* bytes = file.map(0, size);
+            if (!bytes)
+                throw EPackageError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
+                                        .arg(QDir::toNativeSeparators(file.fileName()), file.errorString()));
+            QStringList entries;
+            {
+                THideStatus hide;
+                FrmStatus()->ShowStatus(QStringLiteral("Entpacken des Paketes \"") + name + QLatin1Char('"'));
+                entries = ExtractPackageInBackground(
+                    QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), qsizetype(size)), TextureFolder, name);
             }
+            file.unmap(bytes);
+            for (const QString& entry : entries)
+                if (QFileInfo(entry).suffix() != QLatin1String("txt"))
+                    pictures << TextureFolder + entry;
             SaveTextToFile(FInfoTexte[slot], PatternFolder + name + QStringLiteral(".txt"));
         }
     } catch (const std::exception& e) {

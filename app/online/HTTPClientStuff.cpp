@@ -6,6 +6,7 @@
 #include "platform/rtl/Streams.h"
 #include "ui/controls/dialogs/Status.h"
 
+#include <QIODevice>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cmath>
@@ -124,7 +125,8 @@ QString EncodeServerFileName(const QString& Filename)
 
 THTTPClient::THTTPClient(bool ShowProgress)
     : FIdHTTP(std::make_unique<THttpClient>()),
-      FServerURL(ServerKeys::ServerHost() + ServerKeys::CommandPath()),
+      FServerHost(ServerKeys::ServerHost()),
+      FServerURL(FServerHost + ServerKeys::CommandPath()),
       FAnswer(std::make_unique<TStringList>()),
       FShowProgress(ShowProgress)
 {
@@ -137,15 +139,24 @@ THTTPClient::THTTPClient(bool ShowProgress)
 
 THTTPClient::~THTTPClient() = default;
 
-QByteArray THTTPClient::Get(const QString& Url, int64_t MaxBytes)
+QByteArray THTTPClient::Get(const QString& Url, int64_t MaxBytes, QDeadlineTimer Deadline, QIODevice* Target)
 {
-    const int64_t own = FIdHTTP->Limits.MaxBytes;
-    FIdHTTP->Limits.MaxBytes = std::min(own, MaxBytes);
     struct TRestore {
         THttpClient* Client;
         int64_t Bytes;
-        ~TRestore() { Client->Limits.MaxBytes = Bytes; }
-    } restore{FIdHTTP.get(), own};
+        QDeadlineTimer Deadline;
+        QIODevice* Target;
+        ~TRestore()
+        {
+            Client->Limits.MaxBytes = Bytes;
+            Client->Deadline = Deadline;
+            Client->Target = Target;
+        }
+    } restore{FIdHTTP.get(), FIdHTTP->Limits.MaxBytes, FIdHTTP->Deadline, FIdHTTP->Target};
+    FIdHTTP->Limits.MaxBytes = std::min(restore.Bytes, MaxBytes);
+    if (!Deadline.isForever() && (restore.Deadline.isForever() || Deadline < restore.Deadline))
+        FIdHTTP->Deadline = Deadline;
+    FIdHTTP->Target = Target;
     return FIdHTTP->Get(Url);
 }
 
@@ -174,9 +185,10 @@ bool THTTPClient::SendCommandToStream(const QString& Command, const QString& Par
 }
 
 bool THTTPClient::SendCommandToStreamLimited(const QString& Command, const QString& Params, TMemoryStream* Stream,
-                                             int64_t MaxBytes)
+                                             int64_t MaxBytes, QDeadlineTimer Deadline)
 {
-    WriteAll(Stream, Get(FServerURL + QLatin1Char('?') + ScrambleQuery(BuildServerCommand(Command, Params)), MaxBytes));
+    WriteAll(Stream,
+             Get(FServerURL + QLatin1Char('?') + ScrambleQuery(BuildServerCommand(Command, Params)), MaxBytes, Deadline));
     if (Stream->Size() == 0)
         return false;
     DescrambleStream(Stream);
@@ -190,9 +202,10 @@ bool THTTPClient::DownloadFile(const QString& Filename, TMemoryStream* Stream)
     return DownloadFileLimited(Filename, Stream, INT64_MAX);
 }
 
-bool THTTPClient::DownloadFileLimited(const QString& Filename, TMemoryStream* Stream, int64_t MaxBytes)
+bool THTTPClient::DownloadFileLimited(const QString& Filename, TMemoryStream* Stream, int64_t MaxBytes,
+                                      QDeadlineTimer Deadline)
 {
-    WriteAll(Stream, Get(EncodeServerFileName(Filename), MaxBytes));
+    WriteAll(Stream, Get(EncodeServerFileName(Filename), MaxBytes, Deadline));
     Stream->SetPosition(0);
     return Stream->Size() > 10;
 }
@@ -202,10 +215,11 @@ bool THTTPClient::DownloadTextFile(const QString& Filename, QString& Text)
     return DownloadTextFileLimited(Filename, Text, INT64_MAX);
 }
 
-bool THTTPClient::DownloadTextFileLimited(const QString& Filename, QString& Text, int64_t MaxBytes)
+bool THTTPClient::DownloadTextFileLimited(const QString& Filename, QString& Text, int64_t MaxBytes,
+                                          QDeadlineTimer Deadline)
 {
     TMemoryStream buffer;
-    if (!DownloadFileLimited(Filename, &buffer, MaxBytes))
+    if (!DownloadFileLimited(Filename, &buffer, MaxBytes, Deadline))
         return false;
     Text = AnsiToString(buffer.ToBytes());
     return true;
@@ -213,20 +227,27 @@ bool THTTPClient::DownloadTextFileLimited(const QString& Filename, QString& Text
 
 bool THTTPClient::DownloadTexturInfo(const QString& Filename, QString& Text)
 {
-    // An information text is a few lines: its answer has a cap of its own.
-    return DownloadTextFileLimited(
-        ServerKeys::ServerHost() + ServerKeys::TexturePath() + Filename + ServerKeys::TextureInfoSuffix(), Text,
-        MaxInfoTextBytes);
+    // An information text is a few lines: its answer has a cap and a time of its own.
+    return DownloadTextFileLimited(FServerHost + ServerKeys::TexturePath() + Filename + ServerKeys::TextureInfoSuffix(),
+                                   Text, MaxInfoTextBytes, ShortFetchDeadline());
 }
 
 bool THTTPClient::DownloadTextur(const QString& Filename, TMemoryStream* Stream)
 {
-    return DownloadFile(ServerKeys::ServerHost() + ServerKeys::TexturePath() + Filename, Stream);
+    return DownloadFileLimited(FServerHost + ServerKeys::TexturePath() + Filename, Stream, MaxPackageBytes);
+}
+
+bool THTTPClient::DownloadTextur(const QString& Filename, QIODevice* Target)
+{
+    const qint64 start = Target->pos();
+    Get(EncodeServerFileName(FServerHost + ServerKeys::TexturePath() + Filename), MaxPackageBytes,
+        QDeadlineTimer(QDeadlineTimer::Forever), Target);
+    return Target->pos() - start > 10;
 }
 
 bool THTTPClient::DownloadVorlage(const QString& Filename, TMemoryStream* Stream)
 {
-    return DownloadFile(ServerKeys::ServerHost() + ServerKeys::TemplatePath() + Filename, Stream);
+    return DownloadFile(FServerHost + ServerKeys::TemplatePath() + Filename, Stream);
 }
 
 bool THTTPClient::GetDirEntries(const QString& DirName, TMemoryStream* Stream)
@@ -239,7 +260,8 @@ bool THTTPClient::GetTextFiles(const QString& DirName, TStringList* Filenames)
     Filenames->Clear();
     TMemoryStream stream;
     const QString command = ServerKeys::CmdTextFiles();
-    const bool result = SendCommandToStreamLimited(command, DirParams(DirName), &stream, MaxFileListBytes);
+    const bool result =
+        SendCommandToStreamLimited(command, DirParams(DirName), &stream, MaxFileListBytes, ShortFetchDeadline());
     stream.SetPosition(1);
     TReader reader(&stream, 1024);
     if (reader.ReadString() != command)

@@ -3,9 +3,11 @@
 // progress line while data arrives. The protocol's free routines live here too, so that the server
 // side of the tests speaks exactly what the client sends.
 //
-// One shared instance serves the user-interface thread (HTTPClient()); a worker thread makes a client
-// of its own with progress off, so that the two never share a request or touch the status window
-// from the worker. Every request has the time-outs and size limits of platform/net.
+// One shared instance serves the user-interface thread (HTTPClient()); a worker thread uses a client
+// of its own with progress off, made on the user-interface thread (the server's address is read from
+// the options then), so that the two never share a request or touch the status window from the
+// worker. Every request has the time-outs and size limits of platform/net; a list of files and an
+// information text end after ShortFetchMs, and a package has a cap of its own.
 #pragma once
 
 #include "platform/net/HttpClient.h"
@@ -19,6 +21,7 @@
 #include <functional>
 #include <memory>
 
+class QIODevice;
 class TMemoryStream;
 
 QString BuildServerCommand(const QString& Command, const QString& Params);
@@ -48,6 +51,9 @@ public:
     bool DownloadTextFile(const QString& Filename, QString& Text);
     bool DownloadTexturInfo(const QString& Filename, QString& Text);
     bool DownloadTextur(const QString& Filename, TMemoryStream* Stream);
+    // The package written to Target as it arrives, within MaxPackageBytes; true when more than 10
+    // bytes came. Raises EHttpError, also when Target refuses a write.
+    bool DownloadTextur(const QString& Filename, QIODevice* Target);
     bool DownloadVorlage(const QString& Filename, TMemoryStream* Stream);
     bool GetDirEntries(const QString& DirName, TMemoryStream* Stream);
     bool GetTextFiles(const QString& DirName, TStringList* Filenames);
@@ -67,16 +73,23 @@ public:
     // The largest answers of a package's information text and of a list of server files.
     static constexpr int64_t MaxInfoTextBytes = 64 * 1024;
     static constexpr int64_t MaxFileListBytes = 1024 * 1024;
+    // The largest package: its pictures together are at most what one package may unpack to.
+    static constexpr int64_t MaxPackageBytes = 64ll * 1024 * 1024;
 
 private:
-    // GET of Url with the body limited to MaxBytes (or the client's own limit, when lower).
-    QByteArray Get(const QString& Url, int64_t MaxBytes = INT64_MAX);
-    bool DownloadFileLimited(const QString& Filename, TMemoryStream* Stream, int64_t MaxBytes);
-    bool DownloadTextFileLimited(const QString& Filename, QString& Text, int64_t MaxBytes);
+    // GET of Url with the body limited to MaxBytes (or the client's own limit, when lower), ending at
+    // Deadline (or the client's own time-out, when sooner), the body to Target when given.
+    QByteArray Get(const QString& Url, int64_t MaxBytes = INT64_MAX,
+                   QDeadlineTimer Deadline = QDeadlineTimer(QDeadlineTimer::Forever), QIODevice* Target = nullptr);
+    bool DownloadFileLimited(const QString& Filename, TMemoryStream* Stream, int64_t MaxBytes,
+                             QDeadlineTimer Deadline = QDeadlineTimer(QDeadlineTimer::Forever));
+    bool DownloadTextFileLimited(const QString& Filename, QString& Text, int64_t MaxBytes,
+                                 QDeadlineTimer Deadline = QDeadlineTimer(QDeadlineTimer::Forever));
     bool SendCommandToStreamLimited(const QString& Command, const QString& Params, TMemoryStream* Stream,
-                                    int64_t MaxBytes);
+                                    int64_t MaxBytes, QDeadlineTimer Deadline = QDeadlineTimer(QDeadlineTimer::Forever));
     QString DirParams(const QString& DirName) const;
     std::unique_ptr<THttpClient> FIdHTTP;
+    QString FServerHost; // read from the options when the client is made
     QString FServerURL;
     std::unique_ptr<TStringList> FAnswer;
     int64_t FCountMax = 0;

@@ -11,7 +11,9 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QRegularExpression>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QThread>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
@@ -64,10 +66,12 @@ void ParseVersionText(const QString& Version, int32_t& Major, int32_t& Minor)
     }
 }
 
-QByteArray FetchUpdateFile(const QString& Url, int64_t MaxBytes, const std::function<void(THttpClient*)>& Prepare)
+QByteArray FetchUpdateFile(const QString& Url, int64_t MaxBytes, const std::function<void(THttpClient*)>& Prepare,
+                           QDeadlineTimer Deadline)
 {
     QString address = Url;
-    const QDeadlineTimer deadline(DefaultHttpLimits().TotalTimeoutMs);
+    const QDeadlineTimer deadline =
+        Deadline.isForever() ? QDeadlineTimer(DefaultHttpLimits().TotalTimeoutMs) : Deadline;
     for (int32_t attempt = 1;; ++attempt) {
         THttpClient client; // a fresh client per attempt, as a redirect asks for
         client.Limits.MaxBytes = std::min(client.Limits.MaxBytes, MaxBytes);
@@ -80,8 +84,9 @@ QByteArray FetchUpdateFile(const QString& Url, int64_t MaxBytes, const std::func
             if (e.StatusCode < 301 || e.StatusCode > 399 || e.Location.isEmpty())
                 throw;
             if (attempt >= 10)
-                throw EHttpError(QStringLiteral("Zu viele Weiterleitungen beim Zugriff auf \"%1\".").arg(Url),
-                                 e.StatusCode, e.Location);
+                throw EHttpError(
+                    QStringLiteral("Zu viele Weiterleitungen beim Zugriff auf \"%1\".").arg(ShortenMiddle(Url)),
+                    e.StatusCode, e.Location);
             address = RedirectAddress(address, e.Location);
         }
     }
@@ -95,7 +100,10 @@ bool IsPlainVersion(const QString& Version)
 
 QString VersionFileUrl() { return UpdateServerPath() + UpdateIdentName() + QStringLiteral(".txt"); }
 
-QByteArray FetchVersionFile(const QString& Url) { return FetchUpdateFile(Url, MaxVersionAnswerBytes); }
+QByteArray FetchVersionFile(const QString& Url)
+{
+    return FetchUpdateFile(Url, MaxVersionAnswerBytes, {}, ShortFetchDeadline());
+}
 
 bool TakeVersionAnswer(const QByteArray& Answer, int32_t Major, int32_t Minor, QString& Version,
                        std::optional<EHttpError>* Failure)
@@ -124,88 +132,146 @@ bool TakeVersionAnswer(const QByteArray& Answer, int32_t Major, int32_t Minor, Q
     return newMajor > Major || (newMajor == Major && newMinor > Minor);
 }
 
+bool TakeVersionResult(const QByteArray& Answer, const std::optional<EHttpError>& FetchFailure, int32_t Major,
+                       int32_t Minor, QString& Version, std::optional<EHttpError>* Failure)
+{
+    if (FetchFailure) {
+        // A missing version file is an answer: no newer version. Anything else the caller may tell.
+        if (Failure && FetchFailure->StatusCode != 404)
+            Failure->emplace(*FetchFailure);
+        return false;
+    }
+    return TakeVersionAnswer(Answer, Major, Minor, Version, Failure);
+}
+
 bool CheckForNewVersion(int32_t Major, int32_t Minor, QString& Version, std::optional<EHttpError>* Failure)
 {
+    QByteArray answer;
+    std::optional<EHttpError> failure;
     try {
-        return TakeVersionAnswer(FetchVersionFile(VersionFileUrl()), Major, Minor, Version, Failure);
+        answer = FetchVersionFile(VersionFileUrl());
     } catch (const EHttpError& e) {
-        // A missing version file is an answer: no newer version. Anything else the caller may tell.
-        if (Failure && e.StatusCode != 404)
-            Failure->emplace(e);
-        return false;
+        failure.emplace(e);
     } catch (...) {
         return false;
     }
+    return TakeVersionResult(answer, failure, Major, Minor, Version, Failure);
 }
+
+namespace {
+
+QString NotesUrl(int32_t Major, int32_t Minor)
+{
+    return UpdateServerPath() + UpdateProductAbbrev() +
+        QStringLiteral("-Updates_%1.%2.txt").arg(Major).arg(Minor, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
 
 QString LoadUpdateNotes(int32_t Major, int32_t Minor, int64_t MaxBytes)
 {
     if (MaxBytes <= 0)
         return QString();
     try {
-        return AnsiToString(FetchUpdateFile(
-            UpdateServerPath() + UpdateProductAbbrev() +
-                QStringLiteral("-Updates_%1.%2.txt").arg(Major).arg(Minor, 2, 10, QLatin1Char('0')),
-            MaxBytes));
+        return AnsiToString(FetchUpdateFile(NotesUrl(Major, Minor), MaxBytes));
     } catch (const EHttpError&) {
         return QString();
     }
 }
 
+QStringList NotesPageUrls(int32_t NewMajor, int32_t NewMinor, int32_t Major, int32_t Minor)
+{
+    // The server's version text sets the range; however large it claims to be, only the newest
+    // MaxUpdateNotePages notes are asked for.
+    QStringList urls;
+    if (NewMajor == Major) {
+        for (int32_t minor = NewMinor; minor > Minor && urls.size() < MaxUpdateNotePages; --minor)
+            urls << NotesUrl(NewMajor, minor);
+    } else {
+        for (int32_t major = NewMajor; major > Major && urls.size() < MaxUpdateNotePages; --major)
+            for (int32_t minor = NewMinor; minor >= 0 && urls.size() < MaxUpdateNotePages; --minor)
+                urls << NotesUrl(major, minor);
+    }
+    return urls;
+}
+
+void FetchUpdateNotes(const QStringList& Urls, QDeadlineTimer Deadline, const std::function<bool(const QString&)>& OnNote)
+{
+    // All notes together stay within MaxUpdateNotesBytes: each is fetched with what is left.
+    int64_t bytesLeft = MaxUpdateNotesBytes;
+    QThread* thread = QThread::currentThread();
+    for (const QString& url : Urls) {
+        if (bytesLeft <= 0 || Deadline.hasExpired() || thread->isInterruptionRequested())
+            return;
+        QString note;
+        try {
+            note = AnsiToString(FetchUpdateFile(url, bytesLeft, {}, Deadline));
+        } catch (const EHttpError&) {
+            continue; // a gap in the page
+        }
+        bytesLeft -= note.size();
+        if (!note.isEmpty() && !OnNote(note))
+            return;
+    }
+}
+
+QString NotesPageHtml(const QString& Notes)
+{
+    return QStringLiteral("<HTML><HEAD><META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
+                          "charset=iso-8859-1\"></HEAD><BODY><SPAN LANG=\"DE\">") +
+        Notes + QStringLiteral("</SPAN></BODY></HTML>");
+}
+
 QString BuildNotesPage(int32_t NewMajor, int32_t NewMinor, int32_t Major, int32_t Minor)
 {
-    QString html = QStringLiteral("<HTML><HEAD><META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
-                                  "charset=iso-8859-1\"></HEAD><BODY><SPAN LANG=\"DE\">");
-    // The server's version text sets the range; however large it claims to be, only the newest
-    // MaxUpdateNotePages notes are fetched.
-    // All notes together stay within MaxUpdateNotesBytes: each is fetched with what is left.
-    int32_t left = MaxUpdateNotePages;
-    int64_t bytesLeft = MaxUpdateNotesBytes;
-    const auto add = [&](int32_t NoteMajor, int32_t NoteMinor) {
-        const QString note = LoadUpdateNotes(NoteMajor, NoteMinor, bytesLeft);
-        bytesLeft -= note.size();
-        html += note;
-    };
+    QString notes;
     try {
-        if (NewMajor == Major) {
-            for (int32_t minor = NewMinor; minor > Minor && left > 0 && bytesLeft > 0; --minor, --left)
-                add(NewMajor, minor);
-        } else {
-            for (int32_t major = NewMajor; major > Major && left > 0 && bytesLeft > 0; --major)
-                for (int32_t minor = NewMinor; minor >= 0 && left > 0 && bytesLeft > 0; --minor, --left)
-                    add(major, minor);
-        }
+        FetchUpdateNotes(NotesPageUrls(NewMajor, NewMinor, Major, Minor), ShortFetchDeadline(),
+                         [&](const QString& Note) {
+                             notes += Note;
+                             return true;
+                         });
     } catch (...) {
         // What was built so far is shown.
     }
-    return html + QStringLiteral("</SPAN></BODY></HTML>");
+    return NotesPageHtml(notes);
 }
 
-bool DownloadSetupFile(const QString& Version, QString& FileName, const std::function<void(int64_t)>& OnWorkBegin,
-                       const std::function<void(int64_t)>& OnWork)
+QString SetupFileName(const QString& Version)
 {
     // Only a plain version names a file; anything else is not even shown whole.
-    if (!IsPlainVersion(Version)) {
-        FileName = UpdateIdentName() + QStringLiteral("_Setup_x64.exe");
+    if (!IsPlainVersion(Version))
         throw EHttpError(QStringLiteral("Die Versionsangabe \"%1\" des Servers ist ungültig.").arg(Version.left(20)));
-    }
-    FileName = UpdateIdentName() + QLatin1Char('_') + Version + QStringLiteral("_Setup_x64.exe");
-    const QString folder = GlobalOptionen ? GlobalOptionen->FUpdDownloadPath : QString();
-    FrmStatus()->ShowStatus(QStringLiteral("Download der Datei \"") + FileName + QLatin1Char('"'), 100);
-    struct THide {
-        ~THide() { FrmStatus()->Hide(true); }
-    } hide;
-    QDir().mkpath(folder);
+    return UpdateIdentName() + QLatin1Char('_') + Version + QStringLiteral("_Setup_x64.exe");
+}
+
+void FetchSetupFile(const QString& Url, const QString& Path, const std::function<void(int64_t)>& OnWorkBegin,
+                    const std::function<void(int64_t)>& OnWork)
+{
+    QDir().mkpath(QFileInfo(Path).path());
     // The setup goes to its file as it arrives; the file replaces an older one only when complete.
-    QSaveFile file(QDir(folder).filePath(FileName));
+    QSaveFile file(Path);
     if (!file.open(QIODevice::WriteOnly))
         throw EHttpError(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden.").arg(file.fileName()));
-    FetchUpdateFile(UpdateServerPath() + FileName, DefaultHttpLimits().MaxBytes, [&](THttpClient* Client) {
+    FetchUpdateFile(Url, DefaultHttpLimits().MaxBytes, [&](THttpClient* Client) {
         Client->OnWorkBegin = OnWorkBegin;
         Client->OnWork = OnWork;
         Client->Target = &file;
     });
     if (!file.commit())
         throw EHttpError(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden.").arg(file.fileName()));
+}
+
+bool DownloadSetupFile(const QString& Version, QString& FileName, const std::function<void(int64_t)>& OnWorkBegin,
+                       const std::function<void(int64_t)>& OnWork)
+{
+    FileName = UpdateIdentName() + QStringLiteral("_Setup_x64.exe");
+    FileName = SetupFileName(Version);
+    const QString folder = GlobalOptionen ? GlobalOptionen->FUpdDownloadPath : QString();
+    FrmStatus()->ShowStatus(QStringLiteral("Download der Datei \"") + FileName + QLatin1Char('"'), 100);
+    struct THide {
+        ~THide() { FrmStatus()->Hide(true); }
+    } hide;
+    FetchSetupFile(UpdateServerPath() + FileName, QDir(folder).filePath(FileName), OnWorkBegin, OnWork);
     return true;
 }

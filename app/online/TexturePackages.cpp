@@ -2,10 +2,12 @@
 
 #include "app/online/HTTPClientStuff.h"
 #include "app/online/ServerKeys.h"
+#include "app/online/ServerWait.h"
 #include "foundation/settings/ProgOptionen.h"
 #include "foundation/settings/Zentral.h"
 #include "platform/rtl/ByteOrder.h"
 #include "platform/rtl/CodePage1252.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <QDir>
 #include <QFile>
@@ -181,6 +183,12 @@ TZipDirectoryClaim ClaimedZipDirectory(const QByteArray& Zip)
     return claim;
 }
 
+QString TooLargeFile(const QString& PackageName, const QString& EntryName)
+{
+    return QStringLiteral("Das Paket \"%1\" enthält eine Datei, die für ein Füllmuster zu groß ist: \"%2\"")
+        .arg(PackageName, ShortenMiddle(EntryName));
+}
+
 struct TZipCloser {
     void operator()(zip_t* Z) const { zip_discard(Z); }
 };
@@ -280,8 +288,10 @@ void WhenCheckTextureDone(std::function<void()> Done)
     StartCheckTexture();
 }
 
-bool EnsureTexturePackageList(std::optional<EHttpError>* Failure)
+bool EnsureTexturePackageList(std::optional<EHttpError>* Failure, QWidget* Owner, bool* Cancelled)
 {
+    if (Cancelled)
+        *Cancelled = false;
     // The user asked for the list: a start-up fetch still waiting for the server makes way for a
     // request of its own.
     if (Failure && CheckThread && !CheckThread->isFinished())
@@ -289,12 +299,25 @@ bool EnsureTexturePackageList(std::optional<EHttpError>* Failure)
     WaitCheckTexture();
     if (PackageList && !(Failure && PackageFailure))
         return PackageList->Count() > 0;
-    PackageList = std::make_unique<TStringList>();
-    PackageFailure.reset();
-    const bool any = ListNewTexturePackages(PackageList.get(), HTTPClient(), &PackageFailure);
+    auto list = std::make_unique<TStringList>();
+    std::optional<EHttpError> failure;
+    if (Failure) {
+        // A client of its own for the worker, made here where the options are read.
+        THTTPClient client(false);
+        if (!RunServerTask(Owner, QStringLiteral("Die Liste der Füllmuster-Pakete wird vom Server geladen ..."),
+                           [&](TServerWaitProgress&) { ListNewTexturePackages(list.get(), &client, &failure); })) {
+            if (Cancelled)
+                *Cancelled = true;
+            return PackageList && PackageList->Count() > 0;
+        }
+    } else {
+        ListNewTexturePackages(list.get(), HTTPClient(), &failure);
+    }
+    PackageList = std::move(list);
+    PackageFailure = failure;
     if (Failure)
         *Failure = PackageFailure;
-    return any;
+    return PackageList->Count() > 0;
 }
 
 int32_t MarkNewTexturePackages()
@@ -369,13 +392,13 @@ QStringList ExtractPackage(const QByteArray& Zip, const QString& Folder, const Q
         const QString name = SafeEntryName(rawName);
         if (name.isEmpty())
             throw EPackageError(
-                QStringLiteral("Das Paket \"%1\" enthält einen unzulässigen Dateinamen: \"%2\"").arg(PackageName, rawName));
+                QStringLiteral("Das Paket \"%1\" enthält einen unzulässigen Dateinamen: \"%2\"").arg(PackageName, ShortenMiddle(rawName)));
         const bool folder = name.endsWith(QLatin1Char('/'));
         const QStringList parts = name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
         const qsizetype depth = folder ? parts.size() : parts.size() - 1;
         if (depth > Limits.MaxDepth)
             throw EPackageError(
-                QStringLiteral("Das Paket \"%1\" enthält zu tief verschachtelte Ordner: \"%2\"").arg(PackageName, rawName));
+                QStringLiteral("Das Paket \"%1\" enthält zu tief verschachtelte Ordner: \"%2\"").arg(PackageName, ShortenMiddle(rawName)));
         for (qsizetype d = 1; d <= depth; ++d)
             folders.insert(parts.mid(0, d).join(QLatin1Char('/')));
         if (folders.size() > Limits.MaxFolders)
@@ -393,6 +416,8 @@ QStringList ExtractPackage(const QByteArray& Zip, const QString& Folder, const Q
         declared += std::min<uint64_t>(stat.size, uint64_t(Limits.MaxTotalBytes) + 1);
         if (declared > uint64_t(Limits.MaxTotalBytes))
             throw EPackageError(tooLarge);
+        if (stat.size > uint64_t(Limits.MaxEntryBytes))
+            throw EPackageError(TooLargeFile(PackageName, rawName));
         entries.push_back({zip_uint64_t(i), name});
     }
 
@@ -446,6 +471,7 @@ QStringList ExtractPackage(const QByteArray& Zip, const QString& Folder, const Q
         if (!out.open())
             fail(QStringLiteral("Die Datei \"%1\" kann nicht erstellt werden.").arg(target));
         QString failure;
+        int64_t entryBytes = 0;
         while (failure.isEmpty()) {
             const zip_int64_t n = zip_fread(in.get(), buffer, sizeof(buffer));
             if (n == 0)
@@ -455,6 +481,11 @@ QStringList ExtractPackage(const QByteArray& Zip, const QString& Folder, const Q
                 break;
             }
             // Counted as it comes too, whatever the archive declared.
+            entryBytes += n;
+            if (entryBytes > Limits.MaxEntryBytes) {
+                failure = TooLargeFile(PackageName, e.Name);
+                break;
+            }
             total += n;
             if (total > Limits.MaxTotalBytes)
                 failure = tooLarge;

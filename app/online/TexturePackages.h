@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+class QWidget;
 class THTTPClient;
 
 // A package archive that cannot or must not be unpacked; the message is German.
@@ -47,16 +48,19 @@ void DoneCheckTexture();
 // is there already), starting the fetch when none ran. Nothing waits for the network meanwhile; a
 // fetch ended by DoneCheckTexture calls nothing.
 void WhenCheckTextureDone(std::function<void()> Done);
-// Makes the list now, on the calling thread, when no fetch made one; true when it is not empty. With
-// Failure given (the user asked for the list), a start-up fetch still running is cut short and a
-// fetch that failed is tried again, and Failure receives why the server gave no list, if it gave none.
-bool EnsureTexturePackageList(std::optional<EHttpError>* Failure = nullptr);
+// Makes the list now when no fetch made one; true when it is not empty. With Failure given (the user
+// asked for the list), a start-up fetch still running is cut short, a fetch that failed is tried
+// again on a worker thread with a wait window over Owner whose "Abbrechen" ends it (Cancelled is set
+// then, and the list stays as it was), and Failure receives why the server gave no list, if it gave
+// none.
+bool EnsureTexturePackageList(std::optional<EHttpError>* Failure = nullptr, QWidget* Owner = nullptr,
+                              bool* Cancelled = nullptr);
 
 // Marks the packages of the list not announced before; the options' marks are read once.
 int32_t MarkNewTexturePackages();
 
 struct TPackageLimits {
-    int64_t MaxTotalBytes = 256ll * 1024 * 1024; // unpacked size of one package
+    int64_t MaxTotalBytes = 64ll * 1024 * 1024; // unpacked size of one package
     int32_t MaxEntries = 10000;
     // Folders an entry may lie in below the package's folder: a package needs one or two ("Holz/eiche.png").
     int32_t MaxDepth = 4;
@@ -64,13 +68,16 @@ struct TPackageLimits {
     int32_t MaxNameBytes = 240;
     // Folders the entries name, each counted once however many entries lie in it.
     int32_t MaxFolders = 256;
+    // One file of a package: a texture is a tile of a few megabytes at most (2048 × 2048 pixels of
+    // 32 bits, unpacked, are 16 MB), and the library keeps each one's bytes.
+    int64_t MaxEntryBytes = 16ll * 1024 * 1024;
 };
 
 // Unpacks the zip archive Zip into Folder (made when missing). Entry names are relative paths below
 // Folder: an absolute name, a drive letter or a ".." part refuses the whole archive before anything
 // is written, and so do a name deeper or longer than the limits, more folders or entries than they
-// allow, a name given twice, and declared sizes that add up beyond the limit. The unpacked bytes are
-// counted as they come too, whatever the archive claims.
+// allow, a name given twice, declared sizes that add up beyond the limit and a file larger than one may
+// be. The unpacked bytes are counted as they come too, whatever the archive claims.
 // A file that is there already is never replaced: when it holds the same bytes the entry is left as it
 // is, else the entry is written beside it under the first free name with a number (eiche1.png,
 // eiche2.png …). Refused part way, the call removes again the files and folders it made, and only those.

@@ -276,6 +276,23 @@ void TGPTextures::Load(const QString& Path, const QStringList& Suffixe)
     });
 }
 
+void TGPTextures::AddFiles(const QStringList& Filenames)
+{
+    // The lock waits for the scan or the files before; the new files take the loader's place.
+    TLock lock(this);
+    std::lock_guard guard(FLoaderLock);
+    FLoader = std::thread([this, Filenames] {
+        std::lock_guard addLock(FLock);
+        for (const QString& file : Filenames) {
+            try {
+                AddItem(file);
+            } catch (...) {
+                // A picture that cannot be read is no texture; the others are added.
+            }
+        }
+    });
+}
+
 void TGPTextures::Scan(const QString& Path, const QStringList& Suffixe)
 {
     // Extensions compare case-sensitively and as whole extensions: muster.JPG is not taken, and

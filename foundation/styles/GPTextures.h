@@ -105,6 +105,9 @@ public:
     void Load(const QString& Path, const QStringList& Suffixe);
     // Why files of the last scan were left out, one German sentence each (waits for the scan).
     QStringList Problems();
+    // Adds the picture files in the background, on the same thread as the scan (after a scan still
+    // running); a file that cannot be read is left out. Every other call waits for them.
+    void AddFiles(const QStringList& Filenames);
     void ResetUsed();
     void Read(TReader* Reader);
     void Write(TWriter* Writer);

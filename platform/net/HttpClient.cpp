@@ -1,5 +1,7 @@
 #include "platform/net/HttpClient.h"
 
+#include "platform/rtl/SysUtils.h"
+
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QSslSocket>
@@ -16,6 +18,11 @@ THttpLimits& DefaultHttpLimits()
 {
     static THttpLimits limits;
     return limits;
+}
+
+QDeadlineTimer ShortFetchDeadline()
+{
+    return QDeadlineTimer(std::min<int64_t>(ShortFetchMs, DefaultHttpLimits().TotalTimeoutMs));
 }
 
 bool& HttpLoopbackOnly()
@@ -241,9 +248,9 @@ QByteArray THttpClient::Get(const QString& Url)
     const QUrl url(Url);
     const bool https = url.scheme() == QLatin1String("https");
     if (!url.isValid() || url.host().isEmpty() || (url.scheme() != QLatin1String("http") && !https))
-        throw EHttpError(QStringLiteral("Ungültige Internet-Adresse: %1").arg(Url));
+        throw EHttpError(QStringLiteral("Ungültige Internet-Adresse: %1").arg(ShortenMiddle(Url)));
     if (HttpLoopbackOnly() && !IsLoopbackHost(url.host()))
-        throw EHttpError(QStringLiteral("Keine Verbindung zu %1 erlaubt.").arg(url.host()));
+        throw EHttpError(QStringLiteral("Keine Verbindung zu %1 erlaubt.").arg(ShortenMiddle(url.host())));
     QThread* thread = QThread::currentThread();
     if (thread->isInterruptionRequested())
         throw EHttpError(QStringLiteral("Die Übertragung wurde abgebrochen."));

@@ -42,6 +42,12 @@ struct THttpLimits {
 // The limits new clients take; tests shorten them.
 THttpLimits& DefaultHttpLimits();
 
+// A version text, a list of files or an information page is a few kilobytes: its fetch, redirects
+// and all pages together, ends after 30 s (or the default total time-out, when that is shorter),
+// however slowly the server drips.
+inline constexpr int32_t ShortFetchMs = 30000;
+QDeadlineTimer ShortFetchDeadline();
+
 // When set, every request to a host other than this machine fails at once without touching the
 // network. The test suite sets it, so that no test can reach the internet.
 bool& HttpLoopbackOnly();

@@ -113,6 +113,19 @@ QString AnsiLowerCase(const QString& S) { return S.toLower(); }
 
 QString QuotedStr(const QString& S) { return AnsiQuotedStr(S, QLatin1Char('\'')); }
 
+QString ShortenMiddle(const QString& S, int MaxChars)
+{
+    if (S.size() <= MaxChars || MaxChars < 3)
+        return S;
+    qsizetype head = (MaxChars - 1) / 2 + (MaxChars - 1) % 2;
+    qsizetype tail = MaxChars - 1 - head;
+    if (S[head - 1].isHighSurrogate())
+        --head;
+    if (S[S.size() - tail].isLowSurrogate())
+        --tail;
+    return S.left(head) + QChar(0x2026) + S.right(tail);
+}
+
 QString AnsiQuotedStr(const QString& S, QChar Quote)
 {
     QString r = S;

@@ -96,6 +96,9 @@ QString AnsiQuotedStr(const QString& S, QChar Quote);
 QString AnsiDequotedStr(const QString& S, QChar Quote);
 QString StringReplace(const QString& S, const QString& Old, const QString& New, bool ReplaceAll, bool IgnoreCase);
 QString StringOfChar(QChar C, int Count);
+// A name that a message quotes, at most MaxChars characters: a longer one keeps its beginning and its
+// end with "…" between them (a character pair of UTF-16 is never cut apart).
+QString ShortenMiddle(const QString& S, int MaxChars = 80);
 
 // File name parts (both "/" and "\\" separate folders).
 QString ExtractFilePath(const QString& FileName); // with trailing separator

@@ -4,6 +4,7 @@
 #include "../online/OnlineTestSupport.h"
 #include "../../ui/controls/MouseSupport.h"
 #include "common/EventWait.h"
+#include "common/InputProbe.h"
 #include "ModalAnswerer.h"
 
 #include "app/layoutfile/LayoutDatei.h"
@@ -12,6 +13,7 @@
 #include "app/mainwindow/ShellServices.h"
 #include "app/online/DlgProgUpdate.h"
 #include "app/online/DlgTextureDownload.h"
+#include "app/online/ServerWait.h"
 #include "app/opendialog/DlgOpenFile.h"
 #include "app/opendialog/KalScrollBox.h"
 #include "app/opendialog/OpenFileLists.h"
@@ -460,4 +462,135 @@ TEST_F(ShellTest, ExitWhileThePackageFetchAndThePreviewWorkerAreBusyEndsAtOnce)
     // The drip would hold the fetch for the whole request deadline (8 s here).
     EXPECT_LT(clock.elapsed(), 4000);
     EXPECT_EQ(TexturePackageList(), nullptr);
+}
+
+namespace {
+
+// A server that sends one byte every ten seconds to the requests Drips picks and answers the others
+// as Others does.
+TTestHttpServer::THandler Dripping(std::function<bool(const QByteArray&)> Drips,
+                                   TTestHttpServer::THandler Others = {})
+{
+    return [Drips = std::move(Drips), Others = std::move(Others)](const QByteArray& Target) {
+        if (!Drips(Target) && Others)
+            return Others(Target);
+        TTestResponse drip = TTestResponse::Misbehave(TTestResponse::Drip, "<p>Neu in 5.10</p>\r\n");
+        drip.DripMs = 10000;
+        return drip;
+    };
+}
+
+bool IsVersionFile(const QByteArray& Target) { return Target.endsWith("/KalTagoraPro.txt"); }
+
+// A pause allowed longer than a drip's and the program's own total time-out, while the server's scope
+// lives: only a fetch's own deadline or "Abbrechen" ends a dripping request.
+void AllowDrips()
+{
+    DefaultHttpLimits().ReadTimeoutMs = 20000;
+    DefaultHttpLimits().TotalTimeoutMs = 600000;
+}
+
+} // namespace
+
+// What a person needs of every wait for the server: the user interface takes a key within 2 s at any
+// moment, "Abbrechen" ends the wait within a second, and the program then ends within 2 s. Seen for
+// the notes of the start-up offer, the update search from the menu, the package list and a
+// package's information, each against a server that drips.
+class ShellWaitTest : public ShellTest {
+protected:
+    void ExpectPromptEnd(const TWaitWatch& Watch, qint64 EndedAt)
+    {
+        ASSERT_GE(Watch.ClickedAt, 0) << "the wait never showed";
+        EXPECT_LT(EndedAt - Watch.ClickedAt, 1000) << "\"Abbrechen\" took effect too late";
+        EXPECT_GT(Watch.Probe.Taken, 20) << "no input was taken while waiting";
+        EXPECT_LT(Watch.Probe.Longest, 2000) << "a key waited too long";
+        EXPECT_LT(Watch.Probe.LongestStop, 1000) << "the user interface's thread stopped";
+        QElapsedTimer exit;
+        exit.start();
+        Form->show();
+        ASSERT_TRUE(Form->Actions()->Execute(QStringLiteral("AcDateiBeenden")));
+        Form.reset();
+        DoneShellServices();
+        EXPECT_LT(exit.elapsed(), 2000) << "the program's end waited for the server";
+    }
+    // The menu item's wait ended with "Abbrechen": nothing follows it, no message and no dialog.
+    void EndMenuWait(const QString& Item)
+    {
+        TWaitWatch watch;
+        int others = 0;
+        TModalAnswerer answer(CancelServerWait(watch, others));
+        Form->show();
+        Form->Actions()->Item(Item)->trigger();
+        const qint64 ended = watch.Clock.elapsed();
+        EXPECT_EQ(others, 0) << "an ended wait has nothing to report";
+        ExpectPromptEnd(watch, ended);
+    }
+};
+
+TEST_F(ShellWaitTest, StartOfferWithDrippingNotesTakesInputAndEndsAtOnce)
+{
+    TServerScope scope(Dripping([](const QByteArray& T) { return !IsVersionFile(T); },
+                                [](const QByteArray&) { return TTestResponse::Ok("5.10\r\n"); }));
+    AllowDrips();
+    scope.options.FUpdIntervall = uiImmer;
+    scope.options.WriteOptUpdate();
+    TWaitWatch watch;
+    bool notesOnTheirWay = false;
+    TModalAnswerer answer([&](QWidget* w) {
+        if (auto* dlg = dynamic_cast<TDlgProgUpdate*>(w)) {
+            watch.CancelLater(dlg, dlg->BtnAbbrechen, [&, dlg] { notesOnTheirWay = dlg->NotesLoading(); });
+            return;
+        }
+        AnswerOther(w);
+    });
+    StartShellServices();
+    Form->StartIdleSteps({QStringLiteral("tagora")});
+    ASSERT_TRUE(WaitUntil([&] { return watch.Gone(); }, 20000)) << "the offer never closed";
+    EXPECT_TRUE(notesOnTheirWay) << "the notes came before \"Abbrechen\": the test shows nothing";
+    EXPECT_EQ(Terminated, 0);
+    ExpectPromptEnd(watch, watch.GoneAt);
+}
+
+TEST_F(ShellWaitTest, UpdateSearchFromTheMenuAgainstADrippingServerEndsWithAbbrechen)
+{
+    TServerScope scope(Dripping([](const QByteArray&) { return true; }));
+    AllowDrips();
+    EndMenuWait(QStringLiteral("MIUpdSearch"));
+}
+
+TEST_F(ShellWaitTest, PackageListFromTheMenuAgainstADrippingServerEndsWithAbbrechen)
+{
+    TPackageScope scope;
+    scope.server.SetHandler(Dripping([](const QByteArray&) { return true; }));
+    AllowDrips();
+    EndMenuWait(QStringLiteral("MIVerwDwnlTexturen"));
+}
+
+TEST_F(ShellWaitTest, PackageInformationFromADrippingServerLeavesTheDialogInUse)
+{
+    TPackageScope scope;
+    scope.Listed = {"Holz.txt"};
+    scope.server.SetHandler(Dripping([](const QByteArray& T) { return T.endsWith(".txt"); },
+                                     [&scope](const QByteArray& T) { return scope.Serve(T); }));
+    AllowDrips();
+    TWaitWatch watch;
+    bool infoOnItsWay = false;
+    QString shown;
+    TModalAnswerer answer([&](QWidget* w) {
+        if (auto* dlg = dynamic_cast<TDlgTextureDownload*>(w)) {
+            dlg->CLBTexturen->setCurrentRow(0); // the click on the package
+            watch.CancelLater(dlg, dlg->BtnAbbrechen, [&, dlg] {
+                infoOnItsWay = dlg->InfoLoading();
+                shown = dlg->LbInfo->text();
+            });
+            return;
+        }
+        AnswerOther(w);
+    });
+    Form->show();
+    Form->Actions()->Item(QStringLiteral("MIVerwDwnlTexturen"))->trigger();
+    const qint64 ended = watch.Clock.elapsed();
+    EXPECT_TRUE(infoOnItsWay) << "the information came before \"Abbrechen\": the test shows nothing";
+    EXPECT_EQ(shown, QStringLiteral("Die Informationen zum Paket werden vom Server geladen ..."));
+    ExpectPromptEnd(watch, ended);
 }

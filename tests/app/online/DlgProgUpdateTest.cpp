@@ -1,6 +1,10 @@
 #include "OnlineTestSupport.h"
+#include "common/EventWait.h"
+#include "common/InputProbe.h"
+#include "../mainwindow/ModalAnswerer.h"
 
 #include "app/online/DlgProgUpdate.h"
+#include "app/online/ServerWait.h"
 #include "app/DialogCatalogue.h"
 #include "foundation/settings/ProgOptionen.h"
 #include "ui/controls/dialogs/DialogRegistry.h"
@@ -74,6 +78,7 @@ TEST(DlgProgUpdate, DownloadSaysTheSetupCannotRunHereAndNamesItsFolder)
     TDlgProgUpdate dlg;
     ASSERT_TRUE(dlg.Prepare(QStringLiteral("10.02")));
     dlg.LoadNotesPage();
+    ASSERT_TRUE(WaitUntil([&] { return !dlg.NotesLoading(); }));
     EXPECT_TRUE(dlg.WebBrowser->toHtml().contains(QStringLiteral("Neu in 10.02")));
     QString seen;
     Confirm(&seen);
@@ -215,6 +220,33 @@ TEST(DlgProgUpdate, NotesThatCannotBeFetchedAreNamedInThePane)
     TDlgProgUpdate dlg;
     ASSERT_TRUE(dlg.Prepare(QStringLiteral("10.02")));
     dlg.LoadNotesPage();
+    ASSERT_TRUE(WaitUntil([&] { return !dlg.NotesLoading(); }));
     EXPECT_TRUE(dlg.WebBrowser->toPlainText().contains(QStringLiteral("konnte nicht vom Server geladen werden")))
         << dlg.WebBrowser->toPlainText().toStdString();
+}
+
+// A setup download that drips shows its window with "Abbrechen": pressed, the request gives up at
+// once, nothing is reported, no part of the file is left, and the offer stays open.
+TEST(DlgProgUpdate, SetupDownloadEndsWithAbbrechenAndLeavesNoFile)
+{
+    TServerScope scope([](const QByteArray&) {
+        TTestResponse drip = TTestResponse::Misbehave(TTestResponse::Drip, QByteArray(4096, 'S'));
+        drip.DripMs = 100;
+        return drip;
+    });
+    TDlgProgUpdate dlg;
+    ASSERT_TRUE(dlg.Prepare(QStringLiteral("10.02")));
+    dlg.setResult(0);
+    TWaitWatch watch;
+    int messages = 0;
+    TModalAnswerer answer(CancelServerWait(watch, messages, 700, [](TDlgServerWait* Wait) {
+        EXPECT_TRUE(Wait->LbText->text().contains(QStringLiteral("KalTagoraPro_10.02_Setup_x64.exe")));
+    }));
+    dlg.BtnUpdateClick();
+    const qint64 ended = watch.Clock.elapsed();
+    ASSERT_GE(watch.ClickedAt, 0);
+    EXPECT_LT(ended - watch.ClickedAt, 1000);
+    EXPECT_EQ(messages, 0);
+    EXPECT_EQ(dlg.result(), 0); // stays open
+    EXPECT_EQ(QDir(scope.Path(QStringLiteral("Downloads"))).entryList(QDir::Files | QDir::Hidden), QStringList());
 }

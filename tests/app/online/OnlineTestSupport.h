@@ -3,10 +3,12 @@
 #pragma once
 
 #include "app/online/HTTPClientStuff.h"
+#include "app/online/ServerWait.h"
 #include "app/online/ServerKeys.h"
 #include "app/online/TexturePackages.h"
 #include "common/Fixtures.h"
 #include "common/GzipFixture.h"
+#include "common/InputProbe.h"
 #include "common/TestHttpServer.h"
 #include "foundation/settings/ProgOptionen.h"
 #include "foundation/settings/Zentral.h"
@@ -17,6 +19,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -186,3 +189,22 @@ struct TPackageScope : TServerScope {
         return TTestResponse::NotFound();
     }
 };
+
+// A handler of modal windows for a wait that the person ends: the wait window's "Abbrechen" is pressed
+// after HoldMs (noted by Watch; Check looks at the window first), any other window is counted in
+// Others and closed.
+inline std::function<void(QWidget*)> CancelServerWait(TWaitWatch& Watch, int& Others, int HoldMs = 1500,
+                                                      std::function<void(TDlgServerWait*)> Check = {})
+{
+    return [&Watch, &Others, HoldMs, Check](QWidget* W) {
+        if (auto* wait = dynamic_cast<TDlgServerWait*>(W)) {
+            if (Check)
+                Check(wait);
+            Watch.CancelLater(wait, wait->BtnAbbrechen, {}, HoldMs);
+            return;
+        }
+        ++Others;
+        if (auto* dlg = qobject_cast<QDialog*>(W))
+            dlg->reject();
+    };
+}

@@ -126,6 +126,23 @@ TEST(ProgUpdate, NotesPageStaysWithinItsCap)
     EXPECT_GE(page.count(u'n'), 800000) << "the notes that fit are shown";
 }
 
+// One deadline counts over all notes of the page: a server that drips them costs it once, not once a
+// note, and the notes that came before are shown.
+TEST(ProgUpdate, NotesShareOneDeadlineAndShowWhatCame)
+{
+    TServerScope scope([](const QByteArray& Target) {
+        if (Target.endsWith("TGX-Updates_5.19.txt"))
+            return TTestResponse::Ok("<p>Neu in 5.19</p>");
+        TTestResponse drip = TTestResponse::Misbehave(TTestResponse::Drip, QByteArray(50, 'd'));
+        drip.DripMs = 300; // each note would take 15 s
+        return drip;
+    });
+    DefaultHttpLimits().TotalTimeoutMs = 1500; // the notes' deadline: the shorter of it and 30 s
+    const QString page = BuildNotesPage(5, 19, 5, 9);
+    EXPECT_TRUE(page.contains(QStringLiteral("Neu in 5.19")));
+    EXPECT_LE(NotesRequested(scope).size(), 3) << NotesRequested(scope).join(u' ').toStdString();
+}
+
 // One time limit counts over all redirects of a fetch: hops that each keep within it do not add up
 // to more. A redirect never leaves https for http, nor http for another scheme.
 TEST(ProgUpdate, RedirectsShareOneTimeLimitAndNeverDowngrade)

@@ -1,8 +1,12 @@
 #include "OnlineTestSupport.h"
+#include "common/EventWait.h"
+#include "common/InputProbe.h"
 #include "common/ZipBytes.h"
 #include "platform/rtl/ByteOrder.h"
+#include "../mainwindow/ModalAnswerer.h"
 
 #include "app/online/DlgTextureDownload.h"
+#include "app/online/ServerWait.h"
 #include "app/online/TexturePackages.h"
 #include "foundation/settings/FileStuff.h"
 #include "foundation/settings/Zentral.h"
@@ -209,6 +213,7 @@ TEST(TexturePackages, DownloadUnpacksAddsPicturesAndMarksTheInstalledPackage)
     ASSERT_TRUE(dlg.Prepare(false));
     dlg.CLBTexturen->item(0)->setCheckState(Qt::Checked);
     dlg.CLBTexturen->setCurrentRow(0);
+    ASSERT_TRUE(WaitUntil([&] { return !dlg.InfoLoading(); }));
     EXPECT_EQ(dlg.LbInfo->text(), QStringLiteral("Infos zu Holz …"));
     dlg.BtnDownloadClick();
     EXPECT_EQ(dlg.result(), 6);
@@ -389,6 +394,29 @@ int InstallThroughTheDialog(const QString& Name, QString* Seen = nullptr)
     return dlg.result();
 }
 
+QByteArray ServerFixture(const char* Name)
+{
+    QFile f(FixturePath(QStringLiteral("hostile/server/") + QLatin1String(Name)));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Checks the package of the list (Name), downloads it with "Download starten" and gives the message
+// that came (empty when none), answering it.
+QString DownloadPackage(const QString& Name, int* Result = nullptr)
+{
+    TDlgTextureDownload dlg;
+    if (!dlg.Prepare(false))
+        return QStringLiteral("keine Liste");
+    for (int i = 0; i < dlg.CLBTexturen->count(); ++i)
+        dlg.CLBTexturen->item(i)->setCheckState(dlg.CLBTexturen->item(i)->text() == Name ? Qt::Checked : Qt::Unchecked);
+    QString seen;
+    Answer(&dlg, QStringLiteral("OK"), &seen);
+    dlg.BtnDownloadClick();
+    if (Result)
+        *Result = dlg.result();
+    return seen;
+}
+
 } // namespace
 
 // Package P brings Holz/eiche.png; package Q carries the same name and is damaged further on. Q is
@@ -563,5 +591,119 @@ TEST(TexturePackages, NamesOutsideTheOptionsFilesCodePageAreNoPackagesAndTheFile
         TStringList marked;
         written.ReadSection(QStringLiteral("Texturen"), &marked);
         EXPECT_EQ(marked.ToStringList(), c.Taken);
+    }
+}
+
+// One package is announced as one: "ein neues Füllmusterpaket", and "dieses" package.
+TEST(TexturePackages, OnePackageIsAnnouncedInTheSingular)
+{
+    TPackageScope scope;
+    scope.Listed = {"Holz.txt"};
+    QString seen;
+    TDlgTextureDownload dlg;
+    Answer(&dlg, QStringLiteral("Nein"), &seen);
+    EXPECT_FALSE(dlg.Prepare(true));
+    EXPECT_TRUE(seen.contains(QStringLiteral("Es wurde ein neues Füllmusterpaket auf dem Server gefunden.")))
+        << seen.toStdString();
+    EXPECT_TRUE(seen.contains(QStringLiteral("Möchten Sie dieses nun laden und installieren?")));
+    EXPECT_TRUE(seen.contains(QStringLiteral("Hinweis: Sie können das Paket auch später unter ")));
+}
+
+// A package goes to a file as it arrives and stops at the package cap: an endless answer and one that
+// announces gigabytes are refused with a German message, and no part of them stays on the disk.
+TEST(TexturePackages, PackageDownloadStopsAtItsCapAndLeavesNothing)
+{
+    for (const TTestResponse::TMode mode : {TTestResponse::Endless, TTestResponse::HugeLength}) {
+        TPackageScope scope;
+        DefaultHttpLimits().MaxBytes = 1024ll * 1024 * 1024; // only the package's own cap holds
+        scope.Listed = {"Endlos.txt"};
+        scope.server.SetHandler([&scope, mode](const QByteArray& T) {
+            return T.endsWith(".zip") ? TTestResponse::Misbehave(mode) : scope.Serve(T);
+        });
+        int result = 0;
+        const QString seen = DownloadPackage(QStringLiteral("Endlos"), &result);
+        EXPECT_EQ(result, 2);
+        EXPECT_TRUE(seen.contains(QStringLiteral("zu groß"))) << seen.toStdString();
+        EXPECT_EQ(RelativeFilesBelow(scope.dir.path()), QStringList({"Optionen.ini"}));
+        EXPECT_EQ(scope.Textures.Count(), 0);
+    }
+}
+
+// A file of a package larger than a texture can be is refused before anything is written, and the
+// message quotes a long name of the server shortened.
+TEST(TexturePackages, PictureLargerThanATextureIsRefusedWithItsNameShortened)
+{
+    TPackageScope scope;
+    scope.Listed = {"Riesig.txt"};
+    const QString longName = QString(8365, u'r') + QStringLiteral(".png");
+    scope.Zips["Riesig"] = MakeZip({{"klein.png", Png()}, {longName, QByteArray(17 * 1024 * 1024, '\0')}});
+    const QString seen = DownloadPackage(QStringLiteral("Riesig"));
+    EXPECT_TRUE(seen.contains(QStringLiteral("für ein Füllmuster zu groß"))) << seen.left(300).toStdString();
+    EXPECT_LT(seen.size(), 500) << "the name is quoted whole";
+    EXPECT_TRUE(seen.contains(QChar(0x2026)));
+    EXPECT_EQ(RelativeFilesBelow(scope.dir.path()), QStringList({"Optionen.ini"}));
+}
+
+// The package ending while it comes: "Abbrechen" of its window stops the request at once, nothing of
+// it stays, and the dialog stays open for another choice.
+TEST(TexturePackages, PackageDownloadEndsWithAbbrechen)
+{
+    TPackageScope scope;
+    scope.Listed = {"Holz.txt"};
+    scope.server.SetHandler([&scope](const QByteArray& T) {
+        if (!T.endsWith(".zip"))
+            return scope.Serve(T);
+        TTestResponse drip = TTestResponse::Misbehave(TTestResponse::Drip, QByteArray(1000, 'z'));
+        drip.DripMs = 50;
+        return drip;
+    });
+    TDlgTextureDownload dlg;
+    ASSERT_TRUE(dlg.Prepare(false));
+    dlg.CLBTexturen->item(0)->setCheckState(Qt::Checked);
+    dlg.setResult(0);
+    TWaitWatch watch;
+    int messages = 0;
+    TModalAnswerer answer(CancelServerWait(watch, messages, 700, [](TDlgServerWait* Wait) {
+        EXPECT_EQ(Wait->LbText->text(), QStringLiteral("Download des Paketes \"Holz\""));
+    }));
+    dlg.BtnDownloadClick();
+    const qint64 ended = watch.Clock.elapsed();
+    ASSERT_GE(watch.ClickedAt, 0);
+    EXPECT_LT(ended - watch.ClickedAt, 1000);
+    EXPECT_EQ(messages, 0);
+    EXPECT_EQ(dlg.result(), 0);
+    EXPECT_EQ(RelativeFilesBelow(scope.dir.path()), QStringList({"Optionen.ini"}));
+}
+
+// Packages and a list of the server as found, served to the program's own requests: a good package
+// installs its picture, a damaged one is refused with a German message, and a list of a thousand
+// names the options file cannot hold is taken within its cap.
+TEST(TexturePackages, ServerFilesAsFoundThroughTheDialog)
+{
+    {
+        TPackageScope scope;
+        scope.Listed = {"Holz.txt", "Kaputt.txt"};
+        scope.Zips["Holz"] = ServerFixture("package-zip-ok-Holz-eiche.zip");
+        scope.Zips["Kaputt"] = ServerFixture("loss-package-zip-overwrites-then-damaged.zip");
+        ASSERT_FALSE(scope.Zips["Holz"].isEmpty());
+        int result = 0;
+        EXPECT_EQ(DownloadPackage(QStringLiteral("Holz"), &result), QString());
+        EXPECT_EQ(result, 6);
+        EXPECT_TRUE(QFileInfo::exists(TextureFolder + QStringLiteral("Holz/eiche.png")));
+        EXPECT_EQ(scope.Textures.Count(), 1);
+        const QString seen = DownloadPackage(QStringLiteral("Kaputt"), &result);
+        EXPECT_EQ(result, 2);
+        EXPECT_TRUE(seen.contains(QStringLiteral("Das Paket \"Kaputt\" ist beschädigt."))) << seen.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(PatternFolder + QStringLiteral("Kaputt.txt")));
+    }
+    {
+        TPackageScope scope;
+        scope.ListAnswer = HostileAnswer("ini-package-list-1000-names-not-in-cp1252.answer.gz");
+        ASSERT_FALSE(scope.ListAnswer.isEmpty());
+        TDlgTextureDownload dlg;
+        QString seen;
+        Answer(&dlg, QStringLiteral("OK"), &seen, 10);
+        dlg.Prepare(false);
+        EXPECT_LE(dlg.CLBTexturen->count(), MaxTexturePackages);
     }
 }

@@ -337,6 +337,25 @@ TEST(RtlStrings, TrimQuoteReplaceCompare)
     EXPECT_NE(AnsiCompareStr("abc", "ABC"), 0);
 }
 
+// A name a message quotes keeps its beginning and end around "…", 80 characters in all; a character
+// outside the basic plane is never cut in half.
+TEST(RtlStrings, ShortenMiddleKeepsBothEndsOfALongName)
+{
+    EXPECT_EQ(ShortenMiddle(QStringLiteral("Holz/eiche.png")), QStringLiteral("Holz/eiche.png"));
+    const QString exact(80, u'a');
+    EXPECT_EQ(ShortenMiddle(exact), exact);
+    const QString longName = QString(60173, u'x') + QStringLiteral("Ende.png");
+    const QString shortened = ShortenMiddle(longName);
+    EXPECT_EQ(shortened.size(), 80);
+    EXPECT_TRUE(shortened.startsWith(QString(40, u'x') + QChar(0x2026))) << shortened.toStdString();
+    EXPECT_TRUE(shortened.endsWith(QStringLiteral("Ende.png")));
+    const QString wide = QString::fromUcs4(U"\U0001F600").repeated(100); // two UTF-16 units each
+    const QString cut = ShortenMiddle(wide);
+    EXPECT_LE(cut.size(), 80);
+    EXPECT_TRUE(cut.isValidUtf16()) << "a surrogate pair was cut";
+    EXPECT_EQ(ShortenMiddle(QString(100, u'y'), 10), QString(5, u'y') + QChar(0x2026) + QString(4, u'y'));
+}
+
 TEST(RtlFileNames, PartsWithBothSeparators)
 {
     const std::pair<QString, QString> cases[] = {

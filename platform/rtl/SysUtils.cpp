@@ -113,6 +113,19 @@ QString AnsiLowerCase(const QString& S) { return S.toLower(); }
 
 QString QuotedStr(const QString& S) { return AnsiQuotedStr(S, QLatin1Char('\'')); }
 
+QString ElideMiddle(const QString& S, qsizetype MaxChars)
+{
+    if (S.size() <= MaxChars || MaxChars < 3)
+        return S;
+    qsizetype vorn = (MaxChars - 1) / 2;
+    qsizetype hinten = MaxChars - 1 - vorn;
+    if (S[vorn - 1].isHighSurrogate())
+        --vorn;
+    if (S[S.size() - hinten].isLowSurrogate())
+        --hinten;
+    return S.left(vorn) + QChar(0x2026) + S.right(hinten);
+}
+
 QString AnsiQuotedStr(const QString& S, QChar Quote)
 {
     QString r = S;

@@ -92,6 +92,9 @@ int AnsiCompareText(const QString& A, const QString& B); // locale-aware, case-i
 int AnsiCompareStr(const QString& A, const QString& B);  // locale-aware, case-sensitive
 bool SameText(const QString& A, const QString& B);
 QString QuotedStr(const QString& S);
+// S shortened to MaxChars characters with "…" in the middle, for a name quoted in a message: its start and
+// its end (the file's own name) stay. Never splits a surrogate pair.
+QString ElideMiddle(const QString& S, qsizetype MaxChars = 80);
 QString AnsiQuotedStr(const QString& S, QChar Quote);
 QString AnsiDequotedStr(const QString& S, QChar Quote);
 QString StringReplace(const QString& S, const QString& Old, const QString& New, bool ReplaceAll, bool IgnoreCase);

@@ -13,6 +13,8 @@ from desktop import (BUTTON, WORK, StepFailed, answer_questions, click, draw_tex
                      menu, new_layout, save_layout_as, start_program, wait_until, window)
 
 LAYOUT = desktop.made(os.path.join(WORK, "Sicher.tgl"))
+# Backups are on for a new user: the second save keeps the first as Sicher.tgbak.
+BACKUP = desktop.made(os.path.join(WORK, "Sicher.tgbak"))
 SAVED = {}
 MESSAGE = re.compile("^Layout nicht gespeichert")
 
@@ -88,6 +90,9 @@ def the_change_is_saved(s):
         now = f.read()
     if now == SAVED["bytes"]:
         raise StepFailed("the layout saved at exit has not the change")
+    with open(BACKUP, "rb") as f:
+        if f.read() != SAVED["bytes"]:
+            raise StepFailed("the backup is not the layout saved before")
 
 
 def body(s):

@@ -3,6 +3,7 @@
 #include "foundation/settings/Zentral.h"
 #include "platform/printing/Printer.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
 #include "ui/controls/ExtDialog.h"
 
 void ApplicationException(const std::exception& E)
@@ -15,6 +16,17 @@ void ApplicationException(const std::exception& E)
         dlg.Info = {QStringLiteral("Beim Zugriff auf den Drucker \"%s\""), QStringLiteral("trat folgender Fehler auf:"),
                     QStringLiteral("%s%s")};
         dlg.ExecuteParams({SharedPrinter()->PrinterName(), QString::fromUtf8(E.what()), QString()});
+        return;
+    }
+    // A file that could not be written (a full disk, no rights) is the user's to mend, not a fault of the
+    // program: said as what happened, without the advice to quit.
+    if (dynamic_cast<const EWriteError*>(&E) || dynamic_cast<const EFCreateError*>(&E)) {
+        dlg.Title = QStringLiteral("Datei nicht gespeichert");
+        dlg.Info = {QStringLiteral("Beim Schreiben einer Datei trat ein Fehler auf:"),
+                    ShortenMiddle(static_cast<const Exception&>(E).Message(), 200), QString(),
+                    QStringLiteral("Schaffen Sie Platz auf dem Datenträger oder wählen Sie einen anderen Ort, und "
+                                   "versuchen Sie es erneut.")};
+        dlg.Execute();
         return;
     }
     dlg.Title = QStringLiteral("Schwerer Programm-Fehler");

@@ -6,7 +6,8 @@
 
 #include <exception>
 
-// Shows E: a printer exception as "Fehler bei Zugriff auf Drucker!", any other as "Schwerer Programm-Fehler".
+// Shows E: a printer exception as "Fehler bei Zugriff auf Drucker!", a file that could not be written as
+// "Datei nicht gespeichert" (no advice to quit), any other as "Schwerer Programm-Fehler".
 void ApplicationException(const std::exception& E);
 
 // Runs Fn and hands an exception that leaves it to ApplicationException.

@@ -2,6 +2,7 @@
 
 #include "app/ProgramParts.h"
 #include "app/Willkommen.h"
+#include "app/layoutfile/LayoutDatei.h"
 #include "app/mainwindow/FrmMain.h"
 #include "app/mainwindow/PictureCommands.h"
 #include "app/online/DlgProgUpdate.h"
@@ -275,6 +276,20 @@ TDialogFactory Plain()
     return [] { return BuildDialog<TWindow>(); };
 }
 
+// A message window of the program's message dialog, as it shows Title and Lines.
+TBuiltDialog MessageWindow(const QString& Title, const QStringList& Lines, TMsgDlgType Type, TBtnSystemSet Buttons)
+{
+    auto owner = std::make_shared<TExtDialog>();
+    owner->Title = Title;
+    owner->Info = Lines;
+    owner->DialogType = Type;
+    owner->SetBtnSystem(Buttons);
+    TBuiltDialog built;
+    built.Window = owner->BuildWindow(owner->Info.join(QLatin1Char('\n')));
+    built.Context = std::move(owner);
+    return built;
+}
+
 // The windows each field kind adds: those on a layout in the program's context, which outlives the
 // window's own. The kinds register to name their windows; the parts of the field folders (class, tool,
 // pictures) get back what they were, so that a process listing the catalogue makes only the fields
@@ -452,15 +467,25 @@ void RegisterProgramDialogs()
     });
     RegisterDialog(QStringLiteral("DlgDatumMonat"), Plain<TDlgDatumMonat>());
     RegisterDialog(QStringLiteral("ExtDialog"), [] {
-        auto owner = std::make_shared<TExtDialog>();
-        owner->Title = QStringLiteral("Änderungen speichern?");
-        owner->Info = {QStringLiteral("Möchten Sie die Änderungen in \"<ohne Namen>\" speichern?")};
-        owner->DialogType = mtConfirmation;
-        owner->SetBtnSystem({mbYes, mbNo, mbCancel});
-        TBuiltDialog built;
-        built.Window = owner->BuildWindow(owner->Info.join(QLatin1Char('\n')));
-        built.Context = std::move(owner);
-        return built;
+        return MessageWindow(QStringLiteral("Änderungen speichern?"),
+                             {QStringLiteral("Möchten Sie die Änderungen in \"<ohne Namen>\" speichern?")},
+                             mtConfirmation, {mbYes, mbNo, mbCancel});
+    });
+    // A save that failed, with a name as long as a deep folder makes it.
+    RegisterDialog(QStringLiteral("ExtDialogLayoutNichtGespeichert"), [] {
+        return MessageWindow(SLayoutNichtGespeichert,
+                             ELayoutNichtGespeichert(QStringLiteral("/home/benutzer/Dokumente/") + QString(200, u'x') +
+                                                         QStringLiteral("/Adressen.tgl"),
+                                                     QStringLiteral("Der Datenträger ist voll."), true)
+                                 .Zeilen(),
+                             mtError, {mbOK});
+    });
+    RegisterDialog(QStringLiteral("ExtDialogOptionenNichtGelesen"), [] {
+        return MessageWindow(QStringLiteral("Optionen nicht gelesen"),
+                             TFrmMain::OptionsSetAsideLines(QStringLiteral("/home/benutzer/.local/share/KaltoSoft/") +
+                                                                QString(120, u'x') + QStringLiteral("/TGA.opt.defekt"),
+                                                            true),
+                             mtWarning, {mbOK});
     });
     // The messages of dropped and pasted pictures, each at its longest.
     const auto message = [](std::function<void(TExtDialog&)> SetUp) {

@@ -30,8 +30,13 @@
 #include <QApplication>
 #include <QDir>
 
+#include <csignal>
+
 int main(int argc, char** argv)
 {
+    // A file-size limit of the user's session makes a write fail with a message of ours instead of ending
+    // the program with the document unsaved.
+    std::signal(SIGXFSZ, SIG_IGN);
     TTagoraApplication app(argc, argv);
     // The picture format of layout files: its plugin lies beside the program in the build tree, and under
     // the prefix the program was installed to where Qt's own plugins lie under theirs.

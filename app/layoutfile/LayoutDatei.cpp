@@ -17,6 +17,7 @@
 #include "platform/printing/Printer.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/SysUtils.h"
 #include "ui/controls/panels/ColorDlg.h"
 #include "ui/properties/panel/Eigenschaften.h"
 #include "variables/Seriendruck.h"
@@ -28,8 +29,13 @@
 #include <QImage>
 #include <QPainter>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <new>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -52,11 +58,94 @@ QImage ReadThumbnail(const QString& FileName)
     return bild;
 }
 
-// Puts From in To's place in one step.
-void Ersetze(const QString& From, const QString& To)
+// What a failed call of the file system means for the user, in words.
+QString Grund(int Fehler, bool Ordner)
 {
-    if (std::rename(QFile::encodeName(From).constData(), QFile::encodeName(To).constData()) != 0)
-        throw EWriteError(QStringLiteral("Datei %1 kann nicht ersetzt werden").arg(To));
+    switch (Fehler) {
+    case ENOSPC: return QStringLiteral("Der Datenträger ist voll.");
+    case EDQUOT: return QStringLiteral("Der Speicherplatz, der Ihnen auf dem Datenträger zusteht, ist erschöpft.");
+    case EFBIG: return QStringLiteral("Die Datei wäre größer, als hier erlaubt ist.");
+    case EACCES:
+    case EPERM:
+        return Ordner ? QStringLiteral("Sie haben keine Schreibrechte in diesem Ordner.")
+                      : QStringLiteral("Sie haben keine Schreibrechte für diese Datei.");
+    case EROFS: return QStringLiteral("Der Datenträger ist schreibgeschützt.");
+    case ENOENT:
+    case ENOTDIR: return QStringLiteral("Den Ordner gibt es nicht.");
+    case ENAMETOOLONG: return QStringLiteral("Der Dateiname ist zu lang.");
+    case EIO: return QStringLiteral("Der Datenträger meldet einen Fehler beim Schreiben.");
+    default: return QStringLiteral("Systemfehler: %1").arg(QString::fromLocal8Bit(std::strerror(Fehler)));
+    }
+}
+
+// The mode a new file gets from this process: 0666 less the umask (read without changing it).
+mode_t NeueDateiModus()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& zeile : status.readAll().split('\n'))
+            if (zeile.toLower().startsWith("umask:")) {
+                bool ok = false;
+                const uint maske = zeile.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return 0666 & ~mode_t(maske);
+            }
+    return 0644;
+}
+
+// Writes Bytes into a new file of a name of its own beside Ziel (mode Modus, owner and group of Alt when
+// given), flushes it to the disk and renames it over Ziel; Zwischen runs between the two, once the new
+// file is whole. Every step is checked; on failure the temporary file is removed, Ziel is untouched and
+// the errno of the step that failed is raised as ELayoutNichtGespeichert for Angezeigt.
+void SchreibeUndErsetze(const QString& Ziel, const QByteArray& Bytes, mode_t Modus, const struct stat* Alt,
+                        const QString& Angezeigt, const std::function<void()>& Zwischen)
+{
+    const QFileInfo info(Ziel);
+    QByteArray muster = QFile::encodeName(info.path() + u'/' + info.completeBaseName() + QStringLiteral("-XXXXXX.~tgl"));
+    const int fd = ::mkstemps(muster.data(), 5);
+    if (fd < 0)
+        throw ELayoutNichtGespeichert(Angezeigt, Grund(errno, true), Alt != nullptr);
+    int fehler = 0;
+    const auto schritt = [&fehler](bool Ok) {
+        if (!Ok && fehler == 0)
+            fehler = errno != 0 ? errno : EIO;
+    };
+    schritt(::fchmod(fd, Modus) == 0);
+    // A group the user belongs to can be kept; another owner was refused before.
+    if (Alt && (Alt->st_uid != ::geteuid() || Alt->st_gid != ::getegid()))
+        (void)::fchown(fd, Alt->st_uid, Alt->st_gid);
+    const char* p = Bytes.constData();
+    qint64 rest = Bytes.size();
+    while (fehler == 0 && rest > 0) {
+        const ssize_t n = ::write(fd, p, size_t(rest));
+        if (n < 0 && errno == EINTR)
+            continue;
+        schritt(n > 0);
+        if (n > 0) {
+            p += n;
+            rest -= n;
+        }
+    }
+    if (fehler == 0)
+        schritt(::fsync(fd) == 0);
+    schritt(::close(fd) == 0);
+    try {
+        if (fehler != 0)
+            throw ELayoutNichtGespeichert(Angezeigt, Grund(fehler, false), Alt != nullptr);
+        if (Zwischen)
+            Zwischen();
+        if (std::rename(muster.constData(), QFile::encodeName(Ziel).constData()) != 0)
+            throw ELayoutNichtGespeichert(Angezeigt, Grund(errno, true), Alt != nullptr);
+    } catch (...) {
+        ::unlink(muster.constData());
+        throw;
+    }
+    // The new name on the disk too (best effort: the file itself is there whole already).
+    const int ordner = ::open(QFile::encodeName(info.path()).constData(), O_RDONLY | O_DIRECTORY);
+    if (ordner >= 0) {
+        (void)::fsync(ordner);
+        ::close(ordner);
+    }
 }
 
 void Meldung(const std::function<void(const QString&, const QStringList&)>& OnMeldung, const QString& Titel,
@@ -183,29 +272,74 @@ QByteArray WriteLayoutBytes(TTGALayout* Layout, TFelder* Felder,
     return ms.ToBytes();
 }
 
+ELayoutNichtGespeichert::ELayoutNichtGespeichert(const QString& Datei, const QString& Grund, bool AlteDatei)
+    : EWriteError(QStringLiteral("Die Datei %1 kann nicht gespeichert werden: %2").arg(Datei, Grund)), Datei(Datei),
+      Grund(Grund), AlteDatei(AlteDatei)
+{}
+
+QStringList ELayoutNichtGespeichert::Zeilen() const
+{
+    return {QStringLiteral("Das Layout konnte nicht gespeichert werden:"), ShortenMiddle(Datei),
+            QStringLiteral("Grund: ") + Grund, QString(),
+            AlteDatei ? QStringLiteral("Die bisherige Datei ist unverändert.")
+                      : QStringLiteral("Es wurde keine Datei angelegt."),
+            QStringLiteral("Ihre Änderungen sind noch da: Speichern Sie das Layout mit "
+                           "\"Datei → Speichern unter ...\" an einem anderen Ort.")};
+}
+
 void ReplaceLayoutFile(const QString& TargetPfad, const QByteArray& Bytes, bool Backup)
 {
-    const QString target = TargetPfad + QStringLiteral(".tgl");
-    const QString temp = TargetPfad + QStringLiteral(".~tgl");
-    QFile datei(temp);
-    if (!datei.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EFCreateError(QStringLiteral("Datei %1 kann nicht erstellt werden").arg(temp));
-    const bool geschrieben = datei.write(Bytes) == Bytes.size() && datei.flush() && ::fsync(datei.handle()) == 0;
-    datei.close();
-    if (!geschrieben || datei.error() != QFileDevice::NoError)
-        throw EWriteError(QStringLiteral("Stream-Schreibfehler"));
+    const QString angezeigt = TargetPfad + QStringLiteral(".tgl");
+    // A link is kept a link: the file it points to gets the new text.
+    QString ziel = angezeigt;
+    const QFileInfo info(angezeigt);
+    if (info.isSymLink()) {
+        const QString kanonisch = info.canonicalFilePath();
+        ziel = kanonisch.isEmpty() ? info.symLinkTarget() : kanonisch;
+    }
+    struct stat alt {};
+    const QByteArray zielName = QFile::encodeName(ziel);
+    const bool da = ::stat(zielName.constData(), &alt) == 0;
+    if (da) {
+        if (!S_ISREG(alt.st_mode))
+            throw ELayoutNichtGespeichert(angezeigt, QStringLiteral("Unter diesem Namen steht keine gewöhnliche Datei."),
+                                          true);
+        // Read-only is respected by everyone, also by an administrator who could write it.
+        const bool beschreibbar = (alt.st_mode & 0222) != 0 && ::access(zielName.constData(), W_OK) == 0;
+        if (!beschreibbar)
+            throw ELayoutNichtGespeichert(angezeigt,
+                                          errno == EROFS ? Grund(EROFS, false)
+                                                         : QStringLiteral("Die Datei ist schreibgeschützt."),
+                                          true);
+        // Replaced by a new file, another user's layout would become the user's own.
+        if (alt.st_uid != ::geteuid() && ::geteuid() != 0)
+            throw ELayoutNichtGespeichert(angezeigt, QStringLiteral("Die Datei gehört einem anderen Benutzer."), true);
+    }
     // The old file stays in place until the new one replaces it in one step; the backup is a second
     // name for the old file, so no moment leaves the layout without a whole file.
-    if (Backup && QFileInfo::exists(target)) {
+    const auto sicherung = [&] {
+        if (!Backup || !da)
+            return;
+        static std::atomic<int> zaehler{0};
         const QString backup = TargetPfad + QStringLiteral(".tgbak");
-        const QString neuesBackup = TargetPfad + QStringLiteral(".~tgbak");
-        QFile::remove(neuesBackup);
-        if (::link(QFile::encodeName(target).constData(), QFile::encodeName(neuesBackup).constData()) != 0 &&
-            !QFile::copy(target, neuesBackup))
-            throw EWriteError(QStringLiteral("Sicherungskopie %1 kann nicht angelegt werden").arg(backup));
-        Ersetze(neuesBackup, backup);
-    }
-    Ersetze(temp, target);
+        const QString neuesBackup =
+            TargetPfad + QStringLiteral("-%1-%2.~tgbak").arg(::getpid()).arg(zaehler.fetch_add(1));
+        const QByteArray neu = QFile::encodeName(neuesBackup);
+        if ((::link(zielName.constData(), neu.constData()) != 0 && !QFile::copy(ziel, neuesBackup)) ||
+            std::rename(neu.constData(), QFile::encodeName(backup).constData()) != 0) {
+            const int fehler = errno;
+            ::unlink(neu.constData());
+            throw ELayoutNichtGespeichert(
+                angezeigt, QStringLiteral("Die Sicherungskopie %1 kann nicht angelegt werden. %2")
+                               .arg(ShortenMiddle(backup), Grund(fehler, true)),
+                true);
+        }
+        // Where the backup was that very file already (another program saved it a moment before), the
+        // rename leaves both names: the second goes.
+        ::unlink(neu.constData());
+    };
+    SchreibeUndErsetze(ziel, Bytes, da ? (alt.st_mode & 07777) : NeueDateiModus(), da ? &alt : nullptr, angezeigt,
+                       sicherung);
 }
 
 std::unique_ptr<TGPBitmap> ReadLayoutPreviewImage(const QString& FileName)
@@ -339,6 +473,8 @@ bool TLayoutDatei::SaveLayout(bool SaveAs)
         if (antwort == 2)
             SaveAs = true;
     }
+    // A save that fails leaves the document as it was, under its old name.
+    const QString altName = AktLayoutName, altPfad = AktLayoutPfad, altOrdner = LayoutOrdner;
     if (SaveAs || AktLayoutName.isEmpty()) {
         QString gewaehlt;
         for (;;) {
@@ -368,7 +504,15 @@ bool TLayoutDatei::SaveLayout(bool SaveAs)
     TTGALayout* layout = FLayout;
     const QByteArray bytes =
         WriteLayoutBytes(FLayout, FFelder, [layout](TMyGraphics* Graphics) { PaintLayoutThumbnail(layout, Graphics); });
-    ReplaceLayoutFile(AktLayoutPfad, bytes, GlobalOptionen && GlobalOptionen->FBackupFile);
+    try {
+        ReplaceLayoutFile(AktLayoutPfad, bytes, GlobalOptionen && GlobalOptionen->FBackupFile);
+    } catch (const ELayoutNichtGespeichert& e) {
+        AktLayoutName = altName;
+        AktLayoutPfad = altPfad;
+        LayoutOrdner = altOrdner;
+        Meldung(OnMeldung, SLayoutNichtGespeichert, e.Zeilen());
+        return false;
+    }
     // Only a file that is in place whole counts as saved.
     LayoutModified = false;
     GeladeneVersion = CurrentFileVersion;

@@ -6,6 +6,8 @@
 // but what TLayoutDatei keeps about the open document.
 #pragma once
 
+#include "platform/rtl/Exceptions.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -45,9 +47,25 @@ TLayoutLesung ReadLayoutFile(const QString& FileName, TTGALayout* Layout, TFelde
 // The bytes of the layout file of the current version.
 QByteArray WriteLayoutBytes(TTGALayout* Layout, TFelder* Felder,
                             const std::function<void(TMyGraphics*)>& PaintThumbnail);
-// Writes Bytes to TargetPfad + ".~tgl", flushes it to the disk and only then renames it over ".tgl";
-// with Backup the old file stays as ".tgbak". Raises the file error and leaves Target untouched when
-// anything fails.
+inline const QString SLayoutNichtGespeichert = QStringLiteral("Layout nicht gespeichert");
+
+// A layout that could not be saved: the file the user chose, the cause in words, and whether a file of
+// that name was there before (it then stays as it was, byte for byte).
+class ELayoutNichtGespeichert : public EWriteError {
+public:
+    ELayoutNichtGespeichert(const QString& Datei, const QString& Grund, bool AlteDatei);
+    // The lines of the message to the user: which file, why, that the old file is unchanged, what to do.
+    QStringList Zeilen() const;
+    QString Datei;
+    QString Grund;
+    bool AlteDatei;
+};
+
+// Writes Bytes to a temporary file of a name of its own beside TargetPfad + ".tgl", flushes it to the
+// disk and only then renames it over the layout; with Backup the old file stays as ".tgbak". A layout
+// that is a symbolic link is written where the link points; the file keeps its mode. Refuses a file
+// the user may not write, one of another user and anything but a plain file. Raises
+// ELayoutNichtGespeichert, with the temporary file removed and the old file untouched, when anything fails.
 void ReplaceLayoutFile(const QString& TargetPfad, const QByteArray& Bytes, bool Backup);
 
 // Draws label kind 1 of the layout for the thumbnail, in layout units.
@@ -67,7 +85,9 @@ public:
     // empty default one and no current name is left. A file read with damaged parts left out (see
     // TFelder::Beschaedigt) is open and reported through OnMeldung as a damaged file.
     bool LoadLayout(const QString& Name);
-    // False when the user cancelled; a failed write raises and leaves the old file and its backup.
+    // False when the user cancelled or the file could not be written: that is said through OnMeldung
+    // (which file, why, that the old file is unchanged, what to do), and the document keeps its name, its
+    // changes and its modified flag.
     bool SaveLayout(bool SaveAs);
 
     QString AktLayoutName;   // file name without folder and extension; empty for a new layout

@@ -1,5 +1,6 @@
 #include "app/mainwindow/FrmMain.h"
 
+#include "app/AppException.h"
 #include "app/ProgramStart.h"
 #include "app/mainwindow/MailMergeBar.h"
 #include "pictures/ImageInfos.h"
@@ -21,6 +22,7 @@
 #include "platform/printing/Printer.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/Math.h"
+#include "platform/rtl/SysUtils.h"
 #include "foundation/settings/ProgOptionen.h"
 #include "foundation/settings/Zentral.h"
 #include "ui/controls/ExtDialog.h"
@@ -367,11 +369,24 @@ bool TFrmMain::OpenStartFile(const QString& Name)
     if (Name.isEmpty())
         return false;
     // A name that stands for no file is said, not passed over: the window would open empty without a word.
+    // The name is shortened in the middle: thousands of characters would make a window wider than any screen.
     const QString datei = LayoutDateiName(Name, FDatei.LayoutOrdner);
     if (!QFileInfo(datei).isFile()) {
-        if (FDatei.OnMeldung)
+        if (!FDatei.OnMeldung)
+            return false;
+        // Bytes that are no UTF-8 arrive as U+FFFD: the file may well exist, but no name of the program's
+        // can reach it.
+        if (datei.contains(QChar::ReplacementCharacter))
+            FDatei.OnMeldung(QStringLiteral("Dateiname nicht lesbar"),
+                             {QStringLiteral("Der Name der beim Programmstart angegebenen Layoutdatei"), ShortenMiddle(datei),
+                              QStringLiteral("ist nicht in UTF-8 geschrieben (die Zeichen \"\uFFFD\" stehen für das, "
+                                             "was sich nicht lesen lässt)."),
+                              QString(),
+                              QStringLiteral("Bitte geben Sie der Datei im Dateimanager einen Namen aus lesbaren "
+                                             "Zeichen und öffnen Sie sie dann mit \"Datei → Öffnen ...\".")});
+        else
             FDatei.OnMeldung(QStringLiteral("Layout nicht gefunden"),
-                             {QStringLiteral("Die beim Programmstart angegebene Layoutdatei"), datei,
+                             {QStringLiteral("Die beim Programmstart angegebene Layoutdatei"), ShortenMiddle(datei),
                               QStringLiteral("gibt es nicht."), QString(),
                               QStringLiteral("Bitte prüfen Sie den Namen hinter \"-file=\" oder öffnen Sie das "
                                              "Layout mit \"Datei → Öffnen ...\".")});
@@ -435,11 +450,17 @@ void TFrmMain::AcDateiSpeichernUnterExecute()
 
 void TFrmMain::closeEvent(QCloseEvent* Event)
 {
-    // While a text path or rectangle is edited the window does not close.
-    if (!FTextEditLocked && CheckSave()) {
-        ZoomThread().Clear();
-        ClearDocument();
-        Event->accept();
-    } else
-        Event->ignore();
+    // While a text path or rectangle is edited the window does not close; nor when the save prompt's save
+    // failed in any way: the window stays with the document unsaved.
+    Event->ignore();
+    try {
+        if (FTextEditLocked || !CheckSave())
+            return;
+    } catch (const std::exception& e) {
+        ApplicationException(e);
+        return;
+    }
+    ZoomThread().Clear();
+    ClearDocument();
+    Event->accept();
 }

@@ -50,6 +50,9 @@ public:
     void ShowWindowCaption();
     // The program's name as the window caption and a print job of an unsaved layout show it.
     static QString ProgramNameText();
+    // The message of an options file put aside at start (SetAsideFile of the options), or one that could
+    // not even be moved.
+    static QStringList OptionsSetAsideLines(const QString& Datei, bool Verschoben);
 
     // ---- document helpers and the mail-merge bar (FrmMainDokument.cpp)
     // Enables the document commands for a layout on a real sheet.

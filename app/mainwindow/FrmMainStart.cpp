@@ -16,6 +16,7 @@
 #include "foundation/settings/ProgOptionen.h"
 #include "foundation/settings/Zentral.h"
 #include "platform/printing/Printer.h"
+#include "platform/rtl/SysUtils.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/properties/dialogs/FrmEditTextRect.h"
 #include "variables/Seriendruck.h"
@@ -81,6 +82,16 @@ void TFrmMain::FirstIdleStart()
                 GlobalOptionen->FWarnKeinDru = false;
         }
     }
+    // An options file that was put aside at start is said once, with where it lies now.
+    if (GlobalOptionen && !GlobalOptionen->SetAsideFile().isEmpty()) {
+        TExtDialog dlg(this);
+        dlg.Title = QStringLiteral("Optionen nicht gelesen");
+        dlg.DialogType = mtWarning;
+        dlg.Info = OptionsSetAsideLines(GlobalOptionen->SetAsideFile(),
+                                        GlobalOptionen->SetAsideFile() != OptionsFileName);
+        dlg.SetBtnSystem({mbOK});
+        dlg.Execute();
+    }
     RefreshHistoryMenu();
     FDatei.AktLayoutName.clear();
     AktFeld = nullptr;
@@ -92,6 +103,15 @@ void TFrmMain::FirstIdleStart()
     UpdateDocumentActions();
     setEnabled(true);
     QTimer::singleShot(0, this, [this] { SecondIdleStart(); });
+}
+
+QStringList TFrmMain::OptionsSetAsideLines(const QString& Datei, bool Verschoben)
+{
+    return {QStringLiteral("Die Optionsdatei des Programms ist beschädigt oder viel zu groß"),
+            QStringLiteral("und wurde nicht gelesen. Das Programm startet mit den Standard-Einstellungen."), QString(),
+            Verschoben ? QStringLiteral("Die alte Datei liegt unverändert unter:")
+                       : QStringLiteral("Die Datei ließ sich nicht verschieben und bleibt unverändert:"),
+            ShortenMiddle(Datei)};
 }
 
 void TFrmMain::SecondIdleStart()

@@ -327,15 +327,20 @@ int32_t MarkNewTexturePackages()
         return 0;
     // The marks are read once into a set: a long list must not scan the options' section per name.
     QSet<QString> marked = GlobalOptionen->MarkedTextures();
+    QStringList alle;
     for (int i = 0; i < PackageList->Count(); ++i) {
         const QString name = PackageList->Strings(i);
+        alle << name;
         if (marked.contains(name.toLower()))
             continue;
         marked.insert(name.toLower());
         PackageList->SetObjects(i, reinterpret_cast<TObject*>(intptr_t(1)));
-        GlobalOptionen->TextureMark(name);
         ++count;
     }
+    // In one pass, which also keeps the section from growing without end: the marks of the packages
+    // offered now stay.
+    if (count > 0)
+        GlobalOptionen->TextureMarks(alle);
     return count;
 }
 

@@ -84,6 +84,19 @@ TGPRectF CornerBounds(const TRotRect& Corners)
     return TGPRectF{float(minX), float(minY), float(maxX - minX), float(maxY - minY)};
 }
 
+// A step of a move that would leave the model's extent, or is no number at all, is shortened to the
+// extent's edge: the layout reader refuses positions beyond it, so such a field could not be saved.
+float StepWithinModel(float From, float Step)
+{
+    if (std::isnan(Step))
+        return 0;
+    const double to = std::clamp(double(From) + double(Step), -MaxModelExtent, MaxModelExtent);
+    return static_cast<float>(to - double(From));
+}
+
+// What the writer stores of a length or position: never beyond what the reader takes back.
+float WithinModel(float Value) { return std::isnan(Value) ? 0.0f : float(std::clamp(double(Value), -MaxModelExtent, MaxModelExtent)); }
+
 } // namespace
 
 const TFeldTypInfo& FeldTypInfo(TFeldType Type) { return FeldTypInfos[Type < FeldTypeCount ? Type : ftKeins]; }
@@ -363,10 +376,10 @@ void TFeldBasis::_Write(TWriter* Writer)
     } else {
         Writer->WriteInteger(-1);
     }
-    Writer->WriteFloat(FPosX);
-    Writer->WriteFloat(FPosY);
-    Writer->WriteFloat(FWidth);
-    Writer->WriteFloat(FHeight);
+    Writer->WriteFloat(WithinModel(FPosX));
+    Writer->WriteFloat(WithinModel(FPosY));
+    Writer->WriteFloat(WithinModel(FWidth));
+    Writer->WriteFloat(WithinModel(FHeight));
     Writer->WriteBoolean(FAutoWidth);
     Writer->WriteBoolean(FAutoHeight);
     Writer->WriteInteger(int32_t(FRelXPos));
@@ -817,6 +830,10 @@ void TFeldBasis::ChangePos(float DeltaX, float DeltaY, bool CanFlip)
     const bool flip = CanFlip && FBereich && FBereich->FlipShow();
     const float sx = (FRelXPos == rxpRahmenRechts) == flip ? 1.0f : -1.0f;
     const float sy = (FRelYPos == rypRahmenUnten) == flip ? 1.0f : -1.0f;
+    DeltaX = sx * StepWithinModel(FPosX, sx * DeltaX);
+    DeltaY = sy * StepWithinModel(FPosY, sy * DeltaY);
+    if (DeltaX == 0 && DeltaY == 0)
+        return;
     FPosX += sx * DeltaX;
     FPosY += sy * DeltaY;
     FOrgRect.X += DeltaX;

@@ -139,6 +139,25 @@ void TMyMemIniFile::WriteFont(const QString& Section, const QFont& Font, uint32_
     WriteInteger(Section, QStringLiteral("Color"), static_cast<int32_t>(Color));
 }
 
+namespace {
+// Bounds as stored, held to the screen they start on (the primary one when none): no larger than its
+// free area and wholly within it, whatever a damaged file says.
+QRect OnScreen(const QRect& Bounds)
+{
+    QScreen* screen = QGuiApplication::screenAt(Bounds.topLeft());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return Bounds;
+    const QRect frei = screen->availableGeometry();
+    const int w = std::min(Bounds.width(), frei.width());
+    const int h = std::min(Bounds.height(), frei.height());
+    const int x = std::clamp(Bounds.left(), frei.left(), frei.left() + frei.width() - w);
+    const int y = std::clamp(Bounds.top(), frei.top(), frei.top() + frei.height() - h);
+    return QRect(x, y, w, h);
+}
+} // namespace
+
 void TMyMemIniFile::ReadFormState(QWidget* Form) const
 {
     if (!Form)
@@ -159,7 +178,7 @@ void TMyMemIniFile::ReadFormState(QWidget* Form) const
         return;
     }
     Form->setWindowState(Qt::WindowNoState);
-    Form->setGeometry(left, top, width > 0 ? width : Form->width(), height > 0 ? height : Form->height());
+    Form->setGeometry(OnScreen(QRect(left, top, width > 0 ? width : Form->width(), height > 0 ? height : Form->height())));
     if (state == 2)
         Form->setWindowState(Qt::WindowMaximized);
 }

@@ -15,12 +15,28 @@
 #include <QPainter>
 #include <QRect>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 TMainViewSwitches MainViewSwitches;
 TLayoutPreviewHandler LayoutPreviewHandler;
 std::array<TGPBitmap*, 4> FileTypeBitmaps = {};
 TProgOptionen* GlobalOptionen = nullptr;
 
 namespace {
+// The keyboard step the main window offers: 0.01 mm to 1 mm, in tenths of a millimetre.
+constexpr double MinMoveSizeStep = 0.1;
+constexpr double MaxMoveSizeStep = 10;
+// 31.12.9999, the last day a date text can name.
+constexpr double MaxDateTime = 2958465.0;
+
+// Value held to Lo..Hi; not a number at all gives Default.
+double ClampedOption(double Value, double Lo, double Hi, double Default)
+{
+    return std::isfinite(Value) ? std::clamp(Value, Lo, Hi) : Default;
+}
+
 const QString SStatus = QStringLiteral("Status");
 const QString SMain = QStringLiteral("Main");
 const QString SUpdate = QStringLiteral("Update");
@@ -265,7 +281,11 @@ bool THashFileInfos::ReadSection()
         TStringList lines;
         ini->ReadSectionValues(FSection, &lines);
         BeginChange();
-        for (int i = 0; i < lines.Count(); ++i)
+        // Capped: a damaged file's thousands of lines give no more entries than the program ever keeps,
+        // and no more lines are looked at (each may cost a look at the disk) than ten times that.
+        const int32_t cap = ReadCap();
+        const int32_t looked = std::min(lines.Count(), cap * 10);
+        for (int i = 0; i < looked && Count() < cap; ++i)
             if (KeepsLine(lines[i]))
                 AddItem(NewEntry(lines[i]));
         EndChange();
@@ -399,8 +419,22 @@ TMyMemIniFile* TProgOptionen::Ini()
 
 bool TProgOptionen::ReadOptions(const QString& FileName)
 {
-    if (!FOptFile)
+    if (!FOptFile) {
+        // A file no program of ours wrote (far too large, a device, a folder) is put aside whole, for the
+        // user to look at, and the program starts as on a first start.
+        const QFileInfo info(FileName);
+        if (info.exists() && (!info.isFile() || info.size() > MaxOptionsFileSize)) {
+            const QString beiseite = FileName + QStringLiteral(".defekt");
+            QFile::remove(beiseite);
+            const bool beiseiteGelegt = std::rename(QFile::encodeName(FileName).constData(),
+                                                    QFile::encodeName(beiseite).constData()) == 0;
+            FSetAside = beiseiteGelegt ? beiseite : FileName;
+            // Never read; the defaults are written at exit, but never over a file that could not be moved.
+            FOptFile = new TMyMemIniFile(beiseiteGelegt ? FileName : QString());
+            return false;
+        }
         FOptFile = new TMyMemIniFile(FileName);
+    }
     const bool exists = QFileInfo(FileName).isFile();
     if (exists)
         ReadAllOptions();
@@ -418,8 +452,11 @@ void TProgOptionen::ReadAllOptions()
     MainViewSwitches.Entwurf = ini->ReadBoolean(SStatus, QStringLiteral("Entwurf"), false);
     MainViewSwitches.MarkInnere = ini->ReadBoolean(SStatus, QStringLiteral("Mark-Innere"), true);
     MainViewSwitches.Lineal = ini->ReadBoolean(SStatus, QStringLiteral("Lineal"), true);
-    StartMode = ini->ReadInteger(SStatus, QStringLiteral("Programm-Start"), 0);
-    MoveSizeStep = static_cast<float>(ini->ReadFloat(SStatus, QStringLiteral("MoveSizeStep"), 10));
+    // Numbers are held to what the program itself sets: a hand-edited or damaged file must not move
+    // fields to infinity.
+    StartMode = std::clamp(ini->ReadInteger(SStatus, QStringLiteral("Programm-Start"), 0), 0, 2);
+    MoveSizeStep = static_cast<float>(
+        ClampedOption(ini->ReadFloat(SStatus, QStringLiteral("MoveSizeStep"), 10), MinMoveSizeStep, MaxMoveSizeStep, 10));
 
     RootPath = ini->ReadString(QString(), QStringLiteral("RootPath"), QString());
     if (RootPath.isEmpty())
@@ -512,7 +549,7 @@ void TProgOptionen::ReadOptUpdate()
     FUpdDownloadPath = ini->ReadString(SUpdate, QStringLiteral("DownloadPath"), downloads);
     const int32_t iv = ini->ReadInteger(SUpdate, QStringLiteral("Intervall"), 0);
     FUpdIntervall = iv >= uiUnbekannt && iv <= uiNie ? static_cast<TUpdIntervall>(iv) : uiUnbekannt;
-    FUpdLastSearch = ini->ReadDate(SUpdate, QStringLiteral("LastSearch"), 0);
+    FUpdLastSearch = ClampedOption(ini->ReadDate(SUpdate, QStringLiteral("LastSearch"), 0), 0, MaxDateTime, 0);
 }
 
 void TProgOptionen::WriteOptUpdate()
@@ -524,7 +561,10 @@ void TProgOptionen::WriteOptUpdate()
     ini->UpdateFile();
 }
 
-int32_t TProgOptionen::ReadNewFunc() { return Ini()->ReadInteger(SMain, QStringLiteral("NewFunc"), 0); }
+int32_t TProgOptionen::ReadNewFunc()
+{
+    return std::max(0, Ini()->ReadInteger(SMain, QStringLiteral("NewFunc"), 0));
+}
 
 void TProgOptionen::WriteNewFunc(int32_t Value) { Ini()->WriteInteger(SMain, QStringLiteral("NewFunc"), Value); }
 
@@ -585,6 +625,18 @@ bool TProgOptionen::HistoryFillMenu(QMenu* MenuItem, const std::function<void(QA
 bool TProgOptionen::TextureNotMarked(const QString& Texture) { return !Ini()->ReadBoolean(STexturen, Texture, false); }
 
 void TProgOptionen::TextureMark(const QString& Texture) { Ini()->WriteBoolean(STexturen, Texture, true); }
+
+void TProgOptionen::TextureMarks(const QStringList& Textures)
+{
+    TMyMemIniFile* ini = Ini();
+    QSet<QString> neu;
+    neu.reserve(Textures.size());
+    for (const QString& name : Textures) {
+        ini->WriteBoolean(STexturen, name, true);
+        neu.insert(name.toLower());
+    }
+    ini->TrimSection(STexturen, MaxTextureMarks, [&neu](const QString& Name) { return neu.contains(Name.toLower()); });
+}
 
 QSet<QString> TProgOptionen::MarkedTextures()
 {

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QWidget> // QPointer<QWidget> needs the whole class
 #include <array>
 #include <cstdint>
@@ -126,6 +127,8 @@ extern std::array<TGPBitmap*, 4> FileTypeBitmaps;
 // One section of remembered files, ordered by hash.
 class THashFileInfos : public TObject {
 public:
+    // How many entries a section gives when read: a damaged file must not make a list of thousands.
+    static constexpr int32_t MaxReadEntries = 1000;
     THashFileInfos(const QString& Section, TMyMemIniFile** IniFile);
     ~THashFileInfos() override;
     THashFileInfos(const THashFileInfos&) = delete;
@@ -152,6 +155,8 @@ public:
     virtual void WriteSection();
 
 protected:
+    // How many entries ReadSection takes at most.
+    virtual int32_t ReadCap() const { return MaxReadEntries; }
     virtual THashFileInfo* NewEntry(const QString& Text);
     // Whether ReadSection takes a stored "hash=entry" line.
     virtual bool KeepsLine(const QString&) const { return true; }
@@ -182,6 +187,7 @@ public:
 protected:
     THashFileInfo* NewEntry(const QString& Text) override;
     bool KeepsLine(const QString& Line) const override;
+    int32_t ReadCap() const override { return MaxHistory; }
 
 private:
     void RemoveEntry(THashFileInfo* Item);
@@ -195,8 +201,13 @@ public:
     TProgOptionen(const TProgOptionen&) = delete;
     TProgOptionen& operator=(const TProgOptionen&) = delete;
 
-    // Opens the ini file over FileName (once); reads everything when the file exists.
+    // The largest options file read; a larger one, or one that is no plain file, is put aside.
+    static constexpr qint64 MaxOptionsFileSize = 8 * 1024 * 1024;
+    // Opens the ini file over FileName (once); reads everything when the file exists. A file over
+    // MaxOptionsFileSize or no plain file is renamed to FileName + ".defekt" and the program starts
+    // with the defaults; SetAsideFile then names where it went.
     bool ReadOptions(const QString& FileName);
+    QString SetAsideFile() const { return FSetAside; }
     virtual void ReadAllOptions();
     virtual void WriteOptions();
     void ReadOptUpdate();
@@ -216,8 +227,13 @@ public:
     // Fills MenuItem with up to ten recent layouts (the open one left out); false when there is none.
     bool HistoryFillMenu(QMenu* MenuItem, const std::function<void(QAction*)>& ItemClick);
 
+    // How many package marks the section "Texturen" keeps (the package list holds up to 1,000 names).
+    static constexpr qsizetype MaxTextureMarks = 2000;
     bool TextureNotMarked(const QString& Texture);
     void TextureMark(const QString& Texture);
+    // Marks every name of Textures (the packages offered now) in one pass and keeps the section within
+    // MaxTextureMarks, dropping the oldest marks of packages no longer offered.
+    void TextureMarks(const QStringList& Textures);
     // Every package name marked so far, in lower case, read in one pass over the section.
     QSet<QString> MarkedTextures();
 
@@ -228,8 +244,9 @@ public:
     THashFileInfos* FavTextures() const { return FFavTextures.get(); }
     TMyMemIniFile* OptFile() const { return FOptFile; }
 
-    // Read and set by the dialogs of the program.
-    bool FBackupFile = false;
+    // Read and set by the dialogs of the program. Backups are on for a new user, as for a file without
+    // the key.
+    bool FBackupFile = true;
     bool FGalerieConfirm = false;
     QString FGSPath;
     bool FInternetConfirm = false;
@@ -244,6 +261,7 @@ protected:
     void ConvertOldHistory();
 
     TMyMemIniFile* FOptFile = nullptr;
+    QString FSetAside;
     std::unique_ptr<THistoryInfos> FHistory;
     std::unique_ptr<THashFileInfos> FFavLayouts, FFavImages, FFavGraphics, FFavTextures;
 };

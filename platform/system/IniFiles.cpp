@@ -3,7 +3,8 @@
 #include <QFile>
 
 namespace {
-bool SameKey(const QString& A, const QString& B) { return A.compare(B, Qt::CaseInsensitive) == 0; }
+// Section names and keys compare without case: the hashes hold them case-folded.
+QString Folded(const QString& S) { return S.toCaseFolded(); }
 } // namespace
 
 TMemIniFile::TMemIniFile(const QString& FileName) : FFileName(FileName)
@@ -19,9 +20,49 @@ TMemIniFile::TMemIniFile(const QString& FileName) : FFileName(FileName)
 
 TMemIniFile::TMemIniFile(const QString& FileName, NoLoad) : FFileName(FileName) {}
 
+// ---------------------------------------------------------------- sections and their key hashes
+
+const TMemIniFile::TEntry* TMemIniFile::TSection::Find(const QString& Ident) const
+{
+    // A small section is scanned: a hash of its own for each of many small sections costs more than it saves.
+    if (Keys.isEmpty()) {
+        for (const TEntry& e : Entries)
+            if (e.Key.compare(Ident, Qt::CaseInsensitive) == 0)
+                return &e;
+        return nullptr;
+    }
+    const auto it = Keys.constFind(Folded(Ident));
+    return it == Keys.constEnd() ? nullptr : &Entries[size_t(*it)];
+}
+
+void TMemIniFile::TSection::Add(const QString& Ident, const QString& Value)
+{
+    Entries.push_back({Ident, Value});
+    if (Keys.isEmpty()) {
+        if (Entries.size() > HashedFrom)
+            Reindex();
+        return;
+    }
+    // A key that stands twice is found at its first line, as a scan in file order would find it.
+    const QString key = Folded(Ident);
+    if (!Keys.contains(key))
+        Keys.insert(key, qsizetype(Entries.size() - 1));
+}
+
+void TMemIniFile::TSection::Reindex()
+{
+    Keys.clear();
+    if (Entries.size() <= HashedFrom)
+        return;
+    Keys.reserve(qsizetype(Entries.size()));
+    for (size_t i = Entries.size(); i-- > 0;)
+        Keys.insert(Folded(Entries[i].Key), qsizetype(i));
+}
+
 void TMemIniFile::LoadLines(const QStringList& Lines)
 {
     FSections.clear();
+    FSectionIndex.clear();
     TSection* current = nullptr;
     for (const QString& raw : Lines) {
         const QString s = raw.trimmed();
@@ -30,28 +71,24 @@ void TMemIniFile::LoadLines(const QStringList& Lines)
         if (s.startsWith(QLatin1Char('[')) && s.endsWith(QLatin1Char(']'))) {
             const QString name = s.mid(1, s.size() - 2);
             current = FindSection(name);
-            if (!current) {
-                FSections.push_back({name, {}});
-                current = &FSections.back();
-            }
+            if (!current)
+                current = AddSection(name);
             continue;
         }
         if (!current)
             continue; // lines before the first section belong to none
         const qsizetype eq = s.indexOf(QLatin1Char('='));
         if (eq < 0)
-            current->Entries.push_back({s, QString()});
+            current->Add(s, QString());
         else
-            current->Entries.push_back({s.left(eq), s.mid(eq + 1)});
+            current->Add(s.left(eq), s.mid(eq + 1));
     }
 }
 
 const TMemIniFile::TSection* TMemIniFile::FindSection(const QString& Section) const
 {
-    for (const TSection& sec : FSections)
-        if (SameKey(sec.Name, Section))
-            return &sec;
-    return nullptr;
+    const auto it = FSectionIndex.constFind(Folded(Section));
+    return it == FSectionIndex.constEnd() ? nullptr : &**it;
 }
 
 TMemIniFile::TSection* TMemIniFile::FindSection(const QString& Section)
@@ -59,15 +96,17 @@ TMemIniFile::TSection* TMemIniFile::FindSection(const QString& Section)
     return const_cast<TSection*>(static_cast<const TMemIniFile*>(this)->FindSection(Section));
 }
 
+TMemIniFile::TSection* TMemIniFile::AddSection(const QString& Section)
+{
+    FSections.push_back({Section, {}, {}});
+    FSectionIndex.insert(Folded(Section), std::prev(FSections.end()));
+    return &FSections.back();
+}
+
 const TMemIniFile::TEntry* TMemIniFile::FindEntry(const QString& Section, const QString& Ident) const
 {
     const TSection* sec = FindSection(Section);
-    if (!sec)
-        return nullptr;
-    for (const TEntry& e : sec->Entries)
-        if (SameKey(e.Key, Ident))
-            return &e;
-    return nullptr;
+    return sec ? sec->Find(Ident) : nullptr;
 }
 
 QString TMemIniFile::ReadString(const QString& Section, const QString& Ident, const QString& Default) const
@@ -94,16 +133,13 @@ bool TMemIniFile::WriteString(const QString& Section, const QString& Ident, cons
     if (!IsWritable(Section, Ident, Value))
         return false;
     TSection* sec = FindSection(Section);
-    if (!sec) {
-        FSections.push_back({Section, {}});
-        sec = &FSections.back();
+    if (!sec)
+        sec = AddSection(Section);
+    if (const TEntry* e = sec->Find(Ident)) {
+        const_cast<TEntry*>(e)->Value = Value;
+        return true;
     }
-    for (TEntry& e : sec->Entries)
-        if (SameKey(e.Key, Ident)) {
-            e.Value = Value;
-            return true;
-        }
-    sec->Entries.push_back({Ident, Value});
+    sec->Add(Ident, Value);
     return true;
 }
 
@@ -112,12 +148,39 @@ bool TMemIniFile::AppendString(const QString& Section, const QString& Ident, con
     if (!IsWritable(Section, Ident, Value))
         return false;
     TSection* sec = FindSection(Section);
-    if (!sec) {
-        FSections.push_back({Section, {}});
-        sec = &FSections.back();
-    }
-    sec->Entries.push_back({Ident, Value});
+    if (!sec)
+        sec = AddSection(Section);
+    sec->Add(Ident, Value);
     return true;
+}
+
+void TMemIniFile::TrimSection(const QString& Section, qsizetype Count,
+                              const std::function<bool(const QString& Ident)>& Keep)
+{
+    TSection* sec = FindSection(Section);
+    if (!sec || qsizetype(sec->Entries.size()) <= Count)
+        return;
+    // From the newest back: the spared ones first, then the newest others, up to Count in all.
+    std::vector<bool> bleibt(sec->Entries.size(), false);
+    qsizetype behalten = 0;
+    if (Keep)
+        for (size_t i = sec->Entries.size(); i-- > 0 && behalten < Count;)
+            if (Keep(sec->Entries[i].Key)) {
+                bleibt[i] = true;
+                ++behalten;
+            }
+    for (size_t i = sec->Entries.size(); i-- > 0 && behalten < Count;)
+        if (!bleibt[i]) {
+            bleibt[i] = true;
+            ++behalten;
+        }
+    std::vector<TEntry> rest;
+    rest.reserve(size_t(behalten));
+    for (size_t i = 0; i < sec->Entries.size(); ++i)
+        if (bleibt[i])
+            rest.push_back(std::move(sec->Entries[i]));
+    sec->Entries = std::move(rest);
+    sec->Reindex();
 }
 
 int32_t TMemIniFile::IntegerOf(const QString& Value, int32_t Default)
@@ -206,24 +269,28 @@ void TMemIniFile::ReadSections(TStrings* Strings) const
 
 void TMemIniFile::EraseSection(const QString& Section)
 {
-    for (auto it = FSections.begin(); it != FSections.end(); ++it)
-        if (SameKey(it->Name, Section)) {
-            FSections.erase(it);
-            return;
-        }
+    const auto it = FSectionIndex.find(Folded(Section));
+    if (it == FSectionIndex.end())
+        return;
+    FSections.erase(*it);
+    FSectionIndex.erase(it);
 }
 
 void TMemIniFile::DeleteKey(const QString& Section, const QString& Ident)
 {
-    if (TSection* sec = FindSection(Section))
-        for (auto it = sec->Entries.begin(); it != sec->Entries.end(); ++it)
-            if (SameKey(it->Key, Ident)) {
-                sec->Entries.erase(it);
-                return;
-            }
+    TSection* sec = FindSection(Section);
+    const TEntry* e = sec ? sec->Find(Ident) : nullptr;
+    if (!e)
+        return;
+    sec->Entries.erase(sec->Entries.begin() + (e - sec->Entries.data()));
+    sec->Reindex();
 }
 
-void TMemIniFile::Clear() { FSections.clear(); }
+void TMemIniFile::Clear()
+{
+    FSections.clear();
+    FSectionIndex.clear();
+}
 
 void TMemIniFile::GetStrings(TStrings* List) const
 {

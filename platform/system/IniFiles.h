@@ -1,11 +1,16 @@
 // The in-memory ini file: a whole ini-format text held as sections of key/value lines, read at
 // construction and written back by UpdateFile. Section names and keys compare without case.
+// Sections and the keys of a section are found through hashes, so that a file of a hundred thousand
+// sections loads, and a section of a hundred thousand keys takes a new key, without a scan.
 #pragma once
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/Object.h"
 #include "platform/rtl/SysUtils.h"
+#include <QHash>
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <list>
 #include <vector>
 
 class TMemIniFile : public TObject {
@@ -32,6 +37,10 @@ public:
     bool WriteString(const QString& Section, const QString& Ident, const QString& Value);
     // Adds a line at the end of the section even when the key is there already.
     bool AppendString(const QString& Section, const QString& Ident, const QString& Value);
+    // Keeps the last Count entries of a section (the newest, since new keys are appended) and drops
+    // the others; Keep may spare entries from dropping, which then count towards Count.
+    void TrimSection(const QString& Section, qsizetype Count,
+                     const std::function<bool(const QString& Ident)>& Keep = nullptr);
     // "0x"/"0X" marks hexadecimal; a value that is no integer gives Default.
     int32_t ReadInteger(const QString& Section, const QString& Ident, int32_t Default) const;
     // A value text read as ReadInteger reads it.
@@ -74,17 +83,27 @@ private:
         QString Key;
         QString Value;
     };
+    // A section's entries in file order, and, once it has more than HashedFrom of them, the position of
+    // the first entry of each key (folded case).
     struct TSection {
+        static constexpr size_t HashedFrom = 32;
         QString Name;
         std::vector<TEntry> Entries;
+        QHash<QString, qsizetype> Keys;
+        const TEntry* Find(const QString& Ident) const;
+        void Add(const QString& Ident, const QString& Value);
+        void Reindex();
     };
     const TSection* FindSection(const QString& Section) const;
     TSection* FindSection(const QString& Section);
+    TSection* AddSection(const QString& Section);
     const TEntry* FindEntry(const QString& Section, const QString& Ident) const;
     void LoadLines(const QStringList& Lines);
 
     QString FFileName;
-    std::vector<TSection> FSections;
+    // In file order; a list, so that erasing one of many sections moves none of the others.
+    std::list<TSection> FSections;
+    QHash<QString, std::list<TSection>::iterator> FSectionIndex; // by folded name
     TTextEncoding FEncoding = TTextEncoding::Ansi;
     bool FWriteBOM = false;
 };

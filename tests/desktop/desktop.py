@@ -998,6 +998,8 @@ def undo_text(s):
 def save_layout_as(s, path):
     """"Speichern unter": the layout saved as path (an existing file replaced), waited for."""
     before = os.path.getmtime(path) if os.path.exists(path) else None
+    if before is not None:
+        made(os.path.splitext(path)[0] + ".tgbak")  # the replaced file, kept as the backup
     menu(s.program, "Datei", re.compile("^Speichern unter"))
     fd = window(s.program, re.compile("(?i)speichern|save"), roles=("dialog", "file chooser"))
     boxes = [t for t in find_all(fd, "text") if t.getState().contains(pyatspi.STATE_EDITABLE)]

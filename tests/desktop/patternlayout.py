@@ -193,6 +193,7 @@ class PatternLayout:
     def save(self, s):
         """Datei → Speichern (ctrl+s) writes the layout in place; its bytes."""
         before = os.stat(self.layout)
+        desktop.made(os.path.splitext(self.layout)[0] + ".tgbak")  # the old file, kept as the backup
         main_window(s)
         key("ctrl+s")
         desktop.answer_questions(s, ["Ja", "OK"], wait=2.0)

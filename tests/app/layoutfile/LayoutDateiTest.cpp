@@ -39,8 +39,18 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <QDir>
+#include <QFileInfo>
+
+#include <atomic>
 #include <cmath>
 #include <csignal>
+#include <limits>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -672,4 +682,230 @@ TEST_F(LayoutDateiTest, AnOldTextFieldWithRichTextOpensAsARichTextField)
     ASSERT_TRUE(datei.SaveLayout(false));
     EXPECT_EQ(Inhalt(name), gespeichert);
     felder.ClearList();
+}
+
+// ---------------------------------------------------------------- saving where the file system says no
+
+namespace {
+
+mode_t Modus(const QString& FileName)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(FileName).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// Files of a folder, hidden ones too: a temporary file left behind shows here.
+QString Eintraege(const QString& Folder)
+{
+    return QDir(Folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name).join(u',');
+}
+
+// Name in a folder of the test's own, apart from the files the fixture writes.
+QString Eigene(const QTemporaryDir& Dir, const QString& Name)
+{
+    QDir(Dir.path()).mkpath(QStringLiteral("eigene"));
+    return Dir.path() + QStringLiteral("/eigene/") + Name;
+}
+
+// A limit on the size of files this process writes, as a full disk would stop it; SIGXFSZ ignored so
+// that the write fails with EFBIG instead of ending the test.
+class DateiGroesseBegrenzt {
+public:
+    explicit DateiGroesseBegrenzt(rlim_t Bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &FAlt);
+        FSignal = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit neu{Bytes, FAlt.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &neu);
+    }
+    ~DateiGroesseBegrenzt()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &FAlt);
+        std::signal(SIGXFSZ, FSignal);
+    }
+
+private:
+    rlimit FAlt{};
+    void (*FSignal)(int) = nullptr;
+};
+
+} // namespace
+
+// A layout of mode 0444 is the user's "do not change": refused, whoever saves, and kept as it was.
+TEST_F(LayoutDateiTest, AReadOnlyLayoutIsRefusedAndKept)
+{
+    Schreibe(Eigene(Dir, "a.tgl"), "alt");
+    ASSERT_EQ(::chmod(QFile::encodeName(Eigene(Dir, "a.tgl")).constData(), 0444), 0);
+    try {
+        ReplaceLayoutFile(Eigene(Dir, "a"), "neu", true);
+        FAIL() << "a read-only layout was replaced";
+    } catch (const ELayoutNichtGespeichert& e) {
+        EXPECT_EQ(e.Datei, Eigene(Dir, "a.tgl"));
+        EXPECT_EQ(e.Grund, QStringLiteral("Die Datei ist schreibgeschützt."));
+        EXPECT_TRUE(e.AlteDatei);
+    }
+    EXPECT_EQ(Inhalt(Eigene(Dir, "a.tgl")), "alt");
+    EXPECT_EQ(Modus(Eigene(Dir, "a.tgl")), 0444u);
+    EXPECT_EQ(Eintraege(Eigene(Dir, QString())), QStringLiteral("a.tgl"));
+}
+
+// The replaced file keeps the mode the user gave the old one; a new one gets the mode of the umask.
+TEST_F(LayoutDateiTest, TheModeOfTheOldFileIsKept)
+{
+    for (mode_t modus : {mode_t(0600), mode_t(0640), mode_t(0664)}) {
+        Schreibe(Pfad("m.tgl"), "alt");
+        ASSERT_EQ(::chmod(QFile::encodeName(Pfad("m.tgl")).constData(), modus), 0);
+        ReplaceLayoutFile(Pfad("m"), "neu", false);
+        EXPECT_EQ(Modus(Pfad("m.tgl")), modus);
+        EXPECT_EQ(Inhalt(Pfad("m.tgl")), "neu");
+    }
+    const mode_t maske = ::umask(027);
+    ReplaceLayoutFile(Pfad("neu"), "neu", false);
+    ::umask(maske);
+    EXPECT_EQ(Modus(Pfad("neu.tgl")), 0640u);
+}
+
+// A layout that is a link stays a link: the file it points to gets the new text, and the backup holds the
+// old text under the name the user knows.
+TEST_F(LayoutDateiTest, ALinkIsWrittenThroughToItsFile)
+{
+    ASSERT_TRUE(QDir(Dir.path()).mkdir("echt"));
+    Schreibe(Pfad("echt/Ziel.tgl"), "alt");
+    ASSERT_EQ(::symlink("echt/Ziel.tgl", QFile::encodeName(Pfad("Link.tgl")).constData()), 0);
+    ReplaceLayoutFile(Pfad("Link"), "neu", true);
+    EXPECT_TRUE(QFileInfo(Pfad("Link.tgl")).isSymLink());
+    EXPECT_EQ(Inhalt(Pfad("echt/Ziel.tgl")), "neu");
+    EXPECT_EQ(Inhalt(Pfad("Link.tgbak")), "alt");
+    EXPECT_EQ(Eintraege(Pfad("echt")), QStringLiteral("Ziel.tgl"));
+}
+
+// Replaced by a new file, another user's layout would become the saver's own: refused for a user, kept in
+// its owner's hands for an administrator.
+TEST_F(LayoutDateiTest, AnotherUsersLayoutIsNeverTakenOver)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only an administrator can give a file to another user here";
+    Schreibe(Pfad("fremd.tgl"), "alt");
+    ASSERT_EQ(::chown(QFile::encodeName(Pfad("fremd.tgl")).constData(), 65534, 65534), 0);
+    ReplaceLayoutFile(Pfad("fremd"), "neu", false);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(Pfad("fremd.tgl")).constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(Inhalt(Pfad("fremd.tgl")), "neu");
+    // As that user, another's file is refused: a child process that gave up its rights.
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        Schreibe(Pfad("root.tgl"), "alt");
+        ::chmod(QFile::encodeName(Dir.path()).constData(), 0777);
+        ::chmod(QFile::encodeName(Pfad("root.tgl")).constData(), 0666);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(2);
+        try {
+            ReplaceLayoutFile(Pfad("root"), "neu", false);
+        } catch (const ELayoutNichtGespeichert& e) {
+            ::_exit(e.Grund == QStringLiteral("Die Datei gehört einem anderen Benutzer.") &&
+                            Inhalt(Pfad("root.tgl")) == "alt"
+                        ? 0
+                        : 3);
+        }
+        ::_exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child ended with " << status;
+}
+
+// Two programs saving one layout at once each write a temporary file of their own: every save succeeds and
+// the file is whole, one of the two texts.
+TEST_F(LayoutDateiTest, TwoProgramsSavingAtOnceNeverCollide)
+{
+    const QByteArray a(20'000, 'a'), b(30'000, 'b');
+    std::atomic<int> fehler{0};
+    const auto speichere = [&](const QByteArray& Bytes, bool Backup) {
+        for (int i = 0; i < 150; ++i)
+            try {
+                ReplaceLayoutFile(Eigene(Dir, "Beide"), Bytes, Backup);
+            } catch (const Exception&) {
+                ++fehler;
+            }
+    };
+    std::thread eins(speichere, a, true), zwei(speichere, b, true), drei(speichere, a, false);
+    eins.join();
+    zwei.join();
+    drei.join();
+    EXPECT_EQ(fehler.load(), 0);
+    const QByteArray ende = Inhalt(Eigene(Dir, "Beide.tgl"));
+    EXPECT_TRUE(ende == a || ende == b);
+    EXPECT_EQ(Eintraege(Eigene(Dir, QString())), QStringLiteral("Beide.tgbak,Beide.tgl"));
+}
+
+// A disk that fills up in the middle of the save: the old file and its backup keep every byte, nothing
+// is left behind, and the cause is named.
+TEST_F(LayoutDateiTest, AFullDiskKeepsTheOldFileAndLeavesNothing)
+{
+    Schreibe(Eigene(Dir, "voll.tgl"), "alt");
+    Schreibe(Eigene(Dir, "voll.tgbak"), "älter");
+    {
+        DateiGroesseBegrenzt grenze(16'384);
+        try {
+            ReplaceLayoutFile(Eigene(Dir, "voll"), QByteArray(100'000, 'x'), true);
+            FAIL() << "a write beyond the limit was taken as saved";
+        } catch (const ELayoutNichtGespeichert& e) {
+            EXPECT_EQ(e.Grund, QStringLiteral("Die Datei wäre größer, als hier erlaubt ist."));
+            EXPECT_TRUE(e.AlteDatei);
+        }
+    }
+    EXPECT_EQ(Inhalt(Eigene(Dir, "voll.tgl")), "alt");
+    EXPECT_EQ(Inhalt(Eigene(Dir, "voll.tgbak")), "älter");
+    EXPECT_EQ(Eintraege(Eigene(Dir, QString())), QStringLiteral("voll.tgbak,voll.tgl"));
+}
+
+// Through the document: the save says which file, why, that the old file is unchanged and what to do; the
+// document keeps its changes, and a "save as" that failed keeps the old name.
+TEST_F(LayoutDateiTest, AFailedSaveIsSaidAndTheDocumentStaysUnsaved)
+{
+    ASSERT_TRUE(Datei->SaveLayout(false));
+    const QByteArray gespeichert = Inhalt(Pfad("Adressen.tgl"));
+    Layout->SetAnzKopien(3);
+    LayoutModified = true;
+    {
+        DateiGroesseBegrenzt grenze(1'024);
+        EXPECT_FALSE(Datei->SaveLayout(false));
+    }
+    EXPECT_TRUE(LayoutModified);
+    EXPECT_EQ(Inhalt(Pfad("Adressen.tgl")), gespeichert);
+    ASSERT_EQ(Meldungen.size(), 1);
+    const QStringList zeilen = Meldungen[0].split(u'|');
+    EXPECT_EQ(zeilen.value(0), QStringLiteral("Layout nicht gespeichert"));
+    EXPECT_TRUE(Meldungen[0].contains(Pfad("Adressen.tgl")));
+    EXPECT_TRUE(zeilen.contains(QStringLiteral("Grund: Die Datei wäre größer, als hier erlaubt ist.")));
+    EXPECT_TRUE(zeilen.contains(QStringLiteral("Die bisherige Datei ist unverändert.")));
+    EXPECT_TRUE(Meldungen[0].contains(QStringLiteral("Speichern unter")));
+    EXPECT_FALSE(Meldungen[0].contains(QStringLiteral("beenden")));
+
+    Schreibe(Pfad("Schreibgeschuetzt.tgl"), "alt");
+    ::chmod(QFile::encodeName(Pfad("Schreibgeschuetzt.tgl")).constData(), 0444);
+    Datei->OnSaveDialog = [this](const QString&) { return Pfad(QStringLiteral("Schreibgeschuetzt.tgl")); };
+    EXPECT_FALSE(Datei->SaveLayout(true));
+    EXPECT_EQ(Datei->AktLayoutName, QStringLiteral("Adressen"));
+    EXPECT_EQ(Datei->AktLayoutPfad, Pfad("Adressen"));
+    EXPECT_TRUE(LayoutModified);
+    ASSERT_EQ(Meldungen.size(), 2);
+    EXPECT_TRUE(Meldungen[1].contains(QStringLiteral("Die Datei ist schreibgeschützt.")));
+}
+
+// A keyboard step of infinity (a damaged options file) moves a field no further than a layout can hold:
+// the layout is saved and opens again.
+TEST_F(LayoutDateiTest, AFieldMovedToInfinityStaysWithinWhatAFileHolds)
+{
+    TFeldBasis* feld = static_cast<TLayoutSeite*>(Layout->Etikett1())->Layers()->AktLayer()->Felder().at(0);
+    for (float schritt : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                          std::numeric_limits<float>::max(), std::numeric_limits<float>::quiet_NaN()}) {
+        feld->ChangePos(schritt, schritt, false);
+        EXPECT_TRUE(std::isfinite(feld->PosX()) && std::abs(feld->PosX()) <= MaxModelExtent) << schritt;
+        EXPECT_TRUE(std::isfinite(feld->PosY()) && std::abs(feld->PosY()) <= MaxModelExtent) << schritt;
+    }
+    ASSERT_TRUE(Datei->SaveLayout(false));
+    EXPECT_TRUE(Datei->LoadLayout(Pfad("Adressen.tgl")));
+    EXPECT_TRUE(Meldungen.isEmpty()) << Meldungen.join(u'\n').toStdString();
 }

@@ -23,7 +23,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
+#include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QTemporaryDir>
@@ -31,6 +34,7 @@
 #include <QToolButton>
 
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -259,4 +263,104 @@ TEST(TGAFelderCreate, MakesTheProgramsTextKinds)
         ASSERT_NE(feld, nullptr) << code;
         EXPECT_EQ(feld->FeldType(), typ) << code;
     }
+}
+
+// ---------------------------------------------------------------- a save that fails, start files out of reach
+
+namespace {
+
+struct TGezeigt {
+    QString Titel;
+    QString Text;
+    int Breite = 0;
+};
+
+// Every message window that opens, answered with the first of Knoepfe it has.
+TModalAnswerer AlleAntworten(std::vector<TGezeigt>& Gezeigt, const QStringList& Knoepfe)
+{
+    return TModalAnswerer([&Gezeigt, Knoepfe](QWidget* w) {
+        TGezeigt g;
+        g.Breite = w->frameGeometry().width();
+        for (const QString& knopf : Knoepfe)
+            if (AnswerMessage(w, knopf, &g.Titel, &g.Text))
+                break;
+        Gezeigt.push_back(g);
+    });
+}
+
+} // namespace
+
+// "Ja" to saving at exit, and the file cannot be written: the window stays open with the changes, and the
+// message is a user's message naming the file, not a program fault advising to quit.
+TEST_F(FrmMainTest, AFailedSaveAtExitKeepsTheWindowAndTheChanges)
+{
+    const QString pfad = Dir.path() + QStringLiteral("/Gesperrt.tgl");
+    Form->LayoutDatei()->OnSaveDialog = [pfad](const QString&) { return pfad; };
+    ASSERT_TRUE(Form->LayoutDatei()->SaveLayout(true));
+    QFile alt(pfad);
+    ASSERT_TRUE(alt.open(QIODevice::ReadOnly));
+    const QByteArray vorher = alt.readAll();
+    alt.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(pfad).constData(), 0444), 0);
+    LayoutModified = true;
+    std::vector<TGezeigt> gezeigt;
+    {
+        auto antworten = AlleAntworten(gezeigt, {QStringLiteral("Ja"), QStringLiteral("OK")});
+        EXPECT_FALSE(Form->close());
+    }
+    EXPECT_TRUE(Form->isVisible());
+    EXPECT_TRUE(LayoutModified);
+    ASSERT_EQ(gezeigt.size(), 2u);
+    EXPECT_EQ(gezeigt[0].Titel, QStringLiteral("Änderungen speichern?"));
+    EXPECT_EQ(gezeigt[1].Titel, QStringLiteral("Layout nicht gespeichert"));
+    EXPECT_TRUE(gezeigt[1].Text.contains(pfad)) << gezeigt[1].Text.toStdString();
+    EXPECT_TRUE(gezeigt[1].Text.contains(QStringLiteral("Die bisherige Datei ist unverändert.")));
+    EXPECT_FALSE(gezeigt[1].Text.contains(QStringLiteral("beenden")));
+    ASSERT_TRUE(alt.open(QIODevice::ReadOnly));
+    EXPECT_EQ(alt.readAll(), vorher);
+
+    // Ctrl+S says the same and keeps the document as it is.
+    gezeigt.clear();
+    {
+        auto antworten = AlleAntworten(gezeigt, {QStringLiteral("OK")});
+        Form->AcDateiSpeichernExecute();
+    }
+    ASSERT_EQ(gezeigt.size(), 1u);
+    EXPECT_EQ(gezeigt[0].Titel, QStringLiteral("Layout nicht gespeichert"));
+    EXPECT_TRUE(LayoutModified);
+}
+
+// A start file of 5,000 characters is named shortened in the middle, in a window no wider than the screen;
+// one whose name is no UTF-8 is said to be that, not to be missing.
+TEST_F(FrmMainTest, StartFileMessagesFitTheScreenAndTellAnUnreadableName)
+{
+    const int schirm = QGuiApplication::primaryScreen()->availableGeometry().width();
+    const QString lang = Dir.path() + u'/' + QString(5000, u'x') + QStringLiteral("-Ende");
+    std::vector<TGezeigt> gezeigt;
+    {
+        auto antworten = AlleAntworten(gezeigt, {QStringLiteral("OK")});
+        EXPECT_FALSE(Form->OpenStartFile(lang));
+    }
+    ASSERT_EQ(gezeigt.size(), 1u);
+    EXPECT_EQ(gezeigt[0].Titel, QStringLiteral("Layout nicht gefunden"));
+    EXPECT_LE(gezeigt[0].Breite, schirm);
+    EXPECT_TRUE(gezeigt[0].Text.contains(QStringLiteral("-Ende.tgl"))) << gezeigt[0].Text.left(300).toStdString();
+    EXPECT_TRUE(gezeigt[0].Text.contains(QChar(0x2026)));
+    EXPECT_LT(gezeigt[0].Text.size(), 600);
+
+    // The file is there under a name of Latin-1 bytes; the command line hands it over as the system decodes it.
+    const QByteArray roh = QFile::encodeName(Dir.path()) + "/K\xE4se.tgl";
+    FILE* f = std::fopen(roh.constData(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("x", f);
+    std::fclose(f);
+    gezeigt.clear();
+    {
+        auto antworten = AlleAntworten(gezeigt, {QStringLiteral("OK")});
+        EXPECT_FALSE(Form->OpenStartFile(QFile::decodeName(roh)));
+    }
+    ASSERT_EQ(gezeigt.size(), 1u);
+    EXPECT_EQ(gezeigt[0].Titel, QStringLiteral("Dateiname nicht lesbar"));
+    EXPECT_TRUE(gezeigt[0].Text.contains(QStringLiteral("UTF-8")));
+    EXPECT_FALSE(gezeigt[0].Text.contains(QStringLiteral("gibt es nicht")));
 }

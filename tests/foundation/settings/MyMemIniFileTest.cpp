@@ -1,5 +1,7 @@
 #include "foundation/settings/MyMemIniFile.h"
 
+#include "common/Fixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <QButtonGroup>
@@ -135,6 +137,44 @@ TEST(MyMemIniFile, FormStateRestoresBoundsAndNeverStartsMinimised)
     EXPECT_EQ(out.ReadInteger("F", "WinState", -1), 2);
     EXPECT_EQ(out.ReadInteger("F", "WinWidth", -1), 250);
     EXPECT_EQ(out.ReadInteger("F", "WinLeft", -1), 10);
+}
+
+// A damaged options file asks for a window of 10^9 pixels, or one far off the screen: the window comes
+// back no larger than the screen's free area and wholly on it.
+TEST(MyMemIniFile, FormStateIsHeldToTheScreen)
+{
+    const QRect frei = QGuiApplication::primaryScreen()->availableGeometry();
+    {
+        TMyMemIniFile ini(FixturePath(QStringLiteral("options/options-window-geometry-1e9.opt")));
+        QWidget form;
+        form.setObjectName("FrmMain");
+        ini.ReadFormState(&form);
+        EXPECT_TRUE(frei.contains(form.geometry())) << form.geometry().width() << "x" << form.geometry().height();
+        EXPECT_EQ(form.size(), frei.size());
+    }
+    struct TCase {
+        const char* Left;
+        const char* Top;
+        const char* Width;
+        const char* Height;
+    };
+    const TCase cases[] = {{"1000000000", "1000000000", "300", "200"},
+                           {"0", "0", "2147483647", "2147483647"},
+                           {"2147483647", "0", "9223372036854775808", "200"},
+                           {"10", "20", "-1", "0"}};
+    for (const TCase& c : cases) {
+        TMyMemIniFile ini(QString{});
+        ini.WriteString("F", "WinLeft", c.Left);
+        ini.WriteString("F", "WinTop", c.Top);
+        ini.WriteString("F", "WinWidth", c.Width);
+        ini.WriteString("F", "WinHeight", c.Height);
+        QWidget form;
+        form.setObjectName("F");
+        form.resize(300, 200);
+        ini.ReadFormState(&form);
+        EXPECT_TRUE(frei.contains(form.geometry())) << c.Left << " " << c.Width;
+        EXPECT_GT(form.width(), 0);
+    }
 }
 
 struct ListViewFixture : ::testing::Test {

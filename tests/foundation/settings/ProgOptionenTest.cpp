@@ -11,6 +11,10 @@
 #include <QMenu>
 #include <QTemporaryDir>
 
+#include <cmath>
+#include <functional>
+#include <sys/stat.h>
+
 namespace {
 
 struct OptionsFixture : ::testing::Test {
@@ -235,9 +239,132 @@ TEST_F(OptionsFixture, DefaultsWithoutFileAndRoundTrip)
     DataPath = savedData;
     MoveSizeStep = savedStep;
 
+    // A new user keeps backups of the layouts, as a file without the key does.
     TProgOptionen none;
     EXPECT_FALSE(none.ReadOptions(Path("nothing.opt")));
-    EXPECT_FALSE(none.FBackupFile);
+    EXPECT_TRUE(none.FBackupFile);
+}
+
+// Every number of the options file is held to what the program offers: a damaged or hand-edited file
+// cannot set a keyboard step of infinity, a start mode or an update interval the program does not know.
+TEST_F(OptionsFixture, EveryNumberIsHeldToItsRange)
+{
+    const float savedStep = MoveSizeStep;
+    const int32_t savedStart = StartMode;
+    struct TKey {
+        const char* Section;
+        const char* Key;
+        double Lo, Hi; // what the program itself sets
+        std::function<double(TProgOptionen&)> Wert;
+    };
+    const TKey keys[] = {
+        {"Status", "MoveSizeStep", 0.1, 10, [](TProgOptionen&) { return double(MoveSizeStep); }},
+        {"Status", "Programm-Start", 0, 2, [](TProgOptionen&) { return double(StartMode); }},
+        {"Update", "Intervall", 0, 4, [](TProgOptionen& O) { return double(O.FUpdIntervall); }},
+        {"Update", "LastSearch", 0, EncodeDate(9999, 12, 31), [](TProgOptionen& O) { return O.FUpdLastSearch; }},
+        {"Main", "NewFunc", 0, 2147483647, [](TProgOptionen& O) { return double(O.ReadNewFunc()); }},
+    };
+    const double beliebig = NAN; // any value of the key's range
+    struct TCase {
+        const char* Text;
+        double Expected[5]; // in the order of keys
+    };
+    const TCase cases[] = {
+        {"1e308", {10, 0, 0, 0, 0}},
+        {"-1e308", {0.1, 0, 0, 0, 0}},
+        {"NaN", {10, 0, 0, 0, 0}},
+        {"inf", {10, 0, 0, 0, 0}},
+        {"-1", {0.1, 0, 0, beliebig, 0}},
+        {"9223372036854775808", {10, 0, 0, 0, 0}},
+        {"2147483647", {10, 2, 0, beliebig, 2147483647}},
+        {"5", {5, 2, 0, beliebig, 5}},
+        {"01.01.0001", {beliebig, 0, 0, 0, 0}},
+    };
+    for (const TCase& c : cases)
+        for (size_t k = 0; k < std::size(keys); ++k) {
+            WriteText("o.opt", QByteArray("[") + keys[k].Section + "]\r\n" + keys[k].Key + "=" + c.Text + "\r\n");
+            TProgOptionen options;
+            ASSERT_TRUE(options.ReadOptions(Path("o.opt")));
+            options.ReadOptUpdate();
+            const double wert = keys[k].Wert(options);
+            EXPECT_TRUE(wert >= keys[k].Lo && wert <= keys[k].Hi) << keys[k].Key << "=" << c.Text << ": " << wert;
+            if (!std::isnan(c.Expected[k])) {
+                EXPECT_NEAR(wert, c.Expected[k], 1e-6) << keys[k].Key << "=" << c.Text;
+            }
+        }
+    MoveSizeStep = savedStep;
+    StartMode = savedStart;
+}
+
+// A recent-files list of 100,000 lines gives the hundred the program keeps, and only so many lines are
+// looked at; the favourites' lists are capped likewise.
+TEST_F(OptionsFixture, ListsAreCappedWhenRead)
+{
+    for (int i = 0; i < 150; ++i)
+        Touch(QStringLiteral("L/%1.tgl").arg(i));
+    QByteArray text = "[History]\r\n";
+    text.reserve(8'000'000);
+    for (int i = 0; i < 100'000; ++i)
+        text += QStringLiteral("%1=%2\r\n")
+                    .arg(uint32_t(i + 1), 8, 16, QLatin1Char('0'))
+                    .arg(Path(QStringLiteral("L/%1.tgl").arg(i % 150)))
+                    .toUtf8();
+    text += "[Bitmaps]\r\n";
+    for (int i = 0; i < 20'000; ++i)
+        text += "=/b/" + QByteArray::number(i) + ".png\r\n";
+    ASSERT_LT(text.size(), TProgOptionen::MaxOptionsFileSize);
+    WriteText("o.opt", text);
+    TProgOptionen options;
+    ASSERT_TRUE(options.ReadOptions(Path("o.opt")));
+    EXPECT_EQ(options.History()->Count(), THistoryInfos::MaxHistory);
+    EXPECT_EQ(options.HistoryLastFile(), Path("L/0.tgl"));
+    EXPECT_EQ(options.FavImages()->Count(), THashFileInfos::MaxReadEntries);
+}
+
+// An options file far larger than the program writes, or a FIFO in its place, is put aside unread; the
+// program starts with the defaults and writes a new file of its own at exit.
+TEST_F(OptionsFixture, AnOversizedOrStrangeFileIsPutAside)
+{
+    const QByteArray gross = "[Status]\r\nBackupFile=0\r\n" + QByteArray(TProgOptionen::MaxOptionsFileSize, ';');
+    WriteText("gross.opt", gross);
+    {
+        TProgOptionen options;
+        EXPECT_FALSE(options.ReadOptions(Path("gross.opt")));
+        EXPECT_EQ(options.SetAsideFile(), Path("gross.opt.defekt"));
+        EXPECT_TRUE(options.FBackupFile);
+        EXPECT_EQ(QFileInfo(Path("gross.opt.defekt")).size(), gross.size());
+        EXPECT_FALSE(QFileInfo::exists(Path("gross.opt")));
+        options.WriteOptions();
+        options.UpdateFile();
+        EXPECT_LT(QFileInfo(Path("gross.opt")).size(), 10'000);
+    }
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("fifo.opt")).constData(), 0600), 0);
+    TProgOptionen options;
+    EXPECT_FALSE(options.ReadOptions(Path("fifo.opt")));
+    EXPECT_EQ(options.SetAsideFile(), Path("fifo.opt.defekt"));
+    EXPECT_FALSE(QFileInfo::exists(Path("fifo.opt")));
+}
+
+// New package names are marked in one pass, and the section keeps no more than its bound: the names
+// offered now stay marked, the oldest others go.
+TEST_F(OptionsFixture, PackageMarksAreBounded)
+{
+    QByteArray text = "[Texturen]\r\n";
+    for (int i = 0; i < 100'000; ++i)
+        text += "alt" + QByteArray::number(i) + "=1\r\n";
+    WriteText("o.opt", text);
+    TProgOptionen options;
+    ASSERT_TRUE(options.ReadOptions(Path("o.opt")));
+    QStringList angebot = {QStringLiteral("alt5")};
+    for (int i = 0; i < 999; ++i)
+        angebot << QStringLiteral("Neu%1").arg(i);
+    options.TextureMarks(angebot);
+    const QSet<QString> marked = options.MarkedTextures();
+    EXPECT_EQ(marked.size(), TProgOptionen::MaxTextureMarks);
+    for (const QString& name : angebot)
+        EXPECT_FALSE(options.TextureNotMarked(name)) << name.toStdString();
+    EXPECT_FALSE(options.TextureNotMarked(QStringLiteral("alt99999")));
+    EXPECT_TRUE(options.TextureNotMarked(QStringLiteral("alt6")));
 }
 
 TEST_F(OptionsFixture, PreviewOfAPictureAndOfAnUnreadableFile)

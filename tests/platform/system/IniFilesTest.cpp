@@ -148,4 +148,53 @@ TEST(MemIniFile, UpdateFileRaisesWhenTheFolderIsMissing)
     EXPECT_THROW(ini.UpdateFile(), EFCreateError);
 }
 
+// Sections and keys are found by hash: a damaged options file of 100,000 sections, each repeated
+// once in another case, loads whole and answers as a scan in file order would.
+TEST(MemIniFile, AHundredThousandSectionsLoadAndAnswerAsInFileOrder)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("viele.ini");
+    QByteArray text;
+    text.reserve(3'000'000);
+    for (int i = 0; i < 100'000; ++i)
+        text += "[S" + QByteArray::number(i) + "]\r\nk=" + QByteArray::number(i) + "\r\n";
+    text += "[s7]\r\nK=zweite\r\nneu=1\r\n"; // the same section again: its lines join the first
+    WriteAll(path, text);
+    TMemIniFile ini(path);
+    TStringList sections;
+    ini.ReadSections(&sections);
+    EXPECT_EQ(sections.Count(), 100'000);
+    EXPECT_EQ(ini.ReadString("s99999", "K", "-"), "99999");
+    EXPECT_EQ(ini.ReadString("S7", "k", "-"), "7"); // a key that stands twice: its first line
+    EXPECT_EQ(ini.ReadString("S7", "NEU", "-"), "1");
+    EXPECT_FALSE(ini.SectionExists("S100000"));
+
+    // Erased and written again, a section goes to the end; the others keep their places and keys.
+    ini.EraseSection("s5");
+    EXPECT_FALSE(ini.SectionExists("S5"));
+    ini.WriteString("S5", "k", "wieder");
+    ini.DeleteKey("S7", "k");
+    EXPECT_EQ(ini.ReadString("S7", "k", "-"), "zweite");
+    ini.ReadSections(&sections);
+    EXPECT_EQ(sections[sections.Count() - 1], "S5");
+    EXPECT_EQ(sections[5], "S6");
+    EXPECT_EQ(ini.ReadString("S6", "k", "-"), "6");
+}
+
+// Marks are kept to a bound: the newest stay, and those spared stay whatever their age.
+TEST(MemIniFile, TrimSectionKeepsTheNewestAndTheSpared)
+{
+    TMemIniFile ini(QString{});
+    for (int i = 0; i < 10; ++i)
+        ini.WriteString("T", QStringLiteral("p%1").arg(i), "1");
+    ini.TrimSection("t", 4, [](const QString& Key) { return Key == "p0"; });
+    TStringList keys;
+    ini.ReadSection("T", &keys);
+    EXPECT_EQ(keys.ToStringList(), QStringList({"p0", "p7", "p8", "p9"}));
+    EXPECT_EQ(ini.ReadString("T", "P8", "-"), "1");
+    EXPECT_EQ(ini.ReadString("T", "p3", "-"), "-");
+    ini.WriteString("T", "p3", "1"); // found anew after the trim
+    EXPECT_EQ(ini.ReadString("T", "p3", "-"), "1");
+}
+
 } // namespace

@@ -532,7 +532,7 @@ void TDlgOpenFile::ShowInfos(TImageFileInfo* Info)
     if (!Info)
         return;
     const QString full = QDir::toNativeSeparators(Info->FullFileName());
-    TxtFullname->setText(TxtFullname->fontMetrics().elidedText(full, Qt::ShortenMiddle, std::max(200, TxtFullname->width())));
+    TxtFullname->setText(TxtFullname->fontMetrics().elidedText(full, Qt::ElideMiddle, std::max(200, TxtFullname->width())));
     TxtFileDate->setText(DateTimeToStr(Info->FileDate()));
     TxtFileSize->setText(FormatFileSize(int32_t(std::min<int64_t>(Info->FileSize(), INT32_MAX))));
 }

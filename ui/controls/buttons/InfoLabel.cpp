@@ -105,7 +105,7 @@ QString TInfoLabel::DisplayText() const
         return FCaption;
     const int32_t room = width() - 2 * FIndent;
     const bool path = LooksLikePath(FCaption) && FCaption.contains(u'\\');
-    return QFontMetrics(font()).elidedText(FCaption, path ? Qt::ShortenMiddle : Qt::ElideRight, qMax(0, room));
+    return QFontMetrics(font()).elidedText(FCaption, path ? Qt::ElideMiddle : Qt::ElideRight, qMax(0, room));
 }
 
 void TInfoLabel::paintEvent(QPaintEvent*)

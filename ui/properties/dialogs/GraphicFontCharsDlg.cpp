@@ -118,7 +118,7 @@ public:
         P->setFont(Option.font);
         P->setPen(Qt::black);
         P->drawText(name, Qt::AlignHCenter | Qt::AlignVCenter,
-                    Option.fontMetrics.elidedText(Index.data(Qt::DisplayRole).toString(), Qt::ShortenMiddle, name.width()));
+                    Option.fontMetrics.elidedText(Index.data(Qt::DisplayRole).toString(), Qt::ElideMiddle, name.width()));
         if (!ch.isEmpty()) {
             QFont f = Option.font;
             f.setBold(true);

@@ -28,6 +28,8 @@
 #include <QTextList>
 
 #include <cmath>
+#include <memory>
+#include <optional>
 
 TCustomRichEdit2::TCustomRichEdit2(QWidget* parent)
     : QTextEdit(parent), FSelAttributes(std::make_unique<TTextAttributes2>(this, atSelected)),
@@ -164,7 +166,7 @@ void TCustomRichEdit2::SetSelText(const QString& value)
     if (value.startsWith(QLatin1String("{\\rtf"))) {
         QTextDocument fragment;
         RichEditRtf::ReadRtf(value.toLatin1(), &fragment);
-        InsertBounded(fragment);
+        InsertBounded(fragment, false);
         return;
     } else {
         const int first = cursor.document()->findBlock(cursor.selectionStart()).blockNumber();
@@ -529,6 +531,30 @@ int PositionOfOffset(const QTextDocument* Document, int Offset)
     return Document->characterCount() - 1;
 }
 
+// The changes of format in the blocks from First to Last.
+int32_t ChangesBetween(QTextBlock First, const QTextBlock& Last)
+{
+    int32_t changes = 0;
+    for (; First.isValid(); First = First.next()) {
+        int32_t fragments = 0;
+        for (auto it = First.begin(); !it.atEnd(); ++it)
+            ++fragments;
+        changes += std::max(fragments - 1, 0);
+        if (First == Last)
+            break;
+    }
+    return changes;
+}
+
+// What is left of a text's changes of format (RichEditRtf::MaxFormatChanges) for the paragraphs the cursor's
+// selection touches.
+int32_t ChangesLeft(const QTextCursor& Cursor)
+{
+    const auto [first, last] = RichEditRtf::ParagraphBlocks(Cursor);
+    const int32_t outside = RichEditRtf::FormatChangesIn(Cursor.document()) - ChangesBetween(first, last);
+    return std::max(RichEditRtf::MaxFormatChanges - outside, 0);
+}
+
 // The paragraphs of a document, its parts not counted.
 int32_t ParagraphsIn(const QTextDocument* Document)
 {
@@ -568,6 +594,74 @@ int32_t HtmlDepth(const QByteArray& Html, int32_t Limit)
     return deepest;
 }
 
+// The selection on the clipboard: the control's own text (RTF as it writes it), HTML and plain text for
+// other programs, each made when it is asked for, so that a copy costs no more than taking the selection.
+class TSelectionMimeData : public QMimeData {
+public:
+    TSelectionMimeData(const QTextDocumentFragment& Selection, const std::optional<QTextBlockFormat>& First)
+        : FSelection(Selection), FFirst(First)
+    {
+    }
+
+    QStringList formats() const override
+    {
+        return {OwnTextFormat, QStringLiteral("text/html"), QStringLiteral("text/plain")};
+    }
+    bool hasFormat(const QString& Format) const override { return formats().contains(Format); }
+
+protected:
+    QVariant retrieveData(const QString& Format, QMetaType Type) const override
+    {
+        if (Format == OwnTextFormat)
+            return RichEditRtf::WriteRtf(&Selected());
+        if (Format == QLatin1String("text/plain")) {
+            // The parts of a long paragraph joined again, so that it has no break there.
+            QString text;
+            for (QTextBlock b = Selected().begin(); b.isValid(); b = b.next()) {
+                if (b != Selected().begin() && !RichEditRtf::ContinuesParagraph(b))
+                    text += u'\n';
+                text += b.text();
+            }
+            return text;
+        }
+        if (Format == QLatin1String("text/html")) {
+            QTextDocument joined;
+            joined.setUndoRedoEnabled(false);
+            QTextCursor(&joined).insertFragment(QTextDocumentFragment(&Selected()));
+            if (FFirst)
+                QTextCursor(&joined).setBlockFormat(*FFirst);
+            for (QTextBlock b = joined.lastBlock(); b.isValid() && b != joined.firstBlock();) {
+                const QTextBlock before = b.previous();
+                if (RichEditRtf::ContinuesParagraph(b)) {
+                    QTextCursor join(&joined);
+                    join.setPosition(b.position() - 1);
+                    join.deleteChar();
+                }
+                b = before;
+            }
+            return joined.toHtml();
+        }
+        return QMimeData::retrieveData(Format, Type);
+    }
+
+private:
+    const QTextDocument& Selected() const
+    {
+        if (!FSelected) {
+            FSelected = std::make_unique<QTextDocument>();
+            FSelected->setUndoRedoEnabled(false);
+            QTextCursor(FSelected.get()).insertFragment(FSelection);
+            if (FFirst)
+                QTextCursor(FSelected.get()).setBlockFormat(*FFirst);
+        }
+        return *FSelected;
+    }
+
+    QTextDocumentFragment FSelection;
+    std::optional<QTextBlockFormat> FFirst;
+    mutable std::unique_ptr<QTextDocument> FSelected;
+};
+
 } // namespace
 
 std::function<void(QWidget*, const QString&)>& TCustomRichEdit2::PasteRefusedHook()
@@ -598,7 +692,7 @@ bool TCustomRichEdit2::ReadText(const QByteArray& Rtf)
     return RichEditRtf::ReadRtf(Rtf, document(), {.LayoutWidth = LayoutWidth()}, &FNotes);
 }
 
-bool TCustomRichEdit2::PastedText(const QMimeData* Source, QTextDocument* Pasted, QString& Refusal)
+bool TCustomRichEdit2::PastedText(const QMimeData* Source, QTextDocument* Pasted, QString& Refusal, bool& Read)
 {
     const QString rest = QStringLiteral("Es wurde nichts eingefügt. Kopieren Sie einen kleineren Teil.");
     const QString tooLong = QStringLiteral("Der Text in der Zwischenablage ist zu lang für dieses Feld: Ein Text fasst "
@@ -636,7 +730,9 @@ bool TCustomRichEdit2::PastedText(const QMimeData* Source, QTextDocument* Pasted
             return false;
         }
         RichEditRtf::TReadNotes notes;
-        if (RichEditRtf::ReadRtf(rtf, Pasted, {.LayoutWidth = LayoutWidth()}, &notes)) {
+        if (RichEditRtf::ReadRtf(rtf, Pasted, {.LayoutWidth = LayoutWidth(), .FormatChanges = ChangesLeft(cursor)},
+                                 &notes)) {
+            Read = true;
             if (!checked())
                 return false;
             // What the clipboard's text had beyond the bounds is left out as when it is loaded.
@@ -694,12 +790,17 @@ bool TCustomRichEdit2::PastedText(const QMimeData* Source, QTextDocument* Pasted
     return true;
 }
 
-void TCustomRichEdit2::InsertBounded(QTextDocument& Pasted)
+void TCustomRichEdit2::InsertBounded(QTextDocument& Pasted, bool Read)
 {
     QTextDocument* doc = document();
     const QTextCursor selection = textCursor();
     const auto [first, last] = RichEditRtf::ParagraphBlocks(selection);
     const int start = first.position(), end = last.position() + last.length() - 1;
+    if (Read && selection.selectionStart() == start && selection.selectionEnd() == end) {
+        // Whole paragraphs replaced by a text read as a load reads it: it goes in as read.
+        Replace(start, end, Pasted, TextOffset(&Pasted, Pasted.characterCount() - 1));
+        return;
+    }
 
     // The paragraphs the paste lands in, with the paste in place of the selection.
     QTextDocument merged;
@@ -724,7 +825,7 @@ void TCustomRichEdit2::InsertBounded(QTextDocument& Pasted)
             into.setBlockFormat(StandAloneFormat(Pasted.begin()));
     }
     into.insertFragment(QTextDocumentFragment(&Pasted));
-    const int caret = TextOffset(&merged, into.position());
+    const int caret = into.position();
     if (selection.selectionEnd() < end) {
         from.setPosition(selection.selectionEnd());
         from.setPosition(end, QTextCursor::KeepAnchor);
@@ -732,31 +833,26 @@ void TCustomRichEdit2::InsertBounded(QTextDocument& Pasted)
     }
 
     // Read anew as a text is loaded, within what is left of the text's changes of format.
-    int32_t changesHere = 0;
-    for (QTextBlock b = first; b.isValid(); b = b.next()) {
-        int32_t fragments = 0;
-        for (auto it = b.begin(); !it.atEnd(); ++it)
-            ++fragments;
-        changesHere += std::max(fragments - 1, 0);
-        if (b == last)
-            break;
-    }
     QTextDocument bounded;
     bounded.setUndoRedoEnabled(false);
     RichEditRtf::TReadNotes notes;
-    const int32_t allowed = RichEditRtf::MaxFormatChanges - (RichEditRtf::FormatChangesIn(doc) - changesHere);
     RichEditRtf::ReadRtf(RichEditRtf::WriteRtf(&merged), &bounded,
-                         {.LayoutWidth = LayoutWidth(), .FormatChanges = std::max(allowed, 0)}, &notes);
+                         {.LayoutWidth = LayoutWidth(), .FormatChanges = ChangesLeft(selection)}, &notes);
     FNotes.DroppedChanges += notes.DroppedChanges;
     FNotes.SimplifiedParagraphs += notes.SimplifiedParagraphs;
+    Replace(start, end, bounded, TextOffset(&merged, caret));
+}
 
-    QTextCursor cursor(doc);
+void TCustomRichEdit2::Replace(int Start, int End, const QTextDocument& Text, int Caret)
+{
+
+    QTextCursor cursor(document());
     cursor.beginEditBlock();
-    cursor.setPosition(start);
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
-    cursor.insertFragment(QTextDocumentFragment(&bounded));
+    cursor.setPosition(Start);
+    cursor.setPosition(End, QTextCursor::KeepAnchor);
+    cursor.insertFragment(QTextDocumentFragment(&Text));
     cursor.endEditBlock();
-    cursor.setPosition(start + PositionOfOffset(&bounded, caret));
+    cursor.setPosition(Start + PositionOfOffset(&Text, Caret));
     setTextCursor(cursor);
     ensureCursorVisible();
 }
@@ -768,8 +864,9 @@ void TCustomRichEdit2::insertFromMimeData(const QMimeData* source)
     QTextDocument pasted;
     pasted.setUndoRedoEnabled(false);
     QString refusal;
-    if (PastedText(source, &pasted, refusal))
-        InsertBounded(pasted);
+    bool read = false;
+    if (PastedText(source, &pasted, refusal, read))
+        InsertBounded(pasted, read);
     else if (!refusal.isEmpty() && PasteRefusedHook())
         PasteRefusedHook()(this, refusal);
 }
@@ -778,28 +875,12 @@ QMimeData* TCustomRichEdit2::createMimeDataFromSelection() const
 {
     const QTextCursor cursor = textCursor();
     const QTextBlock firstBlock = document()->findBlock(cursor.selectionStart());
-    QTextDocument selected;
-    selected.setUndoRedoEnabled(false);
-    QTextCursor(&selected).insertFragment(cursor.selection());
-    // The first paragraph's text went into the empty block, not its format: that of the whole paragraph,
+    // The first paragraph's text goes into the empty block, not its format: that of the whole paragraph,
     // an item of its list as an item of its own.
+    std::optional<QTextBlockFormat> first;
     if (cursor.selectionStart() == firstBlock.position())
-        QTextCursor(&selected).setBlockFormat(StandAloneFormat(firstBlock));
-    auto* data = new QMimeData;
-    data->setData(OwnTextFormat, RichEditRtf::WriteRtf(&selected));
-    // For other programs the parts of a long paragraph joined again, so that it has no break there.
-    for (QTextBlock b = selected.lastBlock(); b.isValid() && b != selected.firstBlock();) {
-        const QTextBlock before = b.previous();
-        if (RichEditRtf::ContinuesParagraph(b)) {
-            QTextCursor join(&selected);
-            join.setPosition(b.position() - 1);
-            join.deleteChar();
-        }
-        b = before;
-    }
-    data->setHtml(selected.toHtml());
-    data->setText(selected.toPlainText());
-    return data;
+        first = StandAloneFormat(firstBlock);
+    return new TSelectionMimeData(cursor.selection(), first);
 }
 
 void TCustomRichEdit2::SelectionChanged()

@@ -119,11 +119,16 @@ protected:
     int32_t FClientPixels = 0;
 
 private:
-    // The text a paste brings, in Pasted; false with the reason in Refusal (empty: nothing to paste).
-    bool PastedText(const QMimeData* Source, QTextDocument* Pasted, QString& Refusal);
+    // The text a paste brings, in Pasted; false with the reason in Refusal (empty: nothing to paste). Read
+    // tells that Pasted was read as a load reads a text, for the paragraphs the selection touches.
+    bool PastedText(const QMimeData* Source, QTextDocument* Pasted, QString& Refusal, bool& Read);
     // Puts Pasted in place of the selection: the paragraphs it lands in are read anew with it, as a text is
-    // loaded, so that they are held in parts and their formats bounded; the caret goes after it.
-    void InsertBounded(QTextDocument& Pasted);
+    // loaded, so that they are held in parts and their formats bounded (whole paragraphs replaced by a text
+    // Read go in as they are); the caret goes after it.
+    void InsertBounded(QTextDocument& Pasted, bool Read);
+    // The text from Start to End replaced by Text, as one step to undo, the caret at Caret of Text counted
+    // without the breaks between the parts of a paragraph.
+    void Replace(int Start, int End, const QTextDocument& Text, int Caret);
     bool IsProtectedAt(int32_t pos) const;
     // The protected text with its positions: an undo or redo that changes it is taken back.
     QList<QPair<int32_t, QString>> ProtectedSnapshot() const;

@@ -418,6 +418,10 @@ TEST_F(FeldMengenTextDlgFiles, TextsThatFrozeTheDialogComeBackWholeWithTheKeysTy
         QString gemeldet;
         fra->OnTextChanged = [&](TObject*) { gemeldet = feld->MengenText(); };
         fra->REText->setFocus();
+        // The size box shows the text's own size, though the editor may show it smaller.
+        if (vorher.Text.startsWith(QStringLiteral("Wort"))) {
+            EXPECT_EQ(fra->CBSize->currentText(), QStringLiteral("1638"));
+        }
         TypeText(fra->REText, QStringLiteral("Q"));
         QApplication::processEvents();
         fra->FlushTyping();

@@ -36,6 +36,7 @@
 #include "ui/controls/panels/ColorDlg.h"
 #include "ui/controls/richedit/MyRichEdit.h"
 #include "ui/properties/FieldKindList.h"
+#include "ui/properties/dialogs/Frame_ObjMengentext.h"
 #include "ui/properties/dialogs/FrmEditTextPath.h"
 #include "ui/properties/dialogs/FrmEditTextRect.h"
 #include "ui/properties/dialogs/FuehrungslinienDlg.h"
@@ -441,6 +442,28 @@ void RegisterProgramDialogs()
         owner->Info = {QStringLiteral("Möchten Sie die Änderungen in \"<ohne Namen>\" speichern?")};
         owner->DialogType = mtConfirmation;
         owner->SetBtnSystem({mbYes, mbNo, mbCancel});
+        TBuiltDialog built;
+        built.Window = owner->BuildWindow(owner->Info.join(QLatin1Char('\n')));
+        built.Context = std::move(owner);
+        return built;
+    });
+    // The rich text's question before a simplified text is changed, and a paste it refuses (its longest text).
+    RegisterDialog(QStringLiteral("ExtDialogMengentextAendern"), [] {
+        auto owner = std::make_shared<TExtDialog>();
+        owner->Title = QStringLiteral("Text ändern");
+        owner->Info = TFraObjMengentext::FrageText(2000000, 100000).split(u'\n');
+        owner->DialogType = mtConfirmation;
+        owner->SetBtnSystem({mbYes, mbNo});
+        TBuiltDialog built;
+        built.Window = owner->BuildWindow(owner->Info.join(QLatin1Char('\n')));
+        built.Context = std::move(owner);
+        return built;
+    });
+    RegisterDialog(QStringLiteral("ExtDialogEinfuegen"), [] {
+        auto owner = std::make_shared<TExtDialog>();
+        owner->Title = QStringLiteral("Einfügen");
+        owner->Info = TCustomRichEdit2::PasteRefusalText(TCustomRichEdit2::prTooMany).split(u'\n');
+        owner->DialogType = mtError;
         TBuiltDialog built;
         built.Window = owner->BuildWindow(owner->Info.join(QLatin1Char('\n')));
         built.Context = std::move(owner);

@@ -692,17 +692,31 @@ bool TCustomRichEdit2::ReadText(const QByteArray& Rtf)
     return RichEditRtf::ReadRtf(Rtf, document(), {.LayoutWidth = LayoutWidth()}, &FNotes);
 }
 
-bool TCustomRichEdit2::PastedText(const QMimeData* Source, QTextDocument* Pasted, QString& Refusal, bool& Read)
+QString TCustomRichEdit2::PasteRefusalText(TPasteRefusal Refusal)
 {
     const QString rest = QStringLiteral("Es wurde nichts eingefügt. Kopieren Sie einen kleineren Teil.");
-    const QString tooLong = QStringLiteral("Der Text in der Zwischenablage ist zu lang für dieses Feld: Ein Text fasst "
-                                           "höchstens %1 Zeichen.\n")
-                                .arg(FormatThousands(MaxTextChars)) +
-                            rest;
-    const QString tooMany = QStringLiteral("Der Text in der Zwischenablage hat zu viele Absätze für dieses Feld: Ein "
-                                           "Text fasst höchstens %1 Absätze.\n")
-                                .arg(FormatThousands(MaxParagraphs)) +
-                            rest;
+    switch (Refusal) {
+    case prTooLong:
+        return QStringLiteral("Der Text in der Zwischenablage ist zu lang für dieses Feld: Ein Text fasst höchstens %1 "
+                              "Zeichen.\n")
+                   .arg(FormatThousands(MaxTextChars)) +
+               rest;
+    case prTooMany:
+        return QStringLiteral("Der Text in der Zwischenablage hat zu viele Absätze für dieses Feld: Ein Text fasst "
+                              "höchstens %1 Absätze.\n")
+                   .arg(FormatThousands(MaxParagraphs)) +
+               rest;
+    case prTooDeep: break;
+    }
+    return QStringLiteral("Der Text in der Zwischenablage ist zu tief verschachtelt: Sein HTML hat mehr als %1 "
+                          "Ebenen.\nEs wurde nichts eingefügt. Kopieren Sie ihn als unformatierten Text.")
+        .arg(MaxHtmlDepth);
+}
+
+bool TCustomRichEdit2::PastedText(const QMimeData* Source, QTextDocument* Pasted, QString& Refusal, bool& Read)
+{
+    const QString tooLong = PasteRefusalText(prTooLong);
+    const QString tooMany = PasteRefusalText(prTooMany);
     const QTextCursor cursor = textCursor();
     // What the text holds afterwards must fit, unless it grows no further than it was.
     const QTextDocument* doc = document();
@@ -752,9 +766,7 @@ bool TCustomRichEdit2::PastedText(const QMimeData* Source, QTextDocument* Pasted
             return checked();
         }
         if (!Source->hasText()) {
-            Refusal = QStringLiteral("Der Text in der Zwischenablage ist zu tief verschachtelt: Sein HTML hat mehr als "
-                                     "%1 Ebenen.\nEs wurde nichts eingefügt. Kopieren Sie ihn als unformatierten Text.")
-                          .arg(MaxHtmlDepth);
+            Refusal = PasteRefusalText(prTooDeep);
             return false;
         }
     }

@@ -79,6 +79,9 @@ public:
     static constexpr int32_t MaxHtmlDepth = 100;
     // Shows why a paste was refused (the program's message dialog).
     static std::function<void(QWidget* Parent, const QString& Text)>& PasteRefusedHook();
+    // Why a paste is refused: too many characters, paragraphs, or HTML nested too deep.
+    enum TPasteRefusal { prTooLong, prTooMany, prTooDeep };
+    static QString PasteRefusalText(TPasteRefusal Refusal);
 
     // What the editor left out of the text it shows (RichEditRtf::TReadNotes): of the text loaded last and
     // of what was pasted into it since.

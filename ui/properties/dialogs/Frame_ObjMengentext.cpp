@@ -300,6 +300,15 @@ std::function<bool(QWidget*, const QString&)>& TFraObjMengentext::FrageHook()
     return hook;
 }
 
+QString TFraObjMengentext::FrageText(int32_t Formatwechsel, int32_t Absaetze)
+{
+    return QStringLiteral("Der Text hat mehr Formatwechsel, als der Editor zeigen kann: %1 Formatwechsel in %2 "
+                          "Absätzen zeigt er in der Formatierung davor.\nWenn Sie den Text ändern, gehen diese "
+                          "Formatwechsel verloren. Ohne Änderung bleibt der Text, wie er ist.\n\nDen Text trotzdem "
+                          "ändern?")
+        .arg(FormatThousands(Formatwechsel), FormatThousands(Absaetze));
+}
+
 void TFraObjMengentext::FrageVereinfachen()
 {
     if (!FFeld || FVereinfachenErlaubt) {
@@ -307,11 +316,7 @@ void TFraObjMengentext::FrageVereinfachen()
         return;
     }
     const RichEditRtf::TReadNotes& notes = REText->ReadNotes();
-    const QString text =
-        QStringLiteral("Der Text hat mehr Formatwechsel, als der Editor zeigen kann: %1 Formatwechsel in %2 Absätzen "
-                       "zeigt er in der Formatierung davor.\nWenn Sie den Text ändern, gehen diese Formatwechsel "
-                       "verloren. Ohne Änderung bleibt der Text, wie er ist.\n\nDen Text trotzdem ändern?")
-            .arg(FormatThousands(notes.DroppedChanges), FormatThousands(notes.SimplifiedParagraphs));
+    const QString text = FrageText(notes.DroppedChanges, notes.SimplifiedParagraphs);
     const bool weiter = FrageHook() && FrageHook()(this, text);
     FFrageOffen = false;
     if (weiter) {

@@ -59,6 +59,9 @@ public:
     // Asks whether to change a text that the editor shows simplified (Text says how); true to go on. The
     // program's question by default.
     static std::function<bool(QWidget* Parent, const QString& Text)>& FrageHook();
+    // The question's text for a text of which the editor shows Formatwechsel changes of format in Absaetze
+    // paragraphs in the format before them.
+    static QString FrageText(int32_t Formatwechsel, int32_t Absaetze);
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;

@@ -154,6 +154,10 @@ int Child(const QString& Name, const QString& Folder)
         return 1;
     TFeldMengenText* feld = Areas(&felder).front();
     TFraObjMengentext::FrageHook() = [](QWidget*, const QString&) { return true; };
+    // A refused paste is said on the error channel, not in a window nobody closes here.
+    TCustomRichEdit2::PasteRefusedHook() = [](QWidget*, const QString& Text) {
+        std::fprintf(stderr, "paste refused: %s\n", qPrintable(Text));
+    };
     TDlgFeldMengenText dlg;
     dlg.Vorbereiten(feld, nullptr, 0);
     dlg.show();

@@ -719,12 +719,13 @@ bool TCustomRichEdit2::PastedText(const QMimeData* Source, QTextDocument* Pasted
     const QString tooMany = PasteRefusalText(prTooMany);
     const QTextCursor cursor = textCursor();
     // What the text holds afterwards must fit, unless it grows no further than it was.
+    // Characters are counted without the breaks between the parts of a paragraph.
     const QTextDocument* doc = document();
-    const int64_t chars = doc->characterCount() - 1, paragraphs = ParagraphsIn(doc);
+    const int64_t chars = TextOffset(doc, doc->characterCount() - 1), paragraphs = ParagraphsIn(doc);
     const auto fits = [&](int64_t Added, int64_t Taken, int64_t Now, int64_t Max) {
         return Now - Taken + Added <= std::max<int64_t>(Max, Now);
     };
-    const int64_t selected = cursor.selectionEnd() - cursor.selectionStart();
+    const int64_t selected = TextOffset(doc, cursor.selectionEnd()) - TextOffset(doc, cursor.selectionStart());
     int64_t selectedParagraphs = 0;
     for (QTextBlock b = doc->findBlock(cursor.selectionStart()).next();
          b.isValid() && b.position() <= cursor.selectionEnd(); b = b.next())
@@ -732,7 +733,7 @@ bool TCustomRichEdit2::PastedText(const QMimeData* Source, QTextDocument* Pasted
     const auto checked = [&]() {
         if (!fits(ParagraphsIn(Pasted) - 1, selectedParagraphs, paragraphs - 1, MaxParagraphs - 1))
             Refusal = tooMany;
-        else if (!fits(Pasted->characterCount() - 1, selected, chars, MaxTextChars))
+        else if (!fits(TextOffset(Pasted, Pasted->characterCount() - 1), selected, chars, MaxTextChars))
             Refusal = tooLong;
         return Refusal.isEmpty();
     };

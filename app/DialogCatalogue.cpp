@@ -39,6 +39,7 @@
 #include "ui/controls/panels/ColorDlg.h"
 #include "ui/controls/richedit/MyRichEdit.h"
 #include "ui/properties/FieldKindList.h"
+#include "ui/properties/dialogs/Frame_ObjMengentext.h"
 #include "ui/properties/dialogs/FrmEditTextPath.h"
 #include "ui/properties/dialogs/FrmEditTextRect.h"
 #include "ui/properties/dialogs/FuehrungslinienDlg.h"
@@ -510,6 +511,16 @@ void RegisterProgramDialogs()
                    message([](TExtDialog& Dlg) { SetUpPictureCountMessage(Dlg, 10000); }));
     RegisterDialog(QStringLiteral("ExtDialogLargeImage"),
                    message([](TExtDialog& Dlg) { SetUpLargeImageMessage(Dlg, QSize(8000, 8000)); }));
+    // The rich text's question before a simplified text is changed, and a paste it refuses (its longest text).
+    RegisterDialog(QStringLiteral("ExtDialogMengentextAendern"), [] {
+        return MessageWindow(QStringLiteral("Text ändern"), TFraObjMengentext::FrageText(2000000, 100000).split(u'\n'),
+                             mtConfirmation, {mbYes, mbNo});
+    });
+    RegisterDialog(QStringLiteral("ExtDialogEinfuegen"), [] {
+        return MessageWindow(QStringLiteral("Einfügen"),
+                             TCustomRichEdit2::PasteRefusalText(TCustomRichEdit2::prTooMany).split(u'\n'), mtError,
+                             {mbOK});
+    });
     RegisterDialog(QStringLiteral("DlgForm"), [] {
         // As the layer overview asks for a layer's new name.
         TBuiltDialog built;

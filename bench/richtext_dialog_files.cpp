@@ -1,11 +1,15 @@
 // The rich-text area's dialog on the texts that once froze it: each layout opened from its file as the
-// program opens it, the area's dialog opened on it, a key typed into its text and the text written back
-// into the field with its report (the work), then four keys more. Every row runs in a process of its own,
-// which measures the work, the slowest of the five keys and its own peak memory; a row fails when the
-// work takes over 1 s, a key over 100 ms, the process over 300 MB, or when the keys did not reach the field.
+// program opens it, its label painted as the layout window shows it before a person double-clicks the
+// area (which lays the area out at its real width), the area's dialog opened on it, a key typed into its
+// text and the text written back into the field with its report (the work); then Ctrl+A, Ctrl+C, Ctrl+V
+// (the paste, with its text written back) and four keys more. Every row runs in a process of its own,
+// which measures the work, the paste, the slowest key and its own peak memory; a row fails when the work
+// or the paste takes over 1 s, a key over 100 ms, the process over 300 MB, or when the keys did not reach
+// the field.
 //   bench_richtext_dialog_files [benchmark flags]
 // Besides the files of tests/fixtures (hostile/ and rtf/), the families ten times the size and the tables
-// of fonts and colours, each written by the program as a layout before the clock starts.
+// of fonts and colours, each written by the program as a layout before the clock starts. The question
+// whether to change a text the editor shows simplified is answered yes: a person's answer is no work.
 #include "BenchMain.h"
 
 #include "app/ProgramParts.h"
@@ -17,6 +21,7 @@
 #include "fields/graphic/FeldMengenText.h"
 #include "platform/printing/Printer.h"
 #include "tests/common/GzipFixture.h"
+#include "tests/common/PaintedLabel.h"
 #include "ui/controls/richedit/MyRichEdit.h"
 #include "ui/properties/dialogs/FeldMengenTextDlg.h"
 #include "ui/properties/dialogs/Frame_ObjMengentext.h"
@@ -61,22 +66,30 @@ QByteArray GeneratedRtf(const QString& Name)
             rtf += "{\\pntext " + QByteArray::number(k) + ".\\tab}Punkt\\par ";
         return rtf + '}';
     }
-    if (Name == QLatin1String("table:4096-fonts")) {
+    if (Name == QLatin1String("family:10000000-format-changes-in-10000-paragraphs"))
+        return "{\\rtf1\\ansi " + (QByteArray("\\b x\\b0 y").repeated(500) + "\\par ").repeated(10000) + '}';
+    if (Name == QLatin1String("family:40000-words-at-1638pt"))
+        return "{\\rtf1\\ansi \\fs3276 " + QByteArray("Wort ").repeated(40000) + '}';
+    if (Name.startsWith(QLatin1String("table:")) && Name.endsWith(QLatin1String("-fonts"))) {
+        // As many fonts as named, used in turn by 4096 words, or by 10^6 where the table is the family's.
+        const int fonts = Name.mid(6).section(u'-', 0, 0).toInt();
+        const int words = fonts > 4096 ? 1000000 : fonts;
         QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl";
-        for (int k = 0; k < 4096; ++k)
+        for (int k = 0; k < fonts; ++k)
             rtf += "{\\f" + QByteArray::number(k) + "\\fnil Schrift " + QByteArray::number(k) + ";}";
         rtf += "}\\pard";
-        for (int k = 0; k < 4096; ++k)
-            rtf += "\\f" + QByteArray::number(k) + " Wort ";
+        for (int k = 0; k < words; ++k)
+            rtf += "\\f" + QByteArray::number(k % fonts) + " Wort ";
         return rtf + "\\par}";
     }
-    // table:100000-colours
+    // table:N-colours
+    const int colours = Name.mid(6).section(u'-', 0, 0).toInt();
     QByteArray rtf = "{\\rtf1\\ansi{\\colortbl ;";
-    for (int k = 0; k < 100000; ++k)
+    for (int k = 0; k < colours; ++k)
         rtf += "\\red" + QByteArray::number(k & 255) + "\\green" + QByteArray::number((k >> 8) & 255) + "\\blue" +
                QByteArray::number(k >> 16) + ';';
     rtf += "}\\pard";
-    for (int k = 1; k <= 100000; ++k)
+    for (int k = 1; k <= colours; ++k)
         rtf += "\\cf" + QByteArray::number(k) + " w";
     return rtf + "\\par}";
 }
@@ -136,7 +149,15 @@ int Child(const QString& Name, const QString& Folder)
     const auto start = TClock::now();
     if (!datei.LoadLayout(path) || Areas(&felder).isEmpty())
         return 1;
+    // The label as the layout window shows it: the areas laid out at their real width.
+    if (PaintedLabel(&layout, 96).isNull())
+        return 1;
     TFeldMengenText* feld = Areas(&felder).front();
+    TFraObjMengentext::FrageHook() = [](QWidget*, const QString&) { return true; };
+    // A refused paste is said on the error channel, not in a window nobody closes here.
+    TCustomRichEdit2::PasteRefusedHook() = [](QWidget*, const QString& Text) {
+        std::fprintf(stderr, "paste refused: %s\n", qPrintable(Text));
+    };
     TDlgFeldMengenText dlg;
     dlg.Vorbereiten(feld, nullptr, 0);
     dlg.show();
@@ -144,21 +165,31 @@ int Child(const QString& Name, const QString& Folder)
     TMyRichEdit* edit = dlg.FraObjMengentext->REText;
     edit->setFocus();
     const qsizetype before = feld->MengenText().count(u'Q');
-    double slowest = 0, work = 0;
-    for (int k = 0; k < Keys; ++k) {
-        const auto key = TClock::now();
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Q, Qt::ShiftModifier, QStringLiteral("Q"));
-        QApplication::sendEvent(edit, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Q, Qt::ShiftModifier, QStringLiteral("Q"));
-        QApplication::sendEvent(edit, &release);
+    const auto press = [edit](Qt::Key Key, Qt::KeyboardModifiers Modifiers, const QString& Text) {
+        QKeyEvent down(QEvent::KeyPress, Key, Modifiers, Text);
+        QApplication::sendEvent(edit, &down);
+        QKeyEvent up(QEvent::KeyRelease, Key, Modifiers, Text);
+        QApplication::sendEvent(edit, &up);
         QApplication::processEvents();
-        slowest = std::max(slowest, ms(key));
-        if (k == 0) {
-            // The work ends with the first key's text written back and reported.
-            dlg.FraObjMengentext->FlushTyping();
-            work = ms(start);
-        }
-    }
+    };
+    double slowest = 0, work = 0, paste = 0;
+    const auto key = [&] {
+        const auto from = TClock::now();
+        press(Qt::Key_Q, Qt::ShiftModifier, QStringLiteral("Q"));
+        slowest = std::max(slowest, ms(from));
+    };
+    // The work ends with the first key's text written back and reported.
+    key();
+    dlg.FraObjMengentext->FlushTyping();
+    work = ms(start);
+    const auto pasteStart = TClock::now();
+    press(Qt::Key_A, Qt::ControlModifier, QString());
+    press(Qt::Key_C, Qt::ControlModifier, QString());
+    press(Qt::Key_V, Qt::ControlModifier, QString());
+    dlg.FraObjMengentext->FlushTyping();
+    paste = ms(pasteStart);
+    for (int k = 1; k < Keys; ++k)
+        key();
     dlg.FraObjMengentext->FlushTyping();
     const qsizetype written = feld->MengenText().count(u'Q') - before;
     dlg.Abschluss(2);
@@ -166,13 +197,13 @@ int Child(const QString& Name, const QString& Folder)
     GlobalFelderHook = nullptr;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%.3f %.3f %ld %lld\n", work, slowest, usage.ru_maxrss, static_cast<long long>(written));
+    std::printf("%.3f %.3f %.3f %ld %lld\n", work, paste, slowest, usage.ru_maxrss, static_cast<long long>(written));
     return 0;
 }
 
 void BM_RichTextDialog(benchmark::State& State, const char* Name)
 {
-    double work = 0, key = 0, peak = 0, written = 0;
+    double work = 0, paste = 0, key = 0, peak = 0, written = 0;
     for (auto _ : State) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -183,45 +214,54 @@ void BM_RichTextDialog(benchmark::State& State, const char* Name)
             return;
         }
         const QList<QByteArray> values = child.readAllStandardOutput().trimmed().split(' ');
-        if (values.size() == 4) {
+        if (values.size() == 5) {
             work = values[0].toDouble();
-            key = values[1].toDouble();
-            peak = values[2].toDouble() / 1024;
-            written = values[3].toDouble();
+            paste = values[1].toDouble();
+            key = values[2].toDouble();
+            peak = values[3].toDouble() / 1024;
+            written = values[4].toDouble();
         }
         State.SetIterationTime(work / 1000);
     }
     State.counters["work_ms"] = work;
+    State.counters["paste_ms"] = paste;
     State.counters["key_ms"] = key;
     State.counters["peak_MB"] = peak;
     State.counters["keys_written"] = written;
     const char* fault = written != Keys        ? "the keys did not reach the field"
                         : work > WorkBoundMs   ? "over 1 s of work"
+                        : paste > WorkBoundMs  ? "Ctrl+A, Ctrl+C, Ctrl+V took over 1 s"
                         : key > KeyBoundMs     ? "a key took over 100 ms"
                         : peak > PeakBoundMB   ? "over 300 MB"
                                                : nullptr;
     if (fault) {
         AnyRowFailed = true;
         // The figures go with the error, which replaces the row's counters.
-        const QString text = QStringLiteral("%1 (work %2 ms, slowest key %3 ms, %4 MB, %5 keys written)")
+        const QString text = QStringLiteral("%1 (work %2 ms, paste %6 ms, slowest key %3 ms, %4 MB, %5 keys written)")
                                  .arg(QLatin1String(fault))
                                  .arg(work, 0, 'f', 0)
                                  .arg(key, 0, 'f', 0)
                                  .arg(peak, 0, 'f', 0)
-                                 .arg(written);
+                                 .arg(written)
+                                 .arg(paste, 0, 'f', 0);
         State.SkipWithError(text.toStdString().c_str());
     }
 }
 
 const char* const Rows[] = {
     FormatChangesFile,
+    "hostile/hang-dialog-richtext-4000-words-at-1638pt.tgl.gz",
     "hostile/hang-richedit-30000-numbered-paragraphs.tgl.gz",
     "rtf/content-dialog-first-paragraph-right-indent.rtf.gz",
     "family:300000-format-changes-one-paragraph",
     "family:300000-format-changes-in-100-paragraphs",
     "family:100000-numbered-paragraphs",
+    "family:10000000-format-changes-in-10000-paragraphs",
+    "family:40000-words-at-1638pt",
     "table:4096-fonts",
+    "table:40960-fonts",
     "table:100000-colours",
+    "table:1000000-colours",
 };
 
 } // namespace

@@ -276,8 +276,11 @@ TSeeds RtfSeeds()
     // Texts found to freeze the rich edit: an RTF file, and the rich texts of layouts as their areas hold
     // them (each from "{\rtf" to the brace that closes it).
     seeds << GunzipFile(FixturePath(QStringLiteral("rtf/content-dialog-first-paragraph-right-indent.rtf.gz")));
+    // HTML nested deeper than a paste takes, as another program put it on the clipboard.
+    seeds << GunzipFile(FixturePath(QStringLiteral("paste/paste-nested-div-1.1MB.html.gz")));
     for (const char* name : {"hang-dialog-richtext-30000-format-changes-one-paragraph.tgl.gz",
-                             "hang-richedit-30000-numbered-paragraphs.tgl.gz"}) {
+                             "hang-richedit-30000-numbered-paragraphs.tgl.gz",
+                             "hang-dialog-richtext-4000-words-at-1638pt.tgl.gz"}) {
         const QByteArray layout = GunzipFile(FixturePath(QStringLiteral("hostile/") + QLatin1String(name)));
         const qsizetype start = layout.indexOf("{\\rtf");
         int depth = 0;

@@ -1,9 +1,11 @@
 #include "ui/controls/richedit/MyRichEdit.h"
 
+#include "foundation/settings/Basics.h"
 #include "foundation/settings/Zentral.h"
 #include "platform/rtl/CodePage1252.h"
 #include "platform/rtl/Streams.h"
 #include "ui/controls/richedit/RichEditRtf.h"
+#include "ui/controls/ExtDialog.h"
 #include "ui/controls/richedit/RichParaFormat.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -26,6 +28,8 @@
 #include <QTextList>
 
 #include <cmath>
+#include <memory>
+#include <optional>
 
 TCustomRichEdit2::TCustomRichEdit2(QWidget* parent)
     : QTextEdit(parent), FSelAttributes(std::make_unique<TTextAttributes2>(this, atSelected)),
@@ -162,7 +166,8 @@ void TCustomRichEdit2::SetSelText(const QString& value)
     if (value.startsWith(QLatin1String("{\\rtf"))) {
         QTextDocument fragment;
         RichEditRtf::ReadRtf(value.toLatin1(), &fragment);
-        cursor.insertFragment(QTextDocumentFragment(&fragment));
+        InsertBounded(fragment, false);
+        return;
     } else {
         const int first = cursor.document()->findBlock(cursor.selectionStart()).blockNumber();
         cursor.insertText(value);
@@ -484,78 +489,411 @@ void TCustomRichEdit2::PaintListItems(const QRect& Area)
 
 namespace {
 
-// The program's own text on the clipboard, RTF as the control writes it: what Qt's HTML would lose (the
-// items of a long list that are items by a property of ours) comes back from it.
+// The program's own text on the clipboard, RTF as the control writes it: a paste reads it as a text is
+// loaded, and what Qt's HTML would lose (the items of a long list that are items by a property of ours)
+// comes back from it.
 const QString OwnTextFormat = QStringLiteral("application/x-tagora-richtext");
+
+// The format of Block as it stands in a document of its own: a further part as its paragraph's start, an
+// item of a list of Qt's as an item by ListItemProperty, indented as its list.
+QTextBlockFormat StandAloneFormat(const QTextBlock& Block)
+{
+    QTextBlockFormat format = Block.blockFormat();
+    format.clearProperty(RichEditRtf::ParagraphContinuesProperty);
+    if (const QTextList* list = Block.textList()) {
+        format.setObjectIndex(-1);
+        format.setIndent(format.indent() + list->format().indent());
+        format.setProperty(RichEditRtf::ListIndentProperty, list->format().indent());
+    }
+    if (const RichEditRtf::TItemKind kind = RichEditRtf::ItemKind(Block))
+        format.setProperty(RichEditRtf::ListItemProperty, kind);
+    return format;
+}
+
+// Positions in a document counted without the breaks between the parts of a paragraph, and back.
+int TextOffset(const QTextDocument* Document, int Position)
+{
+    int parts = 0;
+    for (QTextBlock b = Document->begin().next(); b.isValid() && b.position() <= Position; b = b.next())
+        parts += RichEditRtf::ContinuesParagraph(b) ? 1 : 0;
+    return Position - parts;
+}
+
+int PositionOfOffset(const QTextDocument* Document, int Offset)
+{
+    int parts = 0;
+    for (QTextBlock b = Document->begin(); b.isValid(); b = b.next()) {
+        if (b != Document->begin() && RichEditRtf::ContinuesParagraph(b))
+            ++parts;
+        if (Offset + parts <= b.position() + b.length() - 1)
+            return std::max(Offset + parts, b.position());
+    }
+    return Document->characterCount() - 1;
+}
+
+// The changes of format in the blocks from First to Last.
+int32_t ChangesBetween(QTextBlock First, const QTextBlock& Last)
+{
+    int32_t changes = 0;
+    for (; First.isValid(); First = First.next()) {
+        int32_t fragments = 0;
+        for (auto it = First.begin(); !it.atEnd(); ++it)
+            ++fragments;
+        changes += std::max(fragments - 1, 0);
+        if (First == Last)
+            break;
+    }
+    return changes;
+}
+
+// What is left of a text's changes of format (RichEditRtf::MaxFormatChanges) for the paragraphs the cursor's
+// selection touches.
+int32_t ChangesLeft(const QTextCursor& Cursor)
+{
+    const auto [first, last] = RichEditRtf::ParagraphBlocks(Cursor);
+    const int32_t outside = RichEditRtf::FormatChangesIn(Cursor.document()) - ChangesBetween(first, last);
+    return std::max(RichEditRtf::MaxFormatChanges - outside, 0);
+}
+
+// The paragraphs of a document, its parts not counted.
+int32_t ParagraphsIn(const QTextDocument* Document)
+{
+    int32_t paragraphs = 0;
+    for (QTextBlock b = Document->begin(); b.isValid(); b = b.next())
+        paragraphs += RichEditRtf::ContinuesParagraph(b) ? 0 : 1;
+    return paragraphs;
+}
+
+// How deep the elements of Html nest, counted until past Limit. Elements without content and those
+// whose end tag may be left out (paragraphs, items, cells) are not counted.
+int32_t HtmlDepth(const QByteArray& Html, int32_t Limit)
+{
+    static const QList<QByteArray> uncounted = {"br", "img", "hr", "meta", "link", "input", "col", "area", "base",
+                                                "wbr", "param", "source", "track", "embed", "p", "li", "dt", "dd",
+                                                "tr", "td", "th", "option", "html", "head", "body", "tbody",
+                                                "thead", "tfoot", "colgroup"};
+    int32_t depth = 0, deepest = 0;
+    const qsizetype size = Html.size();
+    for (qsizetype k = 0; k < size && deepest <= Limit; ++k) {
+        if (Html[k] != '<')
+            continue;
+        const qsizetype close = Html.indexOf('>', k + 1);
+        if (close < 0)
+            break;
+        const bool ending = k + 1 < size && Html[k + 1] == '/';
+        qsizetype from = k + (ending ? 2 : 1), to = from;
+        while (to < close && (std::isalnum(uchar(Html[to])) != 0 || Html[to] == '-' || Html[to] == ':'))
+            ++to;
+        const QByteArray name = Html.mid(from, to - from).toLower();
+        if (!name.isEmpty() && !uncounted.contains(name) && Html[close - 1] != '/') {
+            depth = ending ? std::max(depth - 1, 0) : depth + 1;
+            deepest = std::max(deepest, depth);
+        }
+        k = close;
+    }
+    return deepest;
+}
+
+// The selection on the clipboard: the control's own text (RTF as it writes it), HTML and plain text for
+// other programs, each made when it is asked for, so that a copy costs no more than taking the selection.
+class TSelectionMimeData : public QMimeData {
+public:
+    TSelectionMimeData(const QTextDocumentFragment& Selection, const std::optional<QTextBlockFormat>& First)
+        : FSelection(Selection), FFirst(First)
+    {
+    }
+
+    QStringList formats() const override
+    {
+        return {OwnTextFormat, QStringLiteral("text/html"), QStringLiteral("text/plain")};
+    }
+    bool hasFormat(const QString& Format) const override { return formats().contains(Format); }
+
+protected:
+    QVariant retrieveData(const QString& Format, QMetaType Type) const override
+    {
+        if (Format == OwnTextFormat)
+            return RichEditRtf::WriteRtf(&Selected());
+        if (Format == QLatin1String("text/plain")) {
+            // The parts of a long paragraph joined again, so that it has no break there.
+            QString text;
+            for (QTextBlock b = Selected().begin(); b.isValid(); b = b.next()) {
+                if (b != Selected().begin() && !RichEditRtf::ContinuesParagraph(b))
+                    text += u'\n';
+                text += b.text();
+            }
+            return text;
+        }
+        if (Format == QLatin1String("text/html")) {
+            QTextDocument joined;
+            joined.setUndoRedoEnabled(false);
+            QTextCursor(&joined).insertFragment(QTextDocumentFragment(&Selected()));
+            if (FFirst)
+                QTextCursor(&joined).setBlockFormat(*FFirst);
+            for (QTextBlock b = joined.lastBlock(); b.isValid() && b != joined.firstBlock();) {
+                const QTextBlock before = b.previous();
+                if (RichEditRtf::ContinuesParagraph(b)) {
+                    QTextCursor join(&joined);
+                    join.setPosition(b.position() - 1);
+                    join.deleteChar();
+                }
+                b = before;
+            }
+            return joined.toHtml();
+        }
+        return QMimeData::retrieveData(Format, Type);
+    }
+
+private:
+    const QTextDocument& Selected() const
+    {
+        if (!FSelected) {
+            FSelected = std::make_unique<QTextDocument>();
+            FSelected->setUndoRedoEnabled(false);
+            QTextCursor(FSelected.get()).insertFragment(FSelection);
+            if (FFirst)
+                QTextCursor(FSelected.get()).setBlockFormat(*FFirst);
+        }
+        return *FSelected;
+    }
+
+    QTextDocumentFragment FSelection;
+    std::optional<QTextBlockFormat> FFirst;
+    mutable std::unique_ptr<QTextDocument> FSelected;
+};
 
 } // namespace
 
+std::function<void(QWidget*, const QString&)>& TCustomRichEdit2::PasteRefusedHook()
+{
+    static std::function<void(QWidget*, const QString&)> hook = [](QWidget* Parent, const QString& Text) {
+        TExtDialog msg(Parent);
+        msg.Title = QStringLiteral("Einfügen");
+        msg.DialogType = mtError;
+        msg.Info = Text.split(u'\n');
+        msg.Execute();
+    };
+    return hook;
+}
+
+qreal TCustomRichEdit2::LayoutWidth() const
+{
+    const qreal width = FClientPixels > 0 ? FClientPixels + 2 : viewport()->width();
+    return std::max<qreal>(width - 2 * document()->documentMargin(), 1);
+}
+
+bool TCustomRichEdit2::LayoutFits() const
+{
+    return RichEditRtf::EstimatedHeight(document(), LayoutWidth()) <= RichEditRtf::MaxLayoutHeight;
+}
+
+bool TCustomRichEdit2::ReadText(const QByteArray& Rtf)
+{
+    return RichEditRtf::ReadRtf(Rtf, document(), {.LayoutWidth = LayoutWidth()}, &FNotes);
+}
+
+QString TCustomRichEdit2::PasteRefusalText(TPasteRefusal Refusal)
+{
+    const QString rest = QStringLiteral("Es wurde nichts eingefügt. Kopieren Sie einen kleineren Teil.");
+    switch (Refusal) {
+    case prTooLong:
+        return QStringLiteral("Der Text in der Zwischenablage ist zu lang für dieses Feld: Ein Text fasst höchstens %1 "
+                              "Zeichen.\n")
+                   .arg(FormatThousands(MaxTextChars)) +
+               rest;
+    case prTooMany:
+        return QStringLiteral("Der Text in der Zwischenablage hat zu viele Absätze für dieses Feld: Ein Text fasst "
+                              "höchstens %1 Absätze.\n")
+                   .arg(FormatThousands(MaxParagraphs)) +
+               rest;
+    case prTooDeep: break;
+    }
+    return QStringLiteral("Der Text in der Zwischenablage ist zu tief verschachtelt: Sein HTML hat mehr als %1 "
+                          "Ebenen.\nEs wurde nichts eingefügt. Kopieren Sie ihn als unformatierten Text.")
+        .arg(MaxHtmlDepth);
+}
+
+bool TCustomRichEdit2::PastedText(const QMimeData* Source, QTextDocument* Pasted, QString& Refusal, bool& Read)
+{
+    const QString tooLong = PasteRefusalText(prTooLong);
+    const QString tooMany = PasteRefusalText(prTooMany);
+    const QTextCursor cursor = textCursor();
+    // What the text holds afterwards must fit, unless it grows no further than it was.
+    // Characters are counted without the breaks between the parts of a paragraph.
+    const QTextDocument* doc = document();
+    const int64_t chars = TextOffset(doc, doc->characterCount() - 1), paragraphs = ParagraphsIn(doc);
+    const auto fits = [&](int64_t Added, int64_t Taken, int64_t Now, int64_t Max) {
+        return Now - Taken + Added <= std::max<int64_t>(Max, Now);
+    };
+    const int64_t selected = TextOffset(doc, cursor.selectionEnd()) - TextOffset(doc, cursor.selectionStart());
+    int64_t selectedParagraphs = 0;
+    for (QTextBlock b = doc->findBlock(cursor.selectionStart()).next();
+         b.isValid() && b.position() <= cursor.selectionEnd(); b = b.next())
+        selectedParagraphs += RichEditRtf::ContinuesParagraph(b) ? 0 : 1;
+    const auto checked = [&]() {
+        if (!fits(ParagraphsIn(Pasted) - 1, selectedParagraphs, paragraphs - 1, MaxParagraphs - 1))
+            Refusal = tooMany;
+        else if (!fits(TextOffset(Pasted, Pasted->characterCount() - 1), selected, chars, MaxTextChars))
+            Refusal = tooLong;
+        return Refusal.isEmpty();
+    };
+
+    if (acceptRichText() && Source->hasFormat(OwnTextFormat)) {
+        const QByteArray rtf = Source->data(OwnTextFormat);
+        if (rtf.size() > MaxPasteBytes) {
+            Refusal = tooLong;
+            return false;
+        }
+        RichEditRtf::TReadNotes notes;
+        if (RichEditRtf::ReadRtf(rtf, Pasted, {.LayoutWidth = LayoutWidth(), .FormatChanges = ChangesLeft(cursor)},
+                                 &notes)) {
+            Read = true;
+            if (!checked())
+                return false;
+            // What the clipboard's text had beyond the bounds is left out as when it is loaded.
+            FNotes.DroppedChanges += notes.DroppedChanges;
+            FNotes.SimplifiedParagraphs += notes.SimplifiedParagraphs;
+            return true;
+        }
+    }
+    if (acceptRichText() && Source->hasHtml()) {
+        const QByteArray html = Source->data(QStringLiteral("text/html"));
+        if (html.size() > MaxPasteBytes) {
+            Refusal = tooLong;
+            return false;
+        }
+        if (HtmlDepth(html, MaxHtmlDepth) <= MaxHtmlDepth) {
+            QTextCursor(Pasted).insertFragment(QTextDocumentFragment::fromHtml(Source->html(), doc));
+            return checked();
+        }
+        if (!Source->hasText()) {
+            Refusal = PasteRefusalText(prTooDeep);
+            return false;
+        }
+    }
+    if (!Source->hasText())
+        return false;
+    // Lines are counted in the bytes; a character takes one to three bytes of UTF-8 (four for two of UTF-16),
+    // so that a longer text is not decoded.
+    const QByteArray bytes = Source->data(QStringLiteral("text/plain"));
+    if (!fits(bytes.count('\n'), selectedParagraphs, paragraphs - 1, MaxParagraphs - 1)) {
+        Refusal = tooMany;
+        return false;
+    }
+    if (bytes.size() > 3 * int64_t(MaxTextChars) + 3 * int64_t(chars)) {
+        Refusal = tooLong;
+        return false;
+    }
+    QString text = Source->text();
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    if (!fits(text.count(u'\n') + text.count(QChar::ParagraphSeparator), selectedParagraphs, paragraphs - 1,
+              MaxParagraphs - 1)) {
+        Refusal = tooMany;
+        return false;
+    }
+    if (!fits(text.size(), selected, chars, MaxTextChars)) {
+        Refusal = tooLong;
+        return false;
+    }
+    // In the paragraph and character format at the caret, as typed.
+    QTextCursor into(Pasted);
+    into.setBlockFormat(StandAloneFormat(cursor.block()));
+    into.setBlockCharFormat(cursor.charFormat());
+    into.insertText(text, cursor.charFormat());
+    return true;
+}
+
+void TCustomRichEdit2::InsertBounded(QTextDocument& Pasted, bool Read)
+{
+    QTextDocument* doc = document();
+    const QTextCursor selection = textCursor();
+    const auto [first, last] = RichEditRtf::ParagraphBlocks(selection);
+    const int start = first.position(), end = last.position() + last.length() - 1;
+    if (Read && selection.selectionStart() == start && selection.selectionEnd() == end) {
+        // Whole paragraphs replaced by a text read as a load reads it: it goes in as read.
+        Replace(start, end, Pasted, TextOffset(&Pasted, Pasted.characterCount() - 1));
+        return;
+    }
+
+    // The paragraphs the paste lands in, with the paste in place of the selection.
+    QTextDocument merged;
+    merged.setUndoRedoEnabled(false);
+    merged.setDefaultFont(doc->defaultFont());
+    QTextCursor into(&merged);
+    into.setBlockFormat(StandAloneFormat(first));
+    into.setBlockCharFormat(first.charFormat());
+    QTextCursor from(doc);
+    if (selection.selectionStart() > start) {
+        from.setPosition(start);
+        from.setPosition(selection.selectionStart(), QTextCursor::KeepAnchor);
+        into.insertFragment(from.selection());
+    }
+    // Pasted text goes into the paragraph at the caret in that paragraph's format. A first paragraph that is
+    // a list item stays one: it comes as a paragraph of its own after text before the caret, else it takes
+    // the caret's paragraph.
+    if (Pasted.begin().isValid() && RichEditRtf::ItemKind(Pasted.begin()) != RichEditRtf::ItemNone) {
+        if (selection.selectionStart() > start)
+            QTextCursor(&Pasted).insertBlock();
+        else
+            into.setBlockFormat(StandAloneFormat(Pasted.begin()));
+    }
+    into.insertFragment(QTextDocumentFragment(&Pasted));
+    const int caret = into.position();
+    if (selection.selectionEnd() < end) {
+        from.setPosition(selection.selectionEnd());
+        from.setPosition(end, QTextCursor::KeepAnchor);
+        into.insertFragment(from.selection());
+    }
+
+    // Read anew as a text is loaded, within what is left of the text's changes of format.
+    QTextDocument bounded;
+    bounded.setUndoRedoEnabled(false);
+    RichEditRtf::TReadNotes notes;
+    RichEditRtf::ReadRtf(RichEditRtf::WriteRtf(&merged), &bounded,
+                         {.LayoutWidth = LayoutWidth(), .FormatChanges = ChangesLeft(selection)}, &notes);
+    FNotes.DroppedChanges += notes.DroppedChanges;
+    FNotes.SimplifiedParagraphs += notes.SimplifiedParagraphs;
+    Replace(start, end, bounded, TextOffset(&merged, caret));
+}
+
+void TCustomRichEdit2::Replace(int Start, int End, const QTextDocument& Text, int Caret)
+{
+
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    cursor.setPosition(Start);
+    cursor.setPosition(End, QTextCursor::KeepAnchor);
+    cursor.insertFragment(QTextDocumentFragment(&Text));
+    cursor.endEditBlock();
+    cursor.setPosition(Start + PositionOfOffset(&Text, Caret));
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
 void TCustomRichEdit2::insertFromMimeData(const QMimeData* source)
 {
-    if (ProtectRefuses(SelStart(), SelStart() + SelLength()))
+    if (isReadOnly() || ProtectRefuses(SelStart(), SelStart() + SelLength()))
         return;
-    const int first = document()->findBlock(SelStart()).blockNumber();
-    QTextDocument own;
-    if (acceptRichText() && source->hasFormat(OwnTextFormat) && RichEditRtf::ReadRtf(source->data(OwnTextFormat), &own)) {
-        // A first paragraph that is a list item comes as a paragraph of its own, as Qt pastes its lists:
-        // pasted text goes into the paragraph at the cursor in that paragraph's format.
-        if (RichEditRtf::ItemKind(own.begin()) != RichEditRtf::ItemNone)
-            QTextCursor(&own).insertBlock();
-        QTextCursor cursor = textCursor();
-        cursor.insertFragment(QTextDocumentFragment(&own));
-        setTextCursor(cursor);
-    } else {
-        QTextEdit::insertFromMimeData(source);
-    }
-    RichEditRtf::OwnParagraphs(textCursor(), first);
+    QTextDocument pasted;
+    pasted.setUndoRedoEnabled(false);
+    QString refusal;
+    bool read = false;
+    if (PastedText(source, &pasted, refusal, read))
+        InsertBounded(pasted, read);
+    else if (!refusal.isEmpty() && PasteRefusedHook())
+        PasteRefusedHook()(this, refusal);
 }
 
 QMimeData* TCustomRichEdit2::createMimeDataFromSelection() const
 {
     const QTextCursor cursor = textCursor();
     const QTextBlock firstBlock = document()->findBlock(cursor.selectionStart());
-    const int last = document()->findBlock(cursor.selectionEnd()).blockNumber();
-    bool parts = false;
-    bool ownItems = false;
-    for (QTextBlock b = firstBlock; b.isValid() && b.blockNumber() <= last; b = b.next()) {
-        const QTextBlockFormat format = b.blockFormat();
-        parts = parts || (b != firstBlock && format.boolProperty(RichEditRtf::ParagraphContinuesProperty));
-        ownItems = ownItems || format.hasProperty(RichEditRtf::ListItemProperty);
-    }
-    if (!parts && !ownItems)
-        return QTextEdit::createMimeDataFromSelection();
-    QTextDocument joined;
-    QTextCursor(&joined).insertFragment(cursor.selection());
-    if (cursor.selectionStart() == firstBlock.position()) {
-        // The first paragraph's text went into the empty block, not its format: that of the whole
-        // paragraph, an item of its list as an item of its own.
-        QTextBlockFormat format = firstBlock.blockFormat();
-        format.clearProperty(RichEditRtf::ParagraphContinuesProperty);
-        if (const QTextList* list = firstBlock.textList()) {
-            format.setObjectIndex(-1);
-            format.setIndent(format.indent() + list->format().indent());
-            format.setProperty(RichEditRtf::ListIndentProperty, list->format().indent());
-        }
-        if (const RichEditRtf::TItemKind kind = RichEditRtf::ItemKind(firstBlock))
-            format.setProperty(RichEditRtf::ListItemProperty, kind);
-        QTextCursor(&joined).setBlockFormat(format);
-    }
-    auto* data = new QMimeData;
-    if (ownItems)
-        data->setData(OwnTextFormat, RichEditRtf::WriteRtf(&joined));
-    // The parts of a long paragraph joined again, so that what is pasted has no paragraph break there.
-    for (QTextBlock b = joined.lastBlock(); b.isValid() && b != joined.firstBlock();) {
-        const QTextBlock before = b.previous();
-        if (b.blockFormat().boolProperty(RichEditRtf::ParagraphContinuesProperty)) {
-            QTextCursor join(&joined);
-            join.setPosition(b.position() - 1);
-            join.deleteChar();
-        }
-        b = before;
-    }
-    data->setHtml(joined.toHtml());
-    data->setText(joined.toPlainText());
-    return data;
+    // The first paragraph's text goes into the empty block, not its format: that of the whole paragraph,
+    // an item of its list as an item of its own.
+    std::optional<QTextBlockFormat> first;
+    if (cursor.selectionStart() == firstBlock.position())
+        first = StandAloneFormat(firstBlock);
+    return new TSelectionMimeData(cursor.selection(), first);
 }
 
 void TCustomRichEdit2::SelectionChanged()
@@ -619,7 +957,7 @@ void TMyRichEdit::SetFormatedText(const QByteArray& value)
     // records no steps to undo (they are cleared afterwards anyway).
     const bool undo = document()->isUndoRedoEnabled();
     document()->setUndoRedoEnabled(false);
-    if (!RichEditRtf::ReadRtf(value, document()))
+    if (!ReadText(value))
         setPlainText(QString::fromLocal8Bit(value));
     document()->setUndoRedoEnabled(undo);
     // The caret starts at the beginning of the text (the loading moved it to the end), so that showing it
@@ -637,9 +975,22 @@ int32_t TMyRichEdit::ChangeClientWidth(int32_t newWidth)
     else if (Units == reuMM)
         pixels = int32_t(std::ceil(double(newWidth * ScreenLogPixels()) / 25.4));
     resize(pixels + (width() - viewport()->width()) + 2, height());
+    FClientPixels = pixels;
     if (FRichParaFormat)
         FRichParaFormat->SetTextWidth(pixels + 2);
     return pixels;
+}
+
+bool TMyRichEdit::FitLayout()
+{
+    if (LayoutFits())
+        return false;
+    // What was left out before stays left out: the text read anew is the simplified one.
+    const RichEditRtf::TReadNotes before = FNotes;
+    SetFormatedText(FormatedText());
+    FNotes.DroppedChanges += before.DroppedChanges;
+    FNotes.SimplifiedParagraphs += before.SimplifiedParagraphs;
+    return true;
 }
 
 // ---------------------------------------------------------------- the lines

@@ -5,6 +5,7 @@
 
 #include "platform/rtl/Lists.h"
 #include "ui/controls/richedit/RichEditAttributes.h"
+#include "ui/controls/richedit/RichEditRtf.h"
 
 #include <QByteArray>
 #include <QTextEdit>
@@ -18,10 +19,6 @@ class TRichEditStrings;
 #include <memory>
 
 enum TRichEditUnits : uint8_t { reuTwips, reuPixel, reuMM };
-
-namespace RichEditRtf {
-class TItemNumbers;
-}
 
 class TCustomRichEdit2;
 using TRichEditProtectChange =
@@ -72,6 +69,30 @@ public:
     // OnProtectChange does not allow it.
     bool ProtectRefuses(int32_t start, int32_t end);
 
+    // What a paste may bring: the text afterwards holds at most MaxTextChars characters and MaxParagraphs
+    // paragraphs (unless it held more before and does not grow), the program's own text on the clipboard
+    // and HTML at most MaxPasteBytes, HTML nested at most MaxHtmlDepth elements deep (deeper HTML goes in
+    // as its plain text). A paste past them is refused with a message.
+    static constexpr int32_t MaxTextChars = 1000000;
+    static constexpr int32_t MaxParagraphs = 100000;
+    static constexpr int32_t MaxPasteBytes = 8 * 1024 * 1024;
+    static constexpr int32_t MaxHtmlDepth = 100;
+    // Shows why a paste was refused (the program's message dialog).
+    static std::function<void(QWidget* Parent, const QString& Text)>& PasteRefusedHook();
+    // Why a paste is refused: too many characters, paragraphs, or HTML nested too deep.
+    enum TPasteRefusal { prTooLong, prTooMany, prTooDeep };
+    static QString PasteRefusalText(TPasteRefusal Refusal);
+
+    // What the editor left out of the text it shows (RichEditRtf::TReadNotes): of the text loaded last and
+    // of what was pasted into it since.
+    const RichEditRtf::TReadNotes& ReadNotes() const { return FNotes; }
+    // The size the editor shows this text's characters at most, 0 for none (RichEditRtf::ReadRtf).
+    qreal ShownSizeCap() const { return FNotes.ShownSizeCap; }
+    // The width the text is laid out at in pixels: of the client width set, else of the viewport.
+    qreal LayoutWidth() const;
+    // Whether the text, laid out at LayoutWidth, stays within RichEditRtf::MaxLayoutHeight by estimate.
+    bool LayoutFits() const;
+
     // The lines of the text; PlainText makes its streams plain text instead of RTF.
     TRichEditStrings* Lines() const { return FLines.get(); }
     bool PlainText() const;
@@ -93,7 +114,24 @@ protected:
     // Selection change: the event, then whatever follows it in the derived control.
     virtual void SelectionChanged();
 
+    // Replaces the document's content by Rtf, read for the layout width (RichEditRtf::ReadRtf).
+    bool ReadText(const QByteArray& Rtf);
+
+    RichEditRtf::TReadNotes FNotes;
+    // The client width ChangeClientWidth set, in pixels; 0 before.
+    int32_t FClientPixels = 0;
+
 private:
+    // The text a paste brings, in Pasted; false with the reason in Refusal (empty: nothing to paste). Read
+    // tells that Pasted was read as a load reads a text, for the paragraphs the selection touches.
+    bool PastedText(const QMimeData* Source, QTextDocument* Pasted, QString& Refusal, bool& Read);
+    // Puts Pasted in place of the selection: the paragraphs it lands in are read anew with it, as a text is
+    // loaded, so that they are held in parts and their formats bounded (whole paragraphs replaced by a text
+    // Read go in as they are); the caret goes after it.
+    void InsertBounded(QTextDocument& Pasted, bool Read);
+    // The text from Start to End replaced by Text, as one step to undo, the caret at Caret of Text counted
+    // without the breaks between the parts of a paragraph.
+    void Replace(int Start, int End, const QTextDocument& Text, int Caret);
     bool IsProtectedAt(int32_t pos) const;
     // The protected text with its positions: an undo or redo that changes it is taken back.
     QList<QPair<int32_t, QString>> ProtectedSnapshot() const;
@@ -129,6 +167,9 @@ public:
 
     // Sizes the control so that its client width is newWidth in Units; returns the width in pixels.
     int32_t ChangeClientWidth(int32_t newWidth);
+    // Reads the text anew when it no longer fits the layout at the width set (LayoutFits): its sizes are
+    // then shown smaller and kept as they are. Empties the undo buffer then; true when it read.
+    bool FitLayout();
 
     // The tab ruler kept in step with the selection; the ruler sets it through its Associate.
     TRichParaFormat* RichParaFormat() const { return FRichParaFormat; }

@@ -61,7 +61,7 @@ TConsistentAttributes2 Agreement(const QTextDocument* doc, int start, int end)
             drop(isBackColor, f.background() == ref.background());
             drop(isColor, f.foreground() == ref.foreground());
             drop(isFace, RichEditRtf::FaceName(f) == RichEditRtf::FaceName(ref));
-            drop(isSize, f.fontPointSize() == ref.fontPointSize());
+            drop(isSize, RichEditRtf::OwnSize(f) == RichEditRtf::OwnSize(ref));
         }
     return same & ((1u << (isProtected + 1)) - 1);
 }
@@ -122,12 +122,17 @@ void TTextAttributes2::SetName(const QString& value)
     Apply(change);
 }
 
-int32_t TTextAttributes2::Size() const { return int32_t(FFormat.fontPointSize() * 20) / 20; }
+int32_t TTextAttributes2::Size() const { return int32_t(RichEditRtf::OwnSize(FFormat) * 20) / 20; }
 
 void TTextAttributes2::SetSize(int32_t value)
 {
+    // Within what the drawing draws; shown at most at the size the editor shows this text in.
+    value = std::clamp(value, 1, RichEditRtf::MaxPointSize);
+    const qreal cap = FRichEdit->ShownSizeCap();
+    const qreal shown = cap > 0 ? std::min<qreal>(value, cap) : qreal(value);
     QTextCharFormat change;
-    change.setFontPointSize(value);
+    change.setFontPointSize(shown);
+    change.setProperty(RichEditRtf::OwnSizeProperty, shown < value ? qreal(value) : qreal(0));
     Apply(change);
 }
 

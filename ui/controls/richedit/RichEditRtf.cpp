@@ -10,6 +10,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cctype>
@@ -37,7 +38,7 @@ QStringList FamiliesShown(const TRtfDocument& doc)
     return shown;
 }
 
-QTextCharFormat CharFormatOf(const TRtfDocument& doc, const QStringList& shown, const TRtfRun& run)
+QTextCharFormat CharFormatOf(const TRtfDocument& doc, const QStringList& shown, const TRtfRun& run, qreal SizeCap)
 {
     QTextCharFormat f;
     if (!doc.FontTable.empty()) {
@@ -46,7 +47,12 @@ QTextCharFormat CharFormatOf(const TRtfDocument& doc, const QStringList& shown, 
         f.setProperty(FaceNameProperty, doc.FontTable[k].Name);
         f.setProperty(CharsetProperty, doc.FontTable[k].Charset);
     }
-    f.setFontPointSize(run.FontSize);
+    if (SizeCap > 0 && run.FontSize > SizeCap) {
+        f.setFontPointSize(SizeCap);
+        f.setProperty(OwnSizeProperty, qreal(run.FontSize));
+    } else {
+        f.setFontPointSize(run.FontSize);
+    }
     const auto colorAt = [&](int32_t index) {
         return index >= 0 && index < int32_t(doc.Colors.size()) ? QColor::fromRgb(doc.Colors[size_t(index)])
                                                                  : QColor(Qt::black);
@@ -134,14 +140,73 @@ qsizetype PartEnd(const QString& Text, qsizetype From, qsizetype Room)
     return hard;
 }
 
+
+// Pixels of a size in points, in the document's units (96 per inch).
+qreal PixelsOf(qreal Points) { return Points * 96.0 / 72.0; }
+
+// The estimated height of one paragraph (see EstimatedHeight): Chars characters whose widths add up to
+// Widths, the largest of them Largest pixels, laid out at Width.
+qreal ParagraphHeight(qsizetype Chars, qreal Widths, qreal Largest, qreal Width)
+{
+    const qreal lines = std::min<qreal>(qreal(std::max<qsizetype>(Chars, 1)), 2 * Widths / std::max<qreal>(Width, 1) + 1);
+    return lines * 1.5 * Largest;
+}
+
+// The room a paragraph's lines have at Width (pixels), its indents taken off.
+qreal RoomOf(qreal Width, qreal Left, qreal Right, qreal First) { return Width - Left - Right - std::max<qreal>(First, 0); }
+
+// The estimated height of the text read, its sizes shown at most at Cap points.
+qreal EstimatedHeight(const TRtfDocument& Doc, qreal Width, qreal Cap)
+{
+    qreal height = 0;
+    for (const auto& para : Doc.Paragraphs) {
+        qsizetype chars = 0;
+        qreal widths = 0, largest = 0;
+        for (const auto& run : para->Runs) {
+            const qreal px = PixelsOf(std::min<qreal>(run->FontSize, Cap));
+            chars += run->Text.size();
+            widths += px * qreal(run->Text.size());
+            largest = std::max(largest, px);
+        }
+        height += ParagraphHeight(chars, widths, largest,
+                                  RoomOf(Width, TwipsToDoc(para->LeftIndent), TwipsToDoc(para->RightIndent),
+                                         TwipsToDoc(para->FirstIndent)));
+    }
+    return height;
+}
+
+// The largest size in points the text may be shown at so that its estimated height at Width stays within
+// MaxLayoutHeight; 0 when its own sizes fit.
+qreal ShownSizeCap(const TRtfDocument& Doc, qreal Width)
+{
+    if (Width <= 0)
+        return 0;
+    qreal largest = 0;
+    for (const auto& para : Doc.Paragraphs)
+        for (const auto& run : para->Runs)
+            largest = std::max<qreal>(largest, run->FontSize);
+    if (EstimatedHeight(Doc, Width, largest) <= MaxLayoutHeight)
+        return 0;
+    // Whole points: the largest that fits, 1 when none does.
+    int32_t low = 1, high = int32_t(std::ceil(largest));
+    while (low < high) {
+        const int32_t mid = (low + high + 1) / 2;
+        if (EstimatedHeight(Doc, Width, mid) <= MaxLayoutHeight)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return low;
+}
+
+} // namespace
+
 bool ContinuesParagraph(const QTextBlock& Block)
 {
     return Block.blockFormat().boolProperty(ParagraphContinuesProperty);
 }
 
-} // namespace
-
-QTextCursor WholeParagraphs(QTextCursor Cursor)
+std::pair<QTextBlock, QTextBlock> ParagraphBlocks(const QTextCursor& Cursor)
 {
     const QTextDocument* doc = Cursor.document();
     QTextBlock first = doc->findBlock(Cursor.selectionStart());
@@ -150,6 +215,13 @@ QTextCursor WholeParagraphs(QTextCursor Cursor)
     QTextBlock last = doc->findBlock(Cursor.selectionEnd());
     while (last.next().isValid() && ContinuesParagraph(last.next()))
         last = last.next();
+    return {first, last};
+}
+
+QTextCursor WholeParagraphs(QTextCursor Cursor)
+{
+    const QTextDocument* doc = Cursor.document();
+    const auto [first, last] = ParagraphBlocks(Cursor);
     if (first == doc->findBlock(Cursor.selectionStart()) && last == doc->findBlock(Cursor.selectionEnd()))
         return Cursor;
     Cursor.setPosition(first.position());
@@ -243,9 +315,57 @@ void TItemNumbers::Changed(int FirstBlock)
     FCounter.Restart(FNumbers.isEmpty() ? 0 : FNumbers.last());
 }
 
-bool ReadRtf(const QByteArray& rtf, QTextDocument* document)
+qreal OwnSize(const QTextCharFormat& Format)
+{
+    const qreal own = Format.doubleProperty(OwnSizeProperty);
+    return own > 0 ? own : Format.fontPointSize();
+}
+
+qreal EstimatedHeight(const QTextDocument* Document, qreal Width)
+{
+    qreal height = 0;
+    const qreal standard = Document->defaultFont().pointSizeF() > 0 ? PixelsOf(Document->defaultFont().pointSizeF())
+                                                                    : qreal(Document->defaultFont().pixelSize());
+    for (QTextBlock block = Document->begin(); block.isValid(); block = block.next()) {
+        qreal widths = 0, largest = 0;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const qreal size = fragment.charFormat().fontPointSize();
+            const qreal px = size > 0 ? PixelsOf(size) : standard;
+            widths += px * fragment.length();
+            largest = std::max(largest, px);
+        }
+        if (largest <= 0) {
+            const qreal size = block.charFormat().fontPointSize();
+            largest = size > 0 ? PixelsOf(size) : standard;
+        }
+        const QTextBlockFormat format = block.blockFormat();
+        height += ParagraphHeight(block.length() - 1, widths, largest,
+                                  RoomOf(Width, format.leftMargin(), format.rightMargin(), format.textIndent()));
+    }
+    return height;
+}
+
+int32_t FormatChangesIn(const QTextDocument* Document)
+{
+    int32_t changes = 0;
+    for (QTextBlock block = Document->begin(); block.isValid(); block = block.next()) {
+        int32_t fragments = 0;
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            ++fragments;
+        changes += std::max(fragments - 1, 0);
+    }
+    return changes;
+}
+
+bool ReadRtf(const QByteArray& rtf, QTextDocument* document, const TReadOptions& Options, TReadNotes* Notes)
 {
     document->clear();
+    TReadNotes notes;
+    const auto noted = qScopeGuard([&] {
+        if (Notes)
+            *Notes = notes;
+    });
     const auto doc = ReadRtfDocument(rtf);
     if (!doc)
         return false;
@@ -255,6 +375,7 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* document)
                                              [](const auto& run) { return run->Text.isEmpty(); }))
         paragraphs.pop_back();
     const QStringList shown = FamiliesShown(*doc);
+    notes.ShownSizeCap = ShownSizeCap(*doc, Options.LayoutWidth);
     QTextCursor cursor(document);
     cursor.beginEditBlock();
     QTextList* list = nullptr; // the list the paragraphs before are items of, with its kind
@@ -270,7 +391,7 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* document)
     QTextCharFormat charFormat;
     const auto charFormatOf = [&](const TRtfRun& run) {
         if (!charMadeFor || !SameFormat(run, *charMadeFor)) {
-            charFormat = CharFormatOf(*doc, shown, run);
+            charFormat = CharFormatOf(*doc, shown, run, notes.ShownSizeCap);
             charMadeFor = run;
             charMadeFor->Text.clear();
         }
@@ -374,21 +495,31 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* document)
             partChars += text.size() - from;
             text.clear();
         };
+        int32_t dropped = 0; // changes of format not shown
+        const TRtfRun* before = nullptr;
         for (const auto& run : para->Runs) {
             if (run->Text.isEmpty())
                 continue;
-            if (shownRun && !SameFormat(*run, *shownRun) && paraChanges < MaxFormatChangesPerParagraph &&
-                changes < MaxFormatChanges) {
-                flush();
-                ++paraChanges;
-                ++changes;
-                shownRun = run.get();
+            if (shownRun && !SameFormat(*run, *shownRun)) {
+                if (paraChanges < MaxFormatChangesPerParagraph && changes < Options.FormatChanges) {
+                    flush();
+                    ++paraChanges;
+                    ++changes;
+                    shownRun = run.get();
+                }
             }
+            if (before && !SameFormat(*run, *before) && shownRun != run.get())
+                ++dropped;
+            before = run.get();
             if (!shownRun)
                 shownRun = run.get();
             text += run->Text;
         }
         flush();
+        if (dropped > 0) {
+            notes.DroppedChanges += dropped;
+            ++notes.SimplifiedParagraphs;
+        }
         done();
     }
     insertRow();
@@ -583,7 +714,7 @@ private:
     {
         TRunHead head;
         head.Words = "\\plain\\f" + QByteArray::number(FontIndex(f));
-        const qreal size = f.fontPointSize() > 0 ? f.fontPointSize() : FDocument->defaultFont().pointSizeF();
+        const qreal size = OwnSize(f) > 0 ? OwnSize(f) : FDocument->defaultFont().pointSizeF();
         head.Words += "\\fs" + QByteArray::number(int(std::lround(size * 2)));
         head.Color = f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush
                          ? ColorIndex(f.foreground().color())

@@ -8,8 +8,10 @@
 
 #include <QHash>
 #include <QList>
+#include <QTextBlock>
 
-class QTextBlock;
+#include <utility>
+
 class QTextCursor;
 class QTextDocument;
 
@@ -34,6 +36,15 @@ constexpr int ListIndentProperty = QTextFormat::UserProperty + 7;
 // parts, each laid out on its own). It carries the format of the paragraph's first block; the written text
 // joins the parts into one paragraph.
 constexpr int ParagraphContinuesProperty = QTextFormat::UserProperty + 6;
+// qreal, on characters: the size in points the text gives, where the editor shows the characters smaller
+// (ShownSizeCap); written back as the size. 0 or none: the shown size is the text's.
+constexpr int OwnSizeProperty = QTextFormat::UserProperty + 8;
+
+// The largest size in points the drawing draws (RTF's `fs` 3276): what a size box offers.
+constexpr int32_t MaxPointSize = 1638;
+// The height in pixels the editor's layout of a text may reach by an estimate that errs high. Qt lays a
+// document out in 26.6 fixed point, up to 8,388,607 pixels; a text past that is never done laying out.
+constexpr qreal MaxLayoutHeight = 4000000;
 
 // What the editor takes in of a text, so that laying out a paragraph, a key and the writing back stay
 // quick: all text is kept, formats and lists are simplified past these counts.
@@ -91,6 +102,10 @@ private:
     QList<int> FNumbers; // by block number
 };
 
+// Whether Block goes on with the paragraph of the block before it (ParagraphContinuesProperty).
+bool ContinuesParagraph(const QTextBlock& Block);
+// The first and the last block of the paragraphs the cursor's selection touches, all their parts.
+std::pair<QTextBlock, QTextBlock> ParagraphBlocks(const QTextCursor& Cursor);
 // The cursor's selection widened to the whole paragraphs it touches, all their parts.
 QTextCursor WholeParagraphs(QTextCursor Cursor);
 // The blocks after the block numbered First up to the cursor's block begin paragraphs of their own: the
@@ -101,9 +116,35 @@ void OwnParagraphs(QTextCursor Cursor, int First);
 qreal TwipsToDoc(int twips);
 int DocToTwips(qreal value);
 
+// A character's size as the text gives it: its OwnSizeProperty, else the size it is shown in.
+qreal OwnSize(const QTextCharFormat& Format);
+
+// How a text is read into the editor.
+struct TReadOptions {
+    // The width the editor lays the text out at, in pixels; 0 when unknown (then no size is capped).
+    qreal LayoutWidth = 0;
+    // Changes of format the text may bring in all (MaxFormatChanges, or what a paste leaves of them).
+    int32_t FormatChanges = MaxFormatChanges;
+};
+
+// What reading left out of what the text shows, so that the user can be told before it is written back.
+struct TReadNotes {
+    int32_t DroppedChanges = 0;    // changes of format shown in the format before them
+    int32_t SimplifiedParagraphs = 0;
+    qreal ShownSizeCap = 0;        // characters above this size (points) are shown at it; 0: none
+};
+
 // Replaces the document's content by Rtf. False (the document left empty) when the text holds no RTF group;
-// never raises for a fault of the text.
-bool ReadRtf(const QByteArray& rtf, QTextDocument* document);
+// never raises for a fault of the text. Sizes that would make the text taller than MaxLayoutHeight at
+// Options.LayoutWidth are shown smaller and kept as OwnSizeProperty.
+bool ReadRtf(const QByteArray& rtf, QTextDocument* document, const TReadOptions& Options = {},
+             TReadNotes* Notes = nullptr);
+
+// An estimate that errs high of the height of Document laid out at Width pixels (every character taken as
+// wide as its size, lines half full, a line 1.5 times its largest size).
+qreal EstimatedHeight(const QTextDocument* Document, qreal Width);
+// The number of changes of format in Document: fragments past the first of each block.
+int32_t FormatChangesIn(const QTextDocument* Document);
 
 // The whole document as RTF in code page 1252, characters outside it as \u escapes.
 QByteArray WriteRtf(const QTextDocument* document);

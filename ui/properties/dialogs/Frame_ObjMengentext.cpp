@@ -1,10 +1,12 @@
 #include "ui/properties/dialogs/Frame_ObjMengentext.h"
 
 #include "fields/graphic/FeldMengenText.h"
+#include "foundation/settings/Basics.h"
 #include "foundation/settings/FontStuff.h"
 #include "platform/rtl/CodePage1252.h"
 #include "platform/vcl/Colors.h"
 #include "platform/vcl/Timer.h"
+#include "ui/controls/ExtDialog.h"
 #include "ui/controls/panels/ColorDlg.h"
 #include "ui/controls/panels/KalPanel.h"
 #include "ui/controls/richedit/MyRichEdit.h"
@@ -31,8 +33,9 @@ namespace {
 
 constexpr uint32_t DunklerHintergrund = 0x555555;
 constexpr int32_t MindestHoehe = 132;
-// Texts of more paragraphs scroll in the editor instead of in the scroll box.
+// Texts of more paragraphs or characters scroll in the editor instead of in the scroll box.
 constexpr int32_t EigenesRollenAb = 2000;
+constexpr int32_t EigenesRollenZeichen = 100000;
 constexpr int32_t TwipsPerMillimetre = 57; // 1440 / 25.4, rounded
 // Texts of more characters are written into the field when typing pauses, not at every key: the whole text
 // is written anew each time, which for such a text costs more than a key may take.
@@ -87,7 +90,8 @@ TFraObjMengentext::TFraObjMengentext(QWidget* Owner) : TCustomControlBase(Owner)
     TBFarbe = FormatKnopf(ToolBar1, zeile1, "tagora-font-color", QStringLiteral("Schriftfarbe"));
     TBHgFarbe = FormatKnopf(ToolBar1, zeile1, "tagora-font-highlight", QStringLiteral("Hervorheben"));
     TBSchrift = FormatKnopf(ToolBar1, zeile1, "tagora-font-choose", QStringLiteral("Schrift/Zeichen"));
-    CBSize = new TSchriftgradBox(ToolBar1, 2, false);
+    // Four digits: the sizes the drawing draws, up to RichEditRtf::MaxPointSize.
+    CBSize = new TSchriftgradBox(ToolBar1, 4, false);
     zeile1->addWidget(CBSize);
     TBSonderzeichen = FormatKnopf(ToolBar1, zeile1, "tagora-char-insert", QStringLiteral("Sonderzeichen einfügen ..."));
     TBSymbol = FormatKnopf(ToolBar1, zeile1, "tagora-char-symbol", QStringLiteral("Symbol einfügen ..."));
@@ -207,7 +211,10 @@ void TFraObjMengentext::SetInfos(TFeldMengenText* Feld)
         // A millimetre's right indent for the editor's paragraph, set before the text is loaded, which brings
         // the indents of its own paragraphs and keeps them. The editor's units are screen pixels.
         REText->Paragraph()->SetRightIndent(REText->TwipsToUnits(TwipsPerMillimetre));
+        // The width first: the text is read for the width it is laid out at.
+        REText->ChangeClientWidth(int32_t(std::lround(Feld->InnerWidth() / 10)));
         REText->SetFormatedText(TFeldMengenText::DrawingBytes(Feld->MengenText()));
+        FVereinfachenErlaubt = false;
         UpdateEditWidth();
         CBVertAusrichtung->setCurrentIndex(std::max(0, CBVertAusrichtung->findData(int(Feld->AlignmentV()))));
     }
@@ -220,6 +227,11 @@ void TFraObjMengentext::UpdateEditWidth()
     if (!FFeld)
         return;
     REText->ChangeClientWidth(int32_t(std::lround(FFeld->InnerWidth() / 10)));
+    {
+        // A narrower editor lays the text out taller: past what it can lay out, it shows the sizes smaller.
+        const QScopedValueRollback<bool> updating(FUpdating, true);
+        REText->FitLayout();
+    }
     SizeEditor();
 }
 
@@ -228,7 +240,7 @@ void TFraObjMengentext::SizeEditor()
     const int32_t sichtbar = std::max(MindestHoehe, SBMengenText->viewport()->height());
     // A text of very many paragraphs scrolls in the editor itself, which lays out what it shows and the
     // rest a part at a time: grown to its whole text, the editor would lay out every paragraph first.
-    if (REText->document()->blockCount() > EigenesRollenAb) {
+    if (REText->document()->blockCount() > EigenesRollenAb || REText->document()->characterCount() > EigenesRollenZeichen) {
         REText->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         REText->resize(REText->width(), sichtbar);
         return;
@@ -274,10 +286,63 @@ void TFraObjMengentext::WriteText()
     FFeld->SetMengenText(AnsiToString(REText->FormatedText()));
 }
 
+std::function<bool(QWidget*, const QString&)>& TFraObjMengentext::FrageHook()
+{
+    static std::function<bool(QWidget*, const QString&)> hook = [](QWidget* Parent, const QString& Text) {
+        TExtDialog frage(Parent);
+        frage.Title = QStringLiteral("Text ändern");
+        frage.DialogType = mtConfirmation;
+        frage.Info = Text.split(u'\n');
+        frage.SetBtnSystem({mbYes, mbNo});
+        frage.SetBtnDefault(2);
+        return frage.Execute() == mrYes;
+    };
+    return hook;
+}
+
+QString TFraObjMengentext::FrageText(int32_t Formatwechsel, int32_t Absaetze)
+{
+    return QStringLiteral("Der Text hat mehr Formatwechsel, als der Editor zeigen kann: %1 Formatwechsel in %2 "
+                          "Absätzen zeigt er in der Formatierung davor.\nWenn Sie den Text ändern, gehen diese "
+                          "Formatwechsel verloren. Ohne Änderung bleibt der Text, wie er ist.\n\nDen Text trotzdem "
+                          "ändern?")
+        .arg(FormatThousands(Formatwechsel), FormatThousands(Absaetze));
+}
+
+void TFraObjMengentext::FrageVereinfachen()
+{
+    if (!FFeld || FVereinfachenErlaubt) {
+        FFrageOffen = false;
+        return;
+    }
+    const RichEditRtf::TReadNotes& notes = REText->ReadNotes();
+    const QString text = FrageText(notes.DroppedChanges, notes.SimplifiedParagraphs);
+    const bool weiter = FrageHook() && FrageHook()(this, text);
+    FFrageOffen = false;
+    if (weiter) {
+        FVereinfachenErlaubt = true;
+        TextChange();
+        return;
+    }
+    // Nothing was written into the field: the editor goes back to the text as loaded.
+    const QScopedValueRollback<bool> updating(FUpdating, true);
+    while (REText->document()->isUndoAvailable())
+        REText->document()->undo();
+    REText->document()->clearUndoRedoStacks();
+}
+
 void TFraObjMengentext::TextChange()
 {
     if (FUpdating || !FFeld)
         return;
+    if (!FVereinfachenErlaubt && REText->ReadNotes().DroppedChanges > 0) {
+        // Asked once the change is done, before anything is written.
+        if (!FFrageOffen) {
+            FFrageOffen = true;
+            QMetaObject::invokeMethod(this, [this] { FrageVereinfachen(); }, Qt::QueuedConnection);
+        }
+        return;
+    }
     Timer1->SetEnabled(false);
     if (REText->document()->characterCount() > SofortSchreibenBis)
         FUngeschrieben = true;
@@ -438,6 +503,18 @@ void TFraObjMengentext::ApplySize(const QString& Text)
         UpdateCharButtons(); // no font of less than a point
         return;
     }
+    size = std::min(size, RichEditRtf::MaxPointSize);
     REText->SelAttributes()->SetSize(size);
+    if (!REText->LayoutFits()) {
+        // The editor could not lay the text out at that size: the change goes back.
+        REText->document()->undo();
+        UpdateCharButtons();
+        TExtDialog msg(this);
+        msg.Title = QStringLiteral("Schriftgrad");
+        msg.DialogType = mtWarning;
+        msg.Info = {QStringLiteral("In %1 pt wäre der Text zu hoch für den Editor.").arg(FormatThousands(size)),
+                    QStringLiteral("Wählen Sie einen kleineren Schriftgrad oder markieren Sie weniger Text.")};
+        msg.Execute();
+    }
     REText->setFocus(Qt::OtherFocusReason);
 }

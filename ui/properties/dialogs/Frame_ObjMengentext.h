@@ -7,7 +7,10 @@
 
 #include "platform/vcl/Controls.h"
 
+#include <QString>
+
 #include <cstdint>
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -48,9 +51,17 @@ public:
     // Typing changed the field; its report still waits for the pause.
     TNotifyEvent OnTyping;
 
-    // A size from the size box: a whole number of points (8 when it is none); below one point it
-    // is refused and the box shows the selection's size again.
+    // A size from the size box: a whole number of points (8 when it is none), at most what the drawing
+    // draws (RichEditRtf::MaxPointSize); below one point it is refused and the box shows the selection's
+    // size again, as is a size at which the editor could no longer lay the text out (with a message).
     void ApplySize(const QString& Text);
+
+    // Asks whether to change a text that the editor shows simplified (Text says how); true to go on. The
+    // program's question by default.
+    static std::function<bool(QWidget* Parent, const QString& Text)>& FrageHook();
+    // The question's text for a text of which the editor shows Formatwechsel changes of format in Absaetze
+    // paragraphs in the format before them.
+    static QString FrageText(int32_t Formatwechsel, int32_t Absaetze);
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -69,9 +80,16 @@ private:
     void SchriftClick();
     void SonderzeichenClick(bool Symbole);
     void SizeEditor();
+    // The first change of a text the editor shows simplified: asks, and takes the changes back unless the
+    // user goes on.
+    void FrageVereinfachen();
 
     TFeldMengenText* FFeld = nullptr;
     bool FUpdating = false;
     // Typing in a long text not yet written into the field: it goes there before the next report.
     bool FUngeschrieben = false;
+    // The user agreed to change the text loaded though the editor shows it simplified; the question is
+    // on its way.
+    bool FVereinfachenErlaubt = false;
+    bool FFrageOffen = false;
 };

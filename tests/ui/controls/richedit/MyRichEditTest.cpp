@@ -1,5 +1,7 @@
 #include "ui/controls/richedit/MyRichEdit.h"
 
+#include "common/Fixtures.h"
+#include "common/GzipFixture.h"
 #include "drawing/text/RtfReader.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
@@ -10,12 +12,16 @@
 #include <QKeyEvent>
 #include <QAbstractTextDocumentLayout>
 #include <QMenu>
+#include <QMimeData>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTextList>
 #include <QTextBlock>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -590,4 +596,158 @@ TEST(MyRichEdit, NumbersSetOnManyParagraphs)
     EXPECT_EQ(WrittenMarks(edit).count(QString()), paragraphs + 1);
     edit.Undo();
     EXPECT_EQ(WrittenMarks(edit).count(QString(QChar(0xB7))), paragraphs + 1);
+}
+
+namespace {
+
+// The control with its paste open to a test: the data handed over as the clipboard of another program
+// would hand it.
+struct TPastingEdit : TMyRichEdit {
+    void Paste(const QMimeData* Data) { insertFromMimeData(Data); }
+};
+
+// The longest block of a document and the most changes of format a paragraph of it shows.
+struct TBlocks {
+    int Longest = 0;
+    int MostChanges = 0;
+
+    static TBlocks Of(const QTextDocument* Doc)
+    {
+        TBlocks blocks;
+        int changes = 0;
+        for (QTextBlock b = Doc->begin(); b.isValid(); b = b.next()) {
+            if (!b.blockFormat().boolProperty(RichEditRtf::ParagraphContinuesProperty))
+                changes = 0;
+            int fragments = 0;
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                ++fragments;
+            changes += std::max(fragments - 1, 0);
+            blocks.Longest = std::max(blocks.Longest, b.length());
+            blocks.MostChanges = std::max(blocks.MostChanges, changes);
+        }
+        return blocks;
+    }
+};
+
+} // namespace
+
+// What another program offers past what a text holds is refused with a message naming the bound, and the
+// text stays as it was and takes keys; HTML nested too deep goes in as its plain text where one is offered.
+TEST(MyRichEdit, PastesPastWhatATextHoldsAreRefusedWithAMessage)
+{
+    QStringList meldungen;
+    auto& hook = TCustomRichEdit2::PasteRefusedHook();
+    const auto saved = hook;
+    const auto restore = qScopeGuard([&] { hook = saved; });
+    hook = [&](QWidget*, const QString& Text) { meldungen << Text; };
+    const QByteArray nested = GunzipFile(FixturePath(QStringLiteral("paste/paste-nested-div-1.1MB.html.gz")));
+    ASSERT_GT(nested.size(), 1000000);
+
+    struct TCase {
+        const char* Name;
+        std::function<void(QMimeData&)> Fill;
+        const char* Message; // empty: pasted
+        const char* Pasted;  // the text that comes in
+    };
+    const TCase cases[] = {
+        {"50 MB of text", [](QMimeData& d) { d.setData("text/plain", QByteArray("Wort ").repeated(10000000)); },
+         "höchstens 1.000.000 Zeichen", ""},
+        {"10^6 lines", [](QMimeData& d) { d.setData("text/plain", QByteArray("Zeile\n").repeated(1000000)); },
+         "höchstens 100.000 Absätze", ""},
+        {"nested HTML", [&](QMimeData& d) { d.setHtml(QString::fromUtf8(nested)); }, "mehr als 100 Ebenen", ""},
+        {"nested HTML with its text", [&](QMimeData& d) {
+             d.setHtml(QString::fromUtf8(nested));
+             d.setText(QStringLiteral("tief"));
+         }, "", "tief"},
+        {"40 MB of the program's own text", [](QMimeData& d) {
+             d.setData("application/x-tagora-richtext", "{\\rtf1 " + QByteArray("Wort ").repeated(8000000) + '}');
+         }, "höchstens 1.000.000 Zeichen", ""},
+        {"HTML within the bounds", [](QMimeData& d) { d.setHtml(QStringLiteral("<div><b>fett</b></div>")); }, "",
+         "fett"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        meldungen.clear();
+        TPastingEdit edit;
+        edit.show();
+        edit.setFocus();
+        edit.SetFormatedText(R"({\rtf1 Vorher})");
+        const QByteArray vorher = edit.FormatedText();
+        edit.SetSelStart(6);
+        {
+            QMimeData data;
+            c.Fill(data);
+            edit.Paste(&data);
+        }
+        if (*c.Message) {
+            ASSERT_EQ(meldungen.size(), 1);
+            EXPECT_TRUE(meldungen[0].contains(QString::fromUtf8(c.Message))) << meldungen[0].toStdString();
+            EXPECT_TRUE(meldungen[0].contains(QStringLiteral("Es wurde nichts eingefügt")));
+            EXPECT_EQ(edit.FormatedText(), vorher);
+        } else {
+            EXPECT_TRUE(meldungen.isEmpty());
+            EXPECT_EQ(edit.toPlainText(), QStringLiteral("Vorher") + QString::fromUtf8(c.Pasted));
+        }
+        Type(&edit, QStringLiteral("q"));
+        EXPECT_TRUE(edit.toPlainText().contains(u'q'));
+    }
+}
+
+// Ctrl+A, Ctrl+C, Ctrl+V of a long paragraph of many changes of format gives back the text as it was read,
+// held in parts and with its formats bounded: the copy offers the control's own text, which the paste reads
+// as a text is loaded. Pasted from another program, its HTML or its plain text is held the same way, and a
+// paste into a long paragraph leaves it in parts.
+TEST(MyRichEdit, PasteReadsAsALoadDoes)
+{
+    QByteArray runs;
+    for (int k = 0; k < 15000; ++k)
+        runs += "\\b x\\b0 y ";
+    const QByteArray rtf = "{\\rtf1\\ansi " + runs + "\\par Zwei\\par}";
+    const int bound = 2 * RichEditRtf::ParagraphPartChars + 1;
+
+    TPastingEdit edit;
+    edit.show();
+    edit.setFocus();
+    edit.SetFormatedText(rtf);
+    const QByteArray geladen = edit.FormatedText();
+    EXPECT_GT(edit.ReadNotes().DroppedChanges, 0);
+    Key(&edit, Qt::Key_A, Qt::ControlModifier);
+    Key(&edit, Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    ASSERT_TRUE(copied && copied->hasFormat(QStringLiteral("application/x-tagora-richtext")));
+    EXPECT_EQ(copied->text().count(u'\n'), 1); // two paragraphs, the parts joined
+    Key(&edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit.FormatedText(), geladen);
+    TBlocks blocks = TBlocks::Of(edit.document());
+    EXPECT_LE(blocks.Longest, bound);
+    EXPECT_LE(blocks.MostChanges, RichEditRtf::MaxFormatChangesPerParagraph);
+    edit.Undo();
+    EXPECT_EQ(edit.FormatedText(), geladen);
+
+    // Into the middle of the long paragraph, from another program: HTML of as many changes, and one line.
+    QString html = QStringLiteral("<p>");
+    for (int k = 0; k < 15000; ++k)
+        html += QStringLiteral("<b>x</b>y ");
+    const QString line = QString(QStringLiteral("Wort ")).repeated(20000);
+    for (const bool alsHtml : {true, false}) {
+        SCOPED_TRACE(alsHtml ? "HTML" : "plain text");
+        edit.SetFormatedText(rtf);
+        edit.SetSelStart(RichEditRtf::ParagraphPartChars + 17);
+        QMimeData data;
+        if (alsHtml)
+            data.setHtml(html);
+        else
+            data.setText(line);
+        edit.Paste(&data);
+        blocks = TBlocks::Of(edit.document());
+        EXPECT_LE(blocks.Longest, bound);
+        EXPECT_LE(blocks.MostChanges, RichEditRtf::MaxFormatChangesPerParagraph);
+        const QString text = edit.toPlainText();
+        EXPECT_EQ(text.count(u'x') + text.count(u'W'), 15000 + (alsHtml ? 15000 : 20000));
+        // The caret stands after what was pasted.
+        Type(&edit, QStringLiteral("q"));
+        const TFlatText written = TFlatText::Of(edit.FormatedText());
+        EXPECT_TRUE(alsHtml ? written.Text.contains(QStringLiteral("xyq")) || written.Text.contains(QStringLiteral("xy q"))
+                            : written.Text.contains(QStringLiteral("Wort q")));
+    }
 }

@@ -2,6 +2,8 @@
 
 #include "drawing/text/RtfReader.h"
 
+#include <QFont>
+
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -217,7 +219,11 @@ TEST(RichEditRtf, FormatChangesPastTheBoundKeepTheTextInTheLastFormat)
     const int pairs = RichEditRtf::MaxFormatChangesPerParagraph; // twice as many changes as taken
     const QByteArray rtf = "{\\rtf1\\ansi " + QByteArray("\\b x\\b0 y").repeated(pairs) + "\\par\\i Ende\\par}";
     QTextDocument doc;
-    ASSERT_TRUE(RichEditRtf::ReadRtf(rtf, &doc));
+    RichEditRtf::TReadNotes notes;
+    ASSERT_TRUE(RichEditRtf::ReadRtf(rtf, &doc, {}, &notes));
+    // What was left out, to be told before the text is written back.
+    EXPECT_EQ(notes.DroppedChanges, 2 * pairs - 1 - RichEditRtf::MaxFormatChangesPerParagraph);
+    EXPECT_EQ(notes.SimplifiedParagraphs, 1);
     const QList<TRun> runs = Runs(doc);
     QString text;
     for (const TRun& run : runs)
@@ -232,6 +238,35 @@ TEST(RichEditRtf, FormatChangesPastTheBoundKeepTheTextInTheLastFormat)
     QTextDocument back;
     ASSERT_TRUE(RichEditRtf::ReadRtf(RichEditRtf::WriteRtf(&doc), &back));
     EXPECT_EQ(back.toPlainText(), doc.toPlainText());
+}
+
+// A text that would lay out taller than the editor can at its width is shown in smaller sizes: its estimated
+// height then fits, and its own sizes are written back as they came. At a width where it fits, or with the
+// width unknown, nothing is shown smaller.
+TEST(RichEditRtf, SizesPastTheLayoutsHeightAreShownSmallerAndWrittenAsTheyCame)
+{
+    const QByteArray rtf = "{\\rtf1\\ansi \\fs3276 " + QByteArray("Wort ").repeated(4000) + "\\par\\fs24 klein\\par}";
+    for (const qreal width : {0.0, 300.0, 30.0}) {
+        SCOPED_TRACE(width);
+        QTextDocument doc;
+        RichEditRtf::TReadNotes notes;
+        ASSERT_TRUE(RichEditRtf::ReadRtf(rtf, &doc, {.LayoutWidth = width}, &notes));
+        if (width == 0) {
+            EXPECT_EQ(notes.ShownSizeCap, 0);
+        } else {
+            EXPECT_GE(notes.ShownSizeCap, 1);
+            EXPECT_LT(notes.ShownSizeCap, 1638);
+            EXPECT_LE(RichEditRtf::EstimatedHeight(&doc, width), RichEditRtf::MaxLayoutHeight);
+            EXPECT_EQ(Runs(doc).front().Format.fontPointSize(), notes.ShownSizeCap);
+            EXPECT_EQ(RichEditRtf::OwnSize(Runs(doc).front().Format), 1638);
+            EXPECT_EQ(Runs(doc).back().Format.fontPointSize(), 12); // below the cap: as it is
+        }
+        const auto written = ReadRtfDocument(RichEditRtf::WriteRtf(&doc));
+        ASSERT_TRUE(written);
+        ASSERT_GE(written->Paragraphs.size(), 2u);
+        EXPECT_EQ(written->Paragraphs[0]->Runs.front()->FontSize, 1638);
+        EXPECT_EQ(written->Paragraphs[1]->Runs.front()->FontSize, 12);
+    }
 }
 
 // A list longer than a list of Qt's holds goes on in paragraphs that are items of their own; written back,

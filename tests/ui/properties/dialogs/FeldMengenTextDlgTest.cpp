@@ -7,6 +7,7 @@
 #include "common/OpenDocument.h"
 #include "common/Fixtures.h"
 #include "common/GzipFixture.h"
+#include "common/PaintedLabel.h"
 #include "drawing/text/RtfReader.h"
 #include "fields/graphic/FeldMengenText.h"
 #include "platform/vcl/Timer.h"
@@ -14,6 +15,7 @@
 #include "ui/controls/edits/NumEdit.h"
 #include "ui/controls/edits/NumInput.h"
 #include "ui/controls/richedit/MyRichEdit.h"
+#include "ui/controls/richedit/RichEditRtf.h"
 #include "ui/properties/frames/FormatLeiste.h"
 #include "ui/properties/frames/FraLageGroesse.h"
 
@@ -23,7 +25,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollArea>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QSet>
 #include <QTextCursor>
 
 #include <gtest/gtest.h>
@@ -311,6 +315,46 @@ TEST_F(FeldMengenTextDlgTest, AnEditKeepsTheIndentsOfEveryParagraph)
     }
 }
 
+// A text with more changes of format in a paragraph than the editor shows: the first change asks before
+// anything is written. No takes the change back and the field keeps its text; yes writes the text as shown,
+// and no further change asks again.
+TEST_F(FeldMengenTextDlgTest, FirstChangeOfASimplifiedTextAsksBeforeAnythingIsWritten)
+{
+    const QByteArray rtf = "{\\rtf1\\ansi " +
+                           QByteArray("\\b x\\b0 y").repeated(RichEditRtf::MaxFormatChangesPerParagraph) +
+                           "\\par Zwei\\par}";
+    TFeldMengenText* f = Feld();
+    f->SetMengenText(QString::fromLatin1(rtf));
+    const QString original = f->MengenText();
+    QStringList fragen;
+    bool antwort = false;
+    const auto frage = TFraObjMengentext::FrageHook();
+    const auto zurueck = qScopeGuard([&] { TFraObjMengentext::FrageHook() = frage; });
+    TFraObjMengentext::FrageHook() = [&](QWidget*, const QString& Text) {
+        fragen << Text;
+        return antwort;
+    };
+    TFraObjMengentext* fra = Oeffnen(f);
+    fra->REText->setFocus();
+    const auto tippen = [&](const QString& Text) {
+        TypeText(fra->REText, Text);
+        QApplication::processEvents();
+        fra->FlushTyping();
+    };
+    tippen(QStringLiteral("Q"));
+    ASSERT_EQ(fragen.size(), 1);
+    EXPECT_TRUE(fragen[0].contains(QStringLiteral("999 Formatwechsel in 1 Absätzen"))) << fragen[0].toStdString();
+    EXPECT_EQ(f->MengenText(), original);
+    EXPECT_FALSE(fra->REText->toPlainText().contains(u'Q'));
+    EXPECT_FALSE(fra->REText->document()->isUndoAvailable());
+
+    antwort = true;
+    tippen(QStringLiteral("Q"));
+    tippen(QStringLiteral("R"));
+    EXPECT_EQ(fragen.size(), 2);
+    EXPECT_TRUE(f->MengenText().contains(QStringLiteral("RQ")) || f->MengenText().contains(QStringLiteral("QR")));
+}
+
 // The mark of each paragraph and the whole text as the drawing reads them (the empty paragraph after a
 // closing paragraph mark left out: the editor writes one, as the control always did).
 struct TGelesen {
@@ -333,23 +377,40 @@ TGelesen Gelesen(const QByteArray& Rtf)
     return g;
 }
 
-// Rich texts that froze the dialog, each opened from its file as the program opens it, its area's dialog
-// opened, a key typed at its start and reported: the field then holds the whole text with the key, every
-// paragraph with its number, though the editor took the formats and lists in simplified.
+// Rich texts that froze the dialog, each opened from its file as the program opens it and its label painted
+// as the layout window shows it, its area's dialog opened, a key typed at its start and reported, then
+// Ctrl+A, Ctrl+C, Ctrl+V and a key again: the field then holds the whole text with the keys, every paragraph
+// with its number and every character in its own size, though the editor took the formats and lists in
+// simplified and showed the sizes smaller. Where it simplified, the user was asked before the first change.
 struct FeldMengenTextDlgFiles : OpenDocumentTest {};
 
-TEST_F(FeldMengenTextDlgFiles, TextsThatFrozeTheDialogComeBackWholeWithTheKeyTyped)
+TEST_F(FeldMengenTextDlgFiles, TextsThatFrozeTheDialogComeBackWholeWithTheKeysTyped)
 {
-    for (const char* datei : {"hostile/hang-dialog-richtext-30000-format-changes-one-paragraph.tgl.gz",
-                              "hostile/hang-richedit-30000-numbered-paragraphs.tgl.gz"}) {
-        SCOPED_TRACE(datei);
-        ASSERT_TRUE(Datei->LoadLayout(UnpackGzipFixture(QString::fromLatin1(datei), Dir.path())));
+    struct TCase {
+        const char* Datei;
+        bool Gefragt; // the editor shows the text's formats simplified
+    };
+    for (const TCase& c : {TCase{"hostile/hang-dialog-richtext-30000-format-changes-one-paragraph.tgl.gz", true},
+                           TCase{"hostile/hang-richedit-30000-numbered-paragraphs.tgl.gz", false},
+                           TCase{"hostile/hang-dialog-richtext-4000-words-at-1638pt.tgl.gz", false}}) {
+        SCOPED_TRACE(c.Datei);
+        Felder.ClearList();
+        ASSERT_TRUE(Datei->LoadLayout(UnpackGzipFixture(QString::fromLatin1(c.Datei), Dir.path())));
         TFeldMengenText* feld = nullptr;
         for (int32_t i = 0; i < Felder.Count() && !feld; ++i)
             feld = dynamic_cast<TFeldMengenText*>(Felder.GetItems(i));
         ASSERT_TRUE(feld);
-        const TGelesen vorher = Gelesen(TFeldMengenText::DrawingBytes(feld->MengenText()));
-        ASSERT_GE(vorher.Text.size(), 30000);
+        ASSERT_FALSE(PaintedLabel(Layout.get(), 96).isNull());
+        const QByteArray geladen = TFeldMengenText::DrawingBytes(feld->MengenText());
+        const TGelesen vorher = Gelesen(geladen);
+        ASSERT_GE(vorher.Text.size(), 20000);
+        QStringList fragen;
+        const auto frage = TFraObjMengentext::FrageHook();
+        const auto zurueck = qScopeGuard([&] { TFraObjMengentext::FrageHook() = frage; });
+        TFraObjMengentext::FrageHook() = [&](QWidget*, const QString& Text) {
+            fragen << Text;
+            return true;
+        };
         TDlgFeldMengenText dlg;
         dlg.Vorbereiten(feld, nullptr, 0);
         dlg.show();
@@ -357,11 +418,39 @@ TEST_F(FeldMengenTextDlgFiles, TextsThatFrozeTheDialogComeBackWholeWithTheKeyTyp
         QString gemeldet;
         fra->OnTextChanged = [&](TObject*) { gemeldet = feld->MengenText(); };
         fra->REText->setFocus();
+        // The size box shows the text's own size, though the editor may show it smaller.
+        if (vorher.Text.startsWith(QStringLiteral("Wort"))) {
+            EXPECT_EQ(fra->CBSize->currentText(), QStringLiteral("1638"));
+        }
         TypeText(fra->REText, QStringLiteral("Q"));
+        QApplication::processEvents();
         fra->FlushTyping();
         const TGelesen nachher = Gelesen(TFeldMengenText::DrawingBytes(gemeldet));
         EXPECT_TRUE(nachher.Text == u'Q' + vorher.Text);
         EXPECT_EQ(nachher.Marken, vorher.Marken);
+        EXPECT_EQ(fragen.size(), c.Gefragt ? 1 : 0);
+
+        for (const int taste : {Qt::Key_A, Qt::Key_C, Qt::Key_V})
+            SendKey(fra->REText, taste, Qt::ControlModifier);
+        TypeText(fra->REText, QStringLiteral("Z"));
+        QApplication::processEvents();
+        fra->FlushTyping();
+        const QByteArray geschrieben = TFeldMengenText::DrawingBytes(feld->MengenText());
+        const TGelesen zuletzt = Gelesen(geschrieben);
+        EXPECT_TRUE(zuletzt.Text == u'Q' + vorher.Text + u'Z');
+        EXPECT_EQ(zuletzt.Marken, vorher.Marken);
+        EXPECT_EQ(fragen.size(), c.Gefragt ? 1 : 0);
+        // Every character in the size it came in.
+        const auto sizes = [](const QByteArray& Rtf) {
+            QSet<float> found;
+            if (const auto doc = ReadRtfDocument(Rtf))
+                for (const auto& para : doc->Paragraphs)
+                    for (const auto& run : para->Runs)
+                        if (!run->Text.isEmpty())
+                            found.insert(run->FontSize);
+            return found;
+        };
+        EXPECT_EQ(sizes(geschrieben), sizes(geladen));
         dlg.Abschluss(2);
     }
 }

@@ -34,6 +34,8 @@
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/buttons/InfoLabel.h"
 #include "ui/controls/buttons/MyTabCtrls.h"
+#include "ui/controls/dialogs/WindowRoom.h"
+#include "ui/controls/panels/ColumnScrollArea.h"
 #include "ui/controls/panels/KalPanel.h"
 #include "workspace/dialogs/DlgFragen.h"
 
@@ -137,7 +139,7 @@ TDlgFuellung::TDlgFuellung(QWidget* Parent) : QDialog(Parent)
         CBMuster->AddData(page->Caption(), page->property("PatternType").toInt());
     }
     FBuilt = true;
-    resize(ScaleToDpi(958), ScaleToDpi(576));
+    ResizeWithinRoom(this, QSize(ScaleToDpi(958), ScaleToDpi(576)).expandedTo(sizeHint()));
 }
 
 TDlgFuellung::~TDlgFuellung() = default;
@@ -163,9 +165,13 @@ bool TDlgFuellung::Execute(TFillInfo* FillInfo, TLayoutBereich* Bereich)
 
 void TDlgFuellung::BuildForm()
 {
+    // Everything but the button row scrolls: on a small screen the window stays on it whole.
     auto* haupt = new QVBoxLayout(this);
+    auto* inhalt = new QWidget;
+    auto* innen = new QVBoxLayout(inhalt);
+    innen->setContentsMargins(0, 0, 0, 0);
     auto* oben = new QHBoxLayout;
-    haupt->addLayout(oben, 0);
+    innen->addLayout(oben, 0);
     auto* links = new QVBoxLayout;
     oben->addLayout(links, 0);
     PCFuellung = new TMyPageControl(this);
@@ -242,10 +248,10 @@ void TDlgFuellung::BuildForm()
     PCKacheln->hide();
     PCKacheln->OnChange = [this](TObject*) { PCKachelnChange(); };
 
-    Preview = new TPreviewBox(this, this);
-    haupt->addWidget(Preview, 1);
+    Preview = new TPreviewBox(this, inhalt);
+    innen->addWidget(Preview, 1);
+    haupt->addWidget(new TColumnScrollArea(inhalt, this), 1);
     auto* knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
     haupt->addLayout(knoepfe);
     const TDlgKnoepfe k = DlgSchlussKnoepfe(this, knoepfe, mrOk);
     BtnOK = k.Uebernehmen;

@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -192,4 +194,54 @@ TEST(CLPPrint, ALabelThatLeavesOutStatementsSaysSo)
     Print(file, felder);
     const QString text = TextIn(Words(file), 10, 10, 70, 37);
     EXPECT_FALSE(text.contains(QStringLiteral("Nach Gebrauch"))) << text.toStdString();
+}
+
+// Statements printed in a narrow label break their long words at line ends, and only between German
+// syllables: "Schütt-gut", never "Schüt-tgut"; "Dämp-fe", never "Däm-pfe".
+TEST(CLPPrint, ANarrowLabelBreaksWordsOnlyWhereGermanAllows)
+{
+    TTestLayout layout;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("schmal.pdf"));
+    std::vector<std::unique_ptr<TFeldCLP_GHS>> felder;
+    felder.push_back(Etikett(layout.Bereich(), cgtAufteilungD, 100, 100));
+    TFeldCLP_GHS& feld = *felder[0];
+    feld.SetWidth(220);
+    feld.SetHeight(1500);
+    feld.Werte.HSaetze = QStringLiteral("[H372|Leber] [EUH208|Limonen] [EUH207]");
+    feld.Werte.PSaetze = QStringLiteral("[P241|Schaltanlagen] [P320|Anweisungen] [P413|500|35]");
+    for (TCLP_GHSFont f : {cfHS, cfPS})
+        feld.Font(f)->SetSize(9);
+    Print(file, felder);
+
+    // The syllables where each word may break (the prefixes before a break).
+    const std::map<QString, QStringList> allowed = {
+        {QStringLiteral("längerer"), {QStringLiteral("län"), QStringLiteral("länge")}},
+        {QStringLiteral("allergische"), {QStringLiteral("al"), QStringLiteral("aller"), QStringLiteral("allergi")}},
+        {QStringLiteral("Reaktionen"), {QStringLiteral("Re"), QStringLiteral("Reak"), QStringLiteral("Reakti"), QStringLiteral("Reaktio")}},
+        {QStringLiteral("Explosionsgeschützte"),
+         {QStringLiteral("Ex"), QStringLiteral("Explo"), QStringLiteral("Explosions"), QStringLiteral("Explosionsge"),
+          QStringLiteral("Explosionsgeschütz")}},
+        {QStringLiteral("dringend"), {QStringLiteral("drin")}},
+        {QStringLiteral("Schüttgut"), {QStringLiteral("Schütt")}},
+        {QStringLiteral("Dämpfe"), {QStringLiteral("Dämp")}},
+    };
+    const std::vector<TWort> words = Words(file);
+    int broken = 0;
+    for (size_t i = 0; i + 1 < words.size(); ++i) {
+        const QString& head = words[i].Text;
+        if (!head.endsWith(u'-') || head.size() < 2 || !words[i + 1].Text[0].isLower())
+            continue;
+        const QString prefix = head.chopped(1);
+        const QString whole = prefix + words[i + 1].Text;
+        for (const auto& [word, breaks] : allowed)
+            if (whole.startsWith(word)) {
+                ++broken;
+                EXPECT_TRUE(breaks.contains(prefix)) << "\"" << word.toStdString() << "\" broken as \""
+                                                     << prefix.toStdString() << "-\"";
+            }
+    }
+    // The label is narrow enough that several of them meet a line end.
+    EXPECT_GE(broken, 3);
 }

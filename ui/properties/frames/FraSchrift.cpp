@@ -66,6 +66,7 @@ TFraSchrift::TFraSchrift(QWidget* Owner)
     FIFontSize->SetPrecision(1);
     FIFontSize->SetIncrement(1);
     pn->addWidget(FIFontSize, 2, 1);
+    pn->addWidget(new QLabel(QStringLiteral("pt"), PnFontInfos), 2, 2);
     label(QStringLiteral("Farbe:"), 3);
     CBFontColor = new TKalColorBox(PnFontInfos);
     CBFontColor->setMinimumSize(90, 30);

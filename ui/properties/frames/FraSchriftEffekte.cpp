@@ -214,6 +214,12 @@ TFraSchriftEffekte::TFraSchriftEffekte(QWidget* Owner) : TCustomControlBase(Owne
             StaerkeZeile(pg, 0, PnGluehen, QStringLiteral("Stärke:"), FIGluehen, QStringLiteral("mm"), CBGluehen);
         }
         g->addWidget(PnGluehen, 5, 1);
+        // The four panels' inputs in one column: their captions as wide as the relief's widest.
+        int caption = 0;
+        for (const QLabel* lb : PnRelief->findChildren<QLabel*>())
+            caption = std::max(caption, lb->sizeHint().width());
+        for (QWidget* pn : {PnSchatten, PnRelief, PnExtruiert, PnGluehen})
+            static_cast<QGridLayout*>(pn->layout())->setColumnMinimumWidth(0, caption);
         GBEffekte = new TKalGroupBox(TSEffekte);
         GBEffekte->SetCaption(QStringLiteral("Weitere Angaben:"));
         {

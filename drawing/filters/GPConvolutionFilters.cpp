@@ -94,7 +94,7 @@ FILTER_CTOR(TGPVerticalEdgeDetectionFilter, TGPConvolutionFilterBase, cfcEdge, c
 FMatrix = Sparse(5, {{0, 2, -1}, {1, 2, -1}, {2, 2, 4}, {3, 2, -1}, {4, 2, -1}});
 }
 FILTER_CTOR(TGPEdgeDetectionTopLeftBottomRightFilter, TGPConvolutionFilterBase, cfcEdge, cftEdgeDetectionTLBR,
-            "-45° Filter", 1)
+            "−45° Filter", 1)
 FMatrix = MakeKernel({{-5, 0, 0}, {0, 0, 0}, {0, 0, 5}});
 }
 FILTER_CTOR(TGPLaplacian3x3Filter, TGPConvolutionFilterBase, cfcEdge, cftLaplacian3x3Filter, "Laplace 3×3 - Filter", 1)
@@ -193,7 +193,7 @@ FILTER_CTOR(TGPEmboss45DegreeFilter, TGPConvolutionFilterBase, cfcEmboss, cftEmb
 FMatrix = MakeKernel({{-1, -1, 0}, {-1, 0, 1}, {0, 1, 1}});
 FBias = 128;
 }
-FILTER_CTOR(TGPEmbossTopLeftBottomRightFilter, TGPConvolutionFilterBase, cfcEmboss, cftEmbossTLBR, "-45° Filter", 1)
+FILTER_CTOR(TGPEmbossTopLeftBottomRightFilter, TGPConvolutionFilterBase, cfcEmboss, cftEmbossTLBR, "−45° Filter", 1)
 FMatrix = MakeKernel({{-1, 0, 0}, {0, 0, 0}, {0, 0, 1}});
 FBias = 128;
 }

@@ -139,7 +139,10 @@ TDlgFuellung::TDlgFuellung(QWidget* Parent) : QDialog(Parent)
         CBMuster->AddData(page->Caption(), page->property("PatternType").toInt());
     }
     FBuilt = true;
-    ResizeWithinRoom(this, QSize(ScaleToDpi(958), ScaleToDpi(576)).expandedTo(sizeHint()));
+    // Its whole contents where the screen has room, as the catalogue of windows allows them at the most.
+    ResizeWithinRoom(this, QSize(ScaleToDpi(958), ScaleToDpi(576))
+                               .expandedTo(sizeHint())
+                               .boundedTo(QSize(ScaleToDpi(1024), ScaleToDpi(768))));
 }
 
 TDlgFuellung::~TDlgFuellung() = default;

@@ -977,6 +977,8 @@ TEST(DialogPictures, NumberInputsShowTheirUnit)
         // A row holds the horizontal and the vertical value, and the unit closes it.
         {"DlgFuellung", {"Offset vertikal", "Abstand vertikal"}, "mm", 6, false},
         {"DlgRahmenZeichen", {"Größe"}, "pt", 1, false},
+        // The size of the shared "Schrift" page.
+        {"DlgFeldText", {"Größe"}, "pt", 1, false},
         {"DlgFuellung", {"Lage des 1. Streifens"}, "%", 1, true},
     };
     // The caption heading Input's column: the nearest visible one above it that spans its middle.

@@ -360,7 +360,7 @@ void TDlgSchriften::OpenWideForSamples()
     // The column of the window: margins, the two samples and the scroll bar of the scrolled contents.
     const int breite = rand.left() + 2 * breitestes + abstand + style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
                        rand.right();
-    ResizeWithinRoom(this, sizeHint().expandedTo(QSize(breite, 0)));
+    ResizeWithinRoom(this, sizeHint().expandedTo(QSize(breite, 0)).boundedTo(QSize(1024, 768)));
 }
 
 void TDlgSchriften::CheckStyle()

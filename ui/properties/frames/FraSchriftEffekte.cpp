@@ -36,7 +36,8 @@ class TEffektFuellVorschau : public QWidget {
 public:
     TEffektFuellVorschau(QWidget* Parent, TFraSchriftEffekte* Frame) : QWidget(Parent), FFrame(Frame)
     {
-        setMinimumSize(60, 40);
+        // Room for what it says when there is no fill.
+        setMinimumSize(std::max(60, fontMetrics().horizontalAdvance(QStringLiteral("Keine Füllung")) + 8), 40);
         setAccessibleName(QStringLiteral("Vorschau der Füllung"));
     }
 
@@ -44,8 +45,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        if (FFrame->Info())
-            TFillInfo::FillPaintBox(FFrame->Info()->Fuellung(), p, rect());
+        TFillInfo::FillPaintBox(FFrame->Info() ? FFrame->Info()->Fuellung() : nullptr, p, rect());
     }
     void mouseDoubleClickEvent(QMouseEvent*) override { FFrame->BtnFuellungClick(); }
 

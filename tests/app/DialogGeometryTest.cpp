@@ -443,14 +443,13 @@ private:
 
     // A control switched off looks switched off: switched off for a moment, it keeps no pixel of
     // strong colour and no dark ink as it showed them while on (a colour box its colour, a picture
-    // button its picture, a caption its black). Controls a person uses, and the panels of the program's
-    // own family that draw themselves.
+    // button its picture, a caption its black). Buttons of every kind, and the colour boxes and
+    // gradient choosers that draw themselves.
     void CheckDisabledLook(QWidget* W)
     {
         auto* own = dynamic_cast<TKalEnabling*>(W);
-        const bool control = qobject_cast<QAbstractButton*>(W) || qobject_cast<QComboBox*>(W) ||
-                             qobject_cast<QAbstractSpinBox*>(W) || qobject_cast<QLineEdit*>(W) ||
-                             dynamic_cast<TCustomSpeedBtn*>(W) || (own && !W->layout());
+        const bool control = qobject_cast<QAbstractButton*>(W) || dynamic_cast<TCustomSpeedBtn*>(W) ||
+                             dynamic_cast<TKalColorBox*>(W) || dynamic_cast<TColorBlend*>(W);
         if (!control || !W->isEnabled() || (own && !own->Enabled()) || W->width() < 6 || W->height() < 6)
             return;
         const auto look = [W] { return W->grab().toImage().convertToFormat(QImage::Format_RGB32); };

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -196,7 +197,7 @@ TEST(CLPPrint, ALabelThatLeavesOutStatementsSaysSo)
     EXPECT_FALSE(text.contains(QStringLiteral("Nach Gebrauch"))) << text.toStdString();
 }
 
-// Statements printed in a narrow label break their long words at line ends, and only between German
+// Statements printed in narrow labels break their long words at line ends, and only between German
 // syllables: "Schütt-gut", never "Schüt-tgut"; "Dämp-fe", never "Däm-pfe".
 TEST(CLPPrint, ANarrowLabelBreaksWordsOnlyWhereGermanAllows)
 {
@@ -204,15 +205,18 @@ TEST(CLPPrint, ANarrowLabelBreaksWordsOnlyWhereGermanAllows)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("schmal.pdf"));
+    // Labels of 16 to 28 mm side by side, 40 mm apart: each of the words meets a line end in some of them.
     std::vector<std::unique_ptr<TFeldCLP_GHS>> felder;
-    felder.push_back(Etikett(layout.Bereich(), cgtAufteilungD, 100, 100));
-    TFeldCLP_GHS& feld = *felder[0];
-    feld.SetWidth(220);
-    feld.SetHeight(1500);
-    feld.Werte.HSaetze = QStringLiteral("[H372|Leber] [EUH208|Limonen] [EUH207]");
-    feld.Werte.PSaetze = QStringLiteral("[P241|Schaltanlagen] [P320|Anweisungen] [P413|500|35]");
-    for (TCLP_GHSFont f : {cfHS, cfPS})
-        feld.Font(f)->SetSize(9);
+    for (int i = 0; i < 5; ++i) {
+        felder.push_back(Etikett(layout.Bereich(), cgtAufteilungD, 100 + float(i) * 400, 100));
+        TFeldCLP_GHS& feld = *felder.back();
+        feld.SetWidth(160 + float(i) * 30);
+        feld.SetHeight(2500);
+        feld.Werte.HSaetze = QStringLiteral("[H372|Leber] [EUH208|Limonen] [EUH207]");
+        feld.Werte.PSaetze = QStringLiteral("[P241|Schaltanlagen] [P320|Anweisungen] [P413|500|35]");
+        for (TCLP_GHSFont f : {cfHS, cfPS})
+            feld.Font(f)->SetSize(9);
+    }
     Print(file, felder);
 
     // The syllables where each word may break (the prefixes before a break).
@@ -227,21 +231,48 @@ TEST(CLPPrint, ANarrowLabelBreaksWordsOnlyWhereGermanAllows)
         {QStringLiteral("Schüttgut"), {QStringLiteral("Schütt")}},
         {QStringLiteral("Dämpfe"), {QStringLiteral("Dämp")}},
     };
-    const std::vector<TWort> words = Words(file);
+    std::vector<TWort> words = Words(file);
     int broken = 0;
-    for (size_t i = 0; i + 1 < words.size(); ++i) {
-        const QString& head = words[i].Text;
-        if (!head.endsWith(u'-') || head.size() < 2 || !words[i + 1].Text[0].isLower())
-            continue;
-        const QString prefix = head.chopped(1);
-        const QString whole = prefix + words[i + 1].Text;
-        for (const auto& [word, breaks] : allowed)
-            if (whole.startsWith(word)) {
+    for (int i = 0; i < 5; ++i) {
+        // The label's words in reading order, a word broken at line ends joined with the places of its breaks.
+        std::vector<TWort> inside;
+        for (const TWort& w : words)
+            if (w.X0 >= 9 + i * 40 && w.X1 <= 11 + i * 40 + 16 + i * 3)
+                inside.push_back(w);
+        std::sort(inside.begin(), inside.end(), [](const TWort& A, const TWort& B) {
+            return std::abs(A.Y0 - B.Y0) > 0.5 ? A.Y0 < B.Y0 : A.X0 < B.X0;
+        });
+        QString word;
+        QList<int> breaks;
+        const auto judge = [&] {
+            QString plain = word;
+            while (!plain.isEmpty() && !plain.back().isLetter())
+                plain.chop(1);
+            const auto it = allowed.find(plain);
+            if (it != allowed.end() && !breaks.isEmpty()) {
                 ++broken;
-                EXPECT_TRUE(breaks.contains(prefix)) << "\"" << word.toStdString() << "\" broken as \""
-                                                     << prefix.toStdString() << "-\"";
+                for (int at : breaks)
+                    EXPECT_TRUE(it->second.contains(plain.left(at)))
+                        << "\"" << plain.toStdString() << "\" broken as \"" << plain.left(at).toStdString() << "-\"";
             }
+            word.clear();
+            breaks.clear();
+        };
+        for (const TWort& w : inside) {
+            if (!word.isEmpty() && word.endsWith(u'-') && word.size() > 1 && word[word.size() - 2].isLetter() &&
+                !w.Text.isEmpty() && w.Text[0].isLower()) {
+                word.chop(1);
+                breaks << int(word.size());
+                word += w.Text;
+                continue;
+            }
+            if (!word.isEmpty())
+                judge();
+            word = w.Text;
+        }
+        if (!word.isEmpty())
+            judge();
     }
-    // The label is narrow enough that several of them meet a line end.
-    EXPECT_GE(broken, 3);
+    // The labels are narrow enough that several of the words meet a line end.
+    EXPECT_GE(broken, 4);
 }

@@ -470,7 +470,7 @@ void TColorBlend::DrawKind(QPainter* Canvas, int32_t Index, const TRect& Rect, b
         TGPGraphics graphics(Canvas);
         if (FAlpha1 < 255 || FAlpha2 < 255)
             graphics.FillRectangle(SharedCheckerBrush(), r);
-        const bool on = Enabled();
+        const bool on = Enabled() && FComboBox->isEnabled();
         GPBlendFillRect(&graphics, r, RGBToARGB(FAlpha1, on ? FColor1 : SwitchedOff(FColor1)),
                         RGBToARGB(FAlpha2, on ? FColor2 : SwitchedOff(FColor2)),
                         TBlendFillType(FComboBox->GetValues(Index)), false, 0.75f, 0.75f);
@@ -479,7 +479,7 @@ void TColorBlend::DrawKind(QPainter* Canvas, int32_t Index, const TRect& Rect, b
     const QRect text = Rect.ToQRect();
     const int flags = Qt::AlignCenter | Qt::TextSingleLine;
     const QString caption = FComboBox->itemText(Index);
-    if (!Enabled()) {
+    if (!Enabled() || !FComboBox->isEnabled()) {
         // Switched off: the caption in the grey of disabled text, without its weight and halo.
         Canvas->setFont(font);
         Canvas->setPen(QColorOf(clGrayText));

@@ -1,5 +1,6 @@
 #include "ui/controls/panels/ColumnScrollArea.h"
 
+#include <QEvent>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -11,6 +12,14 @@ TColumnScrollArea::TColumnScrollArea(QWidget* Contents, QWidget* Parent) : QScro
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidget(Contents);
+    Contents->installEventFilter(this);
+}
+
+bool TColumnScrollArea::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == widget() && Event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QScrollArea::eventFilter(Watched, Event);
 }
 
 void TColumnScrollArea::SetMinimumRows(int Value)

@@ -18,6 +18,10 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+protected:
+    // Contents that need another size (a page of another width shown) make the area ask anew.
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
 private:
     // Width of what the area draws around its contents: the frame and the vertical scroll bar.
     int Chrome() const;

@@ -170,6 +170,7 @@ void TDlgFuellung::BuildForm()
 {
     // Everything but the button row scrolls: on a small screen the window stays on it whole.
     auto* haupt = new QVBoxLayout(this);
+    haupt->setContentsMargins(6, 6, 6, 6);
     auto* inhalt = new QWidget;
     auto* innen = new QVBoxLayout(inhalt);
     innen->setContentsMargins(0, 0, 0, 0);

@@ -977,7 +977,7 @@ TEST(DialogPictures, NumberInputsShowTheirUnit)
         {"DlgFuellung", {"Offset vertikal", "Abstand vertikal"}, "mm", 6, false},
         {"DlgRahmenZeichen", {"Größe"}, "pt", 1, false},
         // The size of the shared "Schrift" page.
-        {"DlgFeldText", {"Größe"}, "pt", 1, false},
+        {"DlgFeldText", {"Schriftgröße"}, "pt", 1, false},
         {"DlgFuellung", {"Lage des 1. Streifens"}, "%", 1, true},
     };
     // The caption heading Input's column: the nearest visible one above it that spans its middle.

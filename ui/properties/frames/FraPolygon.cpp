@@ -121,6 +121,9 @@ TFraPolygonInfos::TFraPolygonInfos(QWidget* Owner) : TCustomControlBase(Owner)
     PnSchaerfe = zeile(2, QStringLiteral("Schärfe:"), FISchaerfe);
     FIAbrundung = NewShapeInput(this, 0, 99, QStringLiteral("Abrundung"));
     PnAbrundung = zeile(3, QStringLiteral("Abrundung:"), FIAbrundung);
+    // One width for the column's inputs, so that their units stand one below the other too.
+    for (TFloatInput* fi : {FISchaerfe, FIAbrundung})
+        fi->setMinimumWidth(FIDrehung->sizeHint().width());
     g->setColumnStretch(3, 1);
 
     const auto report = [this] {

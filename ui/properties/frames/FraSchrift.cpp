@@ -15,6 +15,7 @@
 #include "ui/controls/panels/KalPanel.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QVBoxLayout>
@@ -67,12 +68,18 @@ TFraSchrift::TFraSchrift(QWidget* Owner)
     QLabel* groesse = label(QStringLiteral("Größe:"), 2);
     FIFontSize = new TFloatInput(PnFontInfos);
     SetCaptionBuddy(groesse, FIFontSize);
+    SetAccessibleFieldName(FIFontSize, QStringLiteral("Schriftgröße"));
     FIFontSize->SetMin(4);
     FIFontSize->SetMax(1500);
     FIFontSize->SetPrecision(1);
     FIFontSize->SetIncrement(1);
-    pn->addWidget(FIFontSize, 2, 1);
-    pn->addWidget(new QLabel(QStringLiteral("pt"), PnFontInfos), 2, 2);
+    // The unit right beside the size.
+    auto* groesseZeile = new QHBoxLayout;
+    groesseZeile->setContentsMargins(0, 0, 0, 0);
+    groesseZeile->addWidget(FIFontSize);
+    groesseZeile->addWidget(new QLabel(QStringLiteral("pt"), PnFontInfos));
+    groesseZeile->addStretch(1);
+    pn->addLayout(groesseZeile, 2, 1);
     label(QStringLiteral("Farbe:"), 3);
     CBFontColor = new TKalColorBox(PnFontInfos);
     CBFontColor->setMinimumSize(90, 30);

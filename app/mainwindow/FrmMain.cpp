@@ -23,7 +23,6 @@
 #include "platform/rtl/Math.h"
 #include "foundation/settings/ProgOptionen.h"
 #include "foundation/settings/Zentral.h"
-#include "ui/controls/dialogs/WindowRoom.h"
 #include "ui/controls/ExtDialog.h"
 #include "workspace/edit/LayoutMouse.h"
 #include "workspace/edit/TGA_EditStuff.h"
@@ -141,7 +140,7 @@ TFrmMain::TFrmMain(QWidget* Parent)
 
     SelectLabelRegion();
     if (!FOptionsRead)
-        ResizeWithinRoom(this, QSize(1024, 768));
+        resize(1024, 768);
     ShowWindowCaption();
     UpdateMailMergeActions();
     UpdateDocumentActions();

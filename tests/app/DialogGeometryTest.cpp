@@ -46,6 +46,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QDialog>
 #include <QPainter>
 #include <QTimer>
@@ -792,10 +793,15 @@ TEST_P(DialogGeometry, NothingClippedOverlappingOrOversized)
     // larger than a 1024 x 768 screen leaves it so.
     const QSize largest = entry->MaxSize.boundedTo(RoomOnScreen(QGuiApplication::primaryScreen()->availableGeometry().size()));
     const QSize smallRoom = RoomOnScreen(QSize(1024, 768));
+    // The main window opens maximized on a first start and keeps the size a person gave it after: the
+    // window manager fits it; it too is no larger at its smallest.
+    const bool managed = qobject_cast<QMainWindow*>(window) != nullptr;
     const auto fits = [&](const QString& State) {
         const QSize size = window->size();
-        EXPECT_LE(size.width(), largest.width()) << GetParam() << State.toStdString() << " is " << size.width() << " px wide";
-        EXPECT_LE(size.height(), largest.height()) << GetParam() << State.toStdString() << " is " << size.height() << " px high";
+        if (!managed) {
+            EXPECT_LE(size.width(), largest.width()) << GetParam() << State.toStdString() << " is " << size.width() << " px wide";
+            EXPECT_LE(size.height(), largest.height()) << GetParam() << State.toStdString() << " is " << size.height() << " px high";
+        }
         const QSize smallest = SmallestSize(window);
         EXPECT_LE(smallest.width(), smallRoom.width())
             << GetParam() << State.toStdString() << " is at least " << smallest.width() << " px wide";

@@ -147,6 +147,14 @@ TDlgFuellung::TDlgFuellung(QWidget* Parent) : QDialog(Parent)
 
 TDlgFuellung::~TDlgFuellung() = default;
 
+void TDlgFuellung::showEvent(QShowEvent* Event)
+{
+    QDialog::showEvent(Event);
+    // Centred over the window that opened it, a window this wide may reach beyond the screen's edge;
+    // once its layout has given it its size and the window manager has placed it, it is moved back.
+    QMetaObject::invokeMethod(this, [this] { KeepOnScreen(this); }, Qt::QueuedConnection);
+}
+
 TDlgFuellung* TDlgFuellung::Instance()
 {
     static TDlgFuellung* dlg = nullptr;

@@ -21,3 +21,6 @@ QSize WindowRoom(const QWidget* Window);
 
 // Resizes Window to Size, made no larger than its room.
 void ResizeWithinRoom(QWidget* Window, QSize Size);
+
+// Moves Window, where it reaches beyond its screen's work area with its title bar and frame, back onto it.
+void KeepOnScreen(QWidget* Window);

@@ -171,6 +171,13 @@ bool TDlgFuellung::Execute(TFillInfo* FillInfo, TLayoutBereich* Bereich)
         dlg->setParent(active, flags);
     }
     dlg->Begin(FillInfo, Bereich);
+    // Centred over the window that opens it, yet whole on the screen.
+    if (const QWidget* opener = dlg->parentWidget() ? dlg->parentWidget()->window() : nullptr) {
+        QRect placed(QPoint(0, 0), dlg->size().expandedTo(dlg->minimumSizeHint()));
+        placed.moveCenter(opener->geometry().center());
+        dlg->move(placed.topLeft());
+        KeepOnScreen(dlg);
+    }
     return dlg->Finish(dlg->exec());
 }
 

@@ -21,7 +21,8 @@ void KeepOnScreen(QWidget* Window)
     if (!screen)
         return;
     const QRect work = screen->availableGeometry();
-    const QRect at = Window->geometry();
+    // As large as its layout will make it, before it is shown too.
+    const QRect at(Window->geometry().topLeft(), Window->size().expandedTo(Window->minimumSizeHint()));
     const int x = std::clamp(at.x(), work.left() + WindowFrameWidth,
                              std::max(work.left() + WindowFrameWidth, work.right() + 1 - WindowFrameWidth - at.width()));
     const int y = std::clamp(at.y(), work.top() + WindowTitleBarHeight,

@@ -14,8 +14,8 @@ QTranslator* InstallQtTranslations()
     if (!translator->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
                           folder)
         || !QCoreApplication::installTranslator(translator)) {
-        qWarning().noquote() << "Qt's German translations (qtbase_de.qm) not found in" << folder
-                             << "- install the package qt6-translations-l10n.";
+        qWarning().noquote() << "Die deutschen Texte von Qt (qtbase_de.qm) fehlen in" << folder
+                             << "- bitte das Paket qt6-translations-l10n installieren.";
         delete translator;
         return nullptr;
     }

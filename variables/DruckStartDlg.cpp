@@ -147,14 +147,14 @@ TDlgDruckStart::TDlgDruckStart(const TDruckStartBlatt& Blatt, QWidget* Parent)
         main->addWidget(hint);
     }
     auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
     auto* ok = new QPushButton(QStringLiteral("Weiter"), this);
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Abbruch"), this);
+    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
     auto* help = new QPushButton(QStringLiteral("Hilfe"), this);
+    buttons->addWidget(help);
+    buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
-    buttons->addWidget(help);
     main->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

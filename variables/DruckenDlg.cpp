@@ -134,6 +134,8 @@ TDlgDrucken::TDlgDrucken(TDruckLayoutInfo& Layout, bool Seriendruck, QWidget* Pa
 void TDlgDrucken::BuildForm()
 {
     auto* main = new QVBoxLayout(this);
+    // Narrow margins above and below: the window fits a small screen with title bar and panel.
+    main->setContentsMargins(9, 6, 9, 6);
 
     auto* printerRow = new QHBoxLayout;
     printerRow->addWidget(new QLabel(QStringLiteral("Der Druck erfolgt auf: "), this));

@@ -423,11 +423,12 @@ void TFrmTextImport::BuildForm()
     BtnWeiter->setDefault(true);
     BtnZurueck->setEnabled(false);
     BtnWeiter->setEnabled(false);
+    // The order of the platform's wizards: help, and at the right back, next and cancel.
     buttons->addWidget(BtnHilfe);
     buttons->addStretch(1);
-    buttons->addWidget(BtnAbbrechen);
     buttons->addWidget(BtnZurueck);
     buttons->addWidget(BtnWeiter);
+    buttons->addWidget(BtnAbbrechen);
     main->addLayout(buttons);
     resize(640, 480);
 

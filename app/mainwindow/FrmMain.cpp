@@ -397,7 +397,7 @@ bool TFrmMain::OpenStartFile(const QString& Name)
     return ok;
 }
 
-QString TFrmMain::ProgramNameText() { return QStringLiteral("Kalto\u0060s Tagora Pro"); }
+QString TFrmMain::ProgramNameText() { return QStringLiteral("Kalto's Tagora Pro"); }
 
 void TFrmMain::ShowWindowCaption()
 {

@@ -160,7 +160,7 @@ const TItemDef Items[] = {
     {"PMNeueFLinineH", "Neue horizontale Führungslinie", 0},
     {"PMNeueFLinieV", "Neue vertikale Führungslinie", 0},
     {"PMNeueFLinie45", "Neue um 45° gedrehte Führungslinie", 0},
-    {"PMNeueFLinie315", "Neue um -45° gedrehte Führungslinie", 0},
+    {"PMNeueFLinie315", "Neue um −45° gedrehte Führungslinie", 0},
 };
 
 } // namespace

@@ -67,7 +67,7 @@ void WireShellCommands(TFrmMain* Form)
             msg.Info = {QStringLiteral("Es liegen keine Updates vor."), QString(),
                         QStringLiteral("Sie benutzen die neuste Version"), QStringLiteral("von %s.")};
             msg.SetBtnSystem({mbOK});
-            msg.ExecuteParams({QStringLiteral("Kalto\u0060s Tagora Pro")});
+            msg.ExecuteParams({QStringLiteral("Kalto's Tagora Pro")});
         });
     });
 }

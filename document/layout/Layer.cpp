@@ -376,7 +376,7 @@ TFeldBasis* TLayer::IsHit(float X, float Y, TLayoutBereich* Bereich, TFeldBasis*
 
 QString TLayer::StatusText() const
 {
-    return QStringLiteral("Layer ~%1~ mit %2 ausgewählt.").arg(FName, CountNoun(Count(), QStringLiteral("Objekt"), QStringLiteral("Objekten")));
+    return QStringLiteral("Ebene ~%1~ mit %2 ausgewählt.").arg(FName, CountNoun(Count(), QStringLiteral("Objekt"), QStringLiteral("Objekten")));
 }
 
 TIntegerDynArray TLayer::FelderIDs() const

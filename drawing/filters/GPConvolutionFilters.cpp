@@ -94,7 +94,7 @@ FILTER_CTOR(TGPVerticalEdgeDetectionFilter, TGPConvolutionFilterBase, cfcEdge, c
 FMatrix = Sparse(5, {{0, 2, -1}, {1, 2, -1}, {2, 2, 4}, {3, 2, -1}, {4, 2, -1}});
 }
 FILTER_CTOR(TGPEdgeDetectionTopLeftBottomRightFilter, TGPConvolutionFilterBase, cfcEdge, cftEdgeDetectionTLBR,
-            "-45° Filter", 1)
+            "−45° Filter", 1)
 FMatrix = MakeKernel({{-5, 0, 0}, {0, 0, 0}, {0, 0, 5}});
 }
 FILTER_CTOR(TGPLaplacian3x3Filter, TGPConvolutionFilterBase, cfcEdge, cftLaplacian3x3Filter, "Laplace 3×3 - Filter", 1)
@@ -114,43 +114,43 @@ FMatrix = KernelLaplacian5x5;
 FGrayScale = true;
 }
 FILTER_CTOR(TGPLaplacianOfGaussianFilter, TGPConvolutionFilterBase, cfcEdge, cftLaplacianOfGaussianFilter,
-            "Laplacian of Gaussian", 1)
+            "Laplace nach Gauß 5×5", 1)
 FMatrix =
     MakeKernel({{0, 0, -1, 0, 0}, {0, -1, -2, -1, 0}, {-1, -2, 16, -2, -1}, {0, -1, -2, -1, 0}, {0, 0, -1, 0, 0}});
 FGrayScale = true;
 }
 FILTER_CTOR(TGPLaplacian3x3OfGaussian3x3Filter, TGPConvolutionTwinFilter, cfcEdge, cftLaplacian3x3OfGaussian3x3Filter,
-            "Laplacian 3×3 of Gaussian 3×3", 1.0 / 16)
+            "Laplace 3×3 nach Gauß 3×3", 1.0 / 16)
 FMatrix = KernelGaussian3x3;
 FGrayScale = true;
 FFilter2 = SecondFilter(cftLaplacian3x3Filter);
 }
 FILTER_CTOR(TGPLaplacian3x3OfGaussian5x5Filter1, TGPConvolutionTwinFilter, cfcEdge, cftLaplacian3x3OfGaussian5x5Filter1,
-            "Laplacian 3×3 of Gaussian 5×5 (Typ 1)", 1.0 / 159)
+            "Laplace 3×3 nach Gauß 5×5 (Typ 1)", 1.0 / 159)
 FMatrix = KernelGaussian5x5;
 FGrayScale = true;
 FFilter2 = SecondFilter(cftLaplacian3x3Filter);
 }
 FILTER_CTOR(TGPLaplacian3x3OfGaussian5x5Filter2, TGPConvolutionTwinFilter, cfcEdge, cftLaplacian3x3OfGaussian5x5Filter2,
-            "Laplacian 3×3 of Gaussian 5×5 (Typ 2)", 1.0 / 256)
+            "Laplace 3×3 nach Gauß 5×5 (Typ 2)", 1.0 / 256)
 FMatrix = KernelGaussian5x5B;
 FGrayScale = true;
 FFilter2 = SecondFilter(cftLaplacian3x3Filter);
 }
 FILTER_CTOR(TGPLaplacian5x5OfGaussian3x3Filter, TGPConvolutionTwinFilter, cfcEdge, cftLaplacian5x5OfGaussian3x3Filter,
-            "Laplacian 5×5 of Gaussian 3×3", 1.0 / 16)
+            "Laplace 5×5 nach Gauß 3×3", 1.0 / 16)
 FMatrix = KernelGaussian3x3;
 FGrayScale = true;
 FFilter2 = SecondFilter(cftLaplacian5x5Filter);
 }
 FILTER_CTOR(TGPLaplacian5x5OfGaussian5x5Filter1, TGPConvolutionTwinFilter, cfcEdge, cftLaplacian5x5OfGaussian5x5Filter1,
-            "Laplacian 5×5 of Gaussian 5×5 (Typ 1)", 1.0 / 159)
+            "Laplace 5×5 nach Gauß 5×5 (Typ 1)", 1.0 / 159)
 FMatrix = KernelGaussian5x5;
 FGrayScale = true;
 FFilter2 = SecondFilter(cftLaplacian5x5Filter);
 }
 FILTER_CTOR(TGPLaplacian5x5OfGaussian5x5Filter2, TGPConvolutionTwinFilter, cfcEdge, cftLaplacian5x5OfGaussian5x5Filter2,
-            "Laplacian 5×5 of Gaussian 5×5 (Typ 2)", 1.0 / 256)
+            "Laplace 5×5 nach Gauß 5×5 (Typ 2)", 1.0 / 256)
 FMatrix = KernelGaussian5x5B;
 FGrayScale = true;
 FFilter2 = SecondFilter(cftLaplacian5x5Filter);
@@ -193,7 +193,7 @@ FILTER_CTOR(TGPEmboss45DegreeFilter, TGPConvolutionFilterBase, cfcEmboss, cftEmb
 FMatrix = MakeKernel({{-1, -1, 0}, {-1, 0, 1}, {0, 1, 1}});
 FBias = 128;
 }
-FILTER_CTOR(TGPEmbossTopLeftBottomRightFilter, TGPConvolutionFilterBase, cfcEmboss, cftEmbossTLBR, "-45° Filter", 1)
+FILTER_CTOR(TGPEmbossTopLeftBottomRightFilter, TGPConvolutionFilterBase, cfcEmboss, cftEmbossTLBR, "−45° Filter", 1)
 FMatrix = MakeKernel({{-1, 0, 0}, {0, 0, 0}, {0, 0, 1}});
 FBias = 128;
 }

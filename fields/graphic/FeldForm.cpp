@@ -41,7 +41,7 @@ struct TFormTypEintrag {
 // Display name and caption in the form list (empty: not offered), by form type.
 constexpr std::array<TFormTypEintrag, FormTypCount> FormTypen{{
     {"Rechteck", "Rechteck"},
-    {"Abgr. Rechteck", "Abgerundetes Rechteck"},
+    {"Abger. Rechteck", "Abgerundetes Rechteck"},
     {"Achteck", "Abgeflachtes Rechteck (Achteck)"},
     {"Oval", "Oval"},
     {"Ellipse", "Ellipse"},

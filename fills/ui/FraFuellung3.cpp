@@ -61,7 +61,6 @@ TFraFuellung3::TFraFuellung3(QWidget* AOwner) : TCustomControlBase(AOwner)
     BtnFuellung = new TImgSpeedBtn(CPFuellung);
     BtnFuellung->SetDefaultImages(true);
     BtnFuellung->SetEnabledIndex(15);
-    BtnFuellung->SetDisabledIndex(15);
     BtnFuellung->setFixedSize(30, 30);
     BtnFuellung->setToolTip(QStringLiteral("Füllung bearbeiten"));
     BtnFuellung->setAccessibleName(QStringLiteral("Füllung bearbeiten"));

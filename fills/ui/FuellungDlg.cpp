@@ -34,6 +34,8 @@
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/buttons/InfoLabel.h"
 #include "ui/controls/buttons/MyTabCtrls.h"
+#include "ui/controls/dialogs/WindowRoom.h"
+#include "ui/controls/panels/ColumnScrollArea.h"
 #include "ui/controls/panels/KalPanel.h"
 #include "workspace/dialogs/DlgFragen.h"
 
@@ -137,10 +139,21 @@ TDlgFuellung::TDlgFuellung(QWidget* Parent) : QDialog(Parent)
         CBMuster->AddData(page->Caption(), page->property("PatternType").toInt());
     }
     FBuilt = true;
-    resize(ScaleToDpi(958), ScaleToDpi(576));
+    // Its whole contents where the screen has room, as the catalogue of windows allows them at the most.
+    ResizeWithinRoom(this, QSize(ScaleToDpi(958), ScaleToDpi(576))
+                               .expandedTo(sizeHint())
+                               .boundedTo(QSize(ScaleToDpi(1024), ScaleToDpi(768))));
 }
 
 TDlgFuellung::~TDlgFuellung() = default;
+
+void TDlgFuellung::showEvent(QShowEvent* Event)
+{
+    QDialog::showEvent(Event);
+    // Centred over the window that opened it, a window this wide may reach beyond the screen's edge;
+    // once its layout has given it its size and the window manager has placed it, it is moved back.
+    QMetaObject::invokeMethod(this, [this] { KeepOnScreen(this); }, Qt::QueuedConnection);
+}
 
 TDlgFuellung* TDlgFuellung::Instance()
 {
@@ -158,14 +171,26 @@ bool TDlgFuellung::Execute(TFillInfo* FillInfo, TLayoutBereich* Bereich)
         dlg->setParent(active, flags);
     }
     dlg->Begin(FillInfo, Bereich);
+    // Centred over the window that opens it, yet whole on the screen.
+    if (const QWidget* opener = dlg->parentWidget() ? dlg->parentWidget()->window() : nullptr) {
+        QRect placed(QPoint(0, 0), dlg->size().expandedTo(dlg->minimumSizeHint()));
+        placed.moveCenter(opener->geometry().center());
+        dlg->move(placed.topLeft());
+        KeepOnScreen(dlg);
+    }
     return dlg->Finish(dlg->exec());
 }
 
 void TDlgFuellung::BuildForm()
 {
+    // Everything but the button row scrolls: on a small screen the window stays on it whole.
     auto* haupt = new QVBoxLayout(this);
+    haupt->setContentsMargins(6, 6, 6, 6);
+    auto* inhalt = new QWidget;
+    auto* innen = new QVBoxLayout(inhalt);
+    innen->setContentsMargins(0, 0, 0, 0);
     auto* oben = new QHBoxLayout;
-    haupt->addLayout(oben, 0);
+    innen->addLayout(oben, 0);
     auto* links = new QVBoxLayout;
     oben->addLayout(links, 0);
     PCFuellung = new TMyPageControl(this);
@@ -242,10 +267,10 @@ void TDlgFuellung::BuildForm()
     PCKacheln->hide();
     PCKacheln->OnChange = [this](TObject*) { PCKachelnChange(); };
 
-    Preview = new TPreviewBox(this, this);
-    haupt->addWidget(Preview, 1);
+    Preview = new TPreviewBox(this, inhalt);
+    innen->addWidget(Preview, 1);
+    haupt->addWidget(new TColumnScrollArea(inhalt, this), 1);
     auto* knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
     haupt->addLayout(knoepfe);
     const TDlgKnoepfe k = DlgSchlussKnoepfe(this, knoepfe, mrOk);
     BtnOK = k.Uebernehmen;

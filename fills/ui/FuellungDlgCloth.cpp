@@ -316,7 +316,7 @@ void TDlgFuellung::BuildClothPages()
         muster->AddData(QStringLiteral("Nur vertikale Streifen"), pvmVertStreifen);
         muster->AddData(QStringLiteral("Karos nur mit horizontalen Streifen"), pvmKarosNurHorz);
         muster->AddData(QStringLiteral("Karos nur mit vertikalen Streifen"), pvmKarosNurVert);
-        muster->AddData(QStringLiteral("Karos mit horz. und vert. Streifen"), pvmKaros);
+        muster->AddData(QStringLiteral("Karos mit horiz. und vert. Streifen"), pvmKaros);
         muster->OnClick = [this, vi, muster](TObject*) {
             if (Updating() || muster->ItemIndex() < 0)
                 return;
@@ -506,7 +506,7 @@ void TDlgFuellung::BuildClothPages()
         vg->addWidget(new QLabel(QStringLiteral("Sternarten:"), verteilung), 0, 3);
         vg->setColumnMinimumWidth(2, ScaleToDpi(16));
         auto kinds = std::make_shared<std::array<TMyCheckBox*, 3>>();
-        const std::array<QString, 3> captions = {QStringLiteral("Weihnachts."), QStringLiteral("abgerundete"),
+        const std::array<QString, 3> captions = {QStringLiteral("weihnachtliche"), QStringLiteral("abgerundete"),
                                                  QStringLiteral("konkave")};
         for (int32_t k = 0; k < 3; ++k) {
             auto* cb = new TMyCheckBox(verteilung);

@@ -284,7 +284,7 @@ void TDlgFuellung::BuildDotPages()
             };
         };
         const TAlignUpdate hAlign =
-            align(4, QStringLiteral("Horz. Ausrichtung:"),
+            align(4, QStringLiteral("Horiz. Ausrichtung:"),
                   {QStringLiteral("am linken Rand"), QStringLiteral("zentriert"), QStringLiteral("am rechten Rand")},
                   [qu] { return qu()->HAlign(); }, [qu](TRectAlign v) { qu()->SetHAlign(v); },
                   [qu] { return qu()->HAbstand(); }, [qu](float v) { qu()->SetHAbstand(v); });

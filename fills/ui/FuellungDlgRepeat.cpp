@@ -151,8 +151,8 @@ void TDlgFuellung::BuildRepeatPages()
                   rows->Float(form, QStringLiteral("Drehung:"), 0, 360, 1, [st] { return st()->Angle(); },
                               [st](float v) { st()->SetAngle(v); }),
                   QStringLiteral("°"));
-        rows->Row(fg, 3, QStringLiteral("Dellung:"),
-                  rows->Float(form, QStringLiteral("Dellung:"), -100, 100, 1, [st] { return st()->Concav(); },
+        rows->Row(fg, 3, QStringLiteral("Eindellung:"),
+                  rows->Float(form, QStringLiteral("Eindellung:"), -100, 100, 1, [st] { return st()->Concav(); },
                               [st](float v) { st()->SetConcav(v); }),
                   QStringLiteral("%"));
         auto* colors = new TKalGroupBox(page);

@@ -188,7 +188,7 @@ TKalGroupBox* RepeatGroup(TDlgFuellung* Dlg, TPageRows& Rows, QWidget* Parent, T
     auto* gb = new TKalGroupBox(Parent);
     gb->SetCaption(QStringLiteral("Verteilung:"));
     auto* g = new QGridLayout(gb);
-    g->addWidget(new QLabel(QStringLiteral("horz.:"), gb), 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("horiz.:"), gb), 0, 1);
     g->addWidget(new QLabel(QStringLiteral("vert.:"), gb), 0, 2);
     const auto rep = [Dlg, Type] { return static_cast<TPatternRepeat*>(Dlg->WorkingPattern(Type)); };
     g->addWidget(new QLabel(QStringLiteral("Offset:"), gb), 1, 0);

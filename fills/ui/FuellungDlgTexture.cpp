@@ -156,8 +156,8 @@ void TDlgFuellung::BuildTexturePage()
                         [tx] { return int32_t(std::lround(tx()->Angle())); },
                         [tx](int32_t v) { tx()->SetAngle(float(v)); }),
               QStringLiteral("°"));
-    rows->Row(kg, 2, QStringLiteral("Horz. Offset:"),
-              rows->Float(kachel, QStringLiteral("Horz. Offset:"), -200, 200, 10, [tx] { return tx()->OffsetX(); },
+    rows->Row(kg, 2, QStringLiteral("Horiz. Offset:"),
+              rows->Float(kachel, QStringLiteral("Horiz. Offset:"), -200, 200, 10, [tx] { return tx()->OffsetX(); },
                           [tx](float v) { tx()->SetOffsetX(v); }),
               QStringLiteral("mm"));
     rows->Row(kg, 3, QStringLiteral("Vert. Offset:"),

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -382,6 +383,18 @@ TDlgBilderGalerieVorschau::TDlgBilderGalerieVorschau(QWidget* Parent) : QDialog(
 {
     setWindowTitle(QStringLiteral("Kalto's Bilder-Galerie - Bildvorschau:"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    // The picture is painted above the row with the button that closes the window.
+    auto* spalte = new QVBoxLayout(this);
+    spalte->setContentsMargins(4, 4, 4, 4);
+    spalte->addStretch(1);
+    auto* zeile = new QHBoxLayout;
+    zeile->addStretch(1);
+    FSchliessen = new QPushButton(QStringLiteral("Schließen"), this);
+    FSchliessen->setDefault(true);
+    connect(FSchliessen, &QPushButton::clicked, this, &QDialog::accept);
+    zeile->addWidget(FSchliessen);
+    spalte->addLayout(zeile);
+    setMinimumSize(240, 160);
 }
 
 QSize TDlgBilderGalerieVorschau::FitSize(QSize Size, QSize Screen)
@@ -408,7 +421,7 @@ TDqzErrorCode TDlgBilderGalerieVorschau::Execute(TBildInfo* BildInfo)
     const auto drop = qScopeGuard([this] { FImage = QImage(); });
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize area = screen ? screen->availableGeometry().size() : QSize(1024, 768);
-    resize(FitSize(FImage.size(), area) + QSize(8, 8));
+    resize(FitSize(FImage.size(), area) + QSize(8, 16 + FSchliessen->sizeHint().height()));
     if (screen)
         move(screen->availableGeometry().center() - rect().center());
     exec();
@@ -418,9 +431,13 @@ TDqzErrorCode TDlgBilderGalerieVorschau::Execute(TBildInfo* BildInfo)
 void TDlgBilderGalerieVorschau::paintEvent(QPaintEvent*)
 {
     QPainter canvas(this);
-    const QRectF area = rect().adjusted(4, 4, -4, -4);
+    const QRectF area = QRectF(rect()).adjusted(4, 4, -4, -(FSchliessen->height() + 12));
     canvas.fillRect(area, Qt::white);
     canvas.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (!FImage.isNull())
+    if (!FImage.isNull()) {
         canvas.drawImage(FitKeepAspect(area, FImage.size()), FImage);
+        return;
+    }
+    canvas.setPen(QColor(0x80, 0x80, 0x80));
+    canvas.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, QStringLiteral("Kein Bild geladen"));
 }

@@ -12,6 +12,7 @@
 
 class QLabel;
 class QListWidget;
+class QPushButton;
 class TBildInfo;
 class TExtDialog;
 class TImgButton;
@@ -70,6 +71,7 @@ protected:
 
 private:
     QImage FImage;
+    QPushButton* FSchliessen;
 };
 
 // The gallery's message windows; each shows its German text.

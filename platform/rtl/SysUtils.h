@@ -69,7 +69,7 @@ QString IntToHex(int32_t Value, int Digits);
 QString IntToHex(uint32_t Value, int Digits);
 QString IntToHex(uint64_t Value, int Digits);
 // Decimal, or hexadecimal with "$" / "0x" (bit pattern: "$FFFFFFFF" is -1); leading blanks allowed, trailing ones
-// not. EConvertError "'%s' ist kein gültiger Integerwert".
+// not. EConvertError "'%s' ist keine gültige Ganzzahl".
 int32_t StrToInt(const QString& S);
 int32_t StrToIntDef(const QString& S, int32_t Default);
 [[nodiscard]] bool TryStrToInt(const QString& S, int32_t& Value);

@@ -99,9 +99,24 @@ void TCustomImageList::Draw(QPainter& Canvas, int32_t X, int32_t Y, int32_t Inde
         DoDraw(Index, Canvas, X, Y, Enabled);
 }
 
+namespace {
+// How a picture shows on a control that is switched off: desaturated and half transparent, so that
+// a picture drawn in grey ink looks switched off too.
+QImage SwitchedOffImage(const QImage& Image)
+{
+    QImage out = DesaturatedImage(Image);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            line[x] = qRgba(qRed(line[x]), qGreen(line[x]), qBlue(line[x]), qAlpha(line[x]) / 2);
+    }
+    return out;
+}
+} // namespace
+
 void TCustomImageList::DoDraw(int32_t Index, QPainter& Canvas, int32_t X, int32_t Y, bool Enabled)
 {
-    Canvas.drawImage(X, Y, Enabled ? FImages[Index] : DesaturatedImage(FImages[Index]));
+    Canvas.drawImage(X, Y, Enabled ? FImages[Index] : SwitchedOffImage(FImages[Index]));
 }
 
 int32_t TCustomImageList::AddChangeListener(std::function<void(bool)> Listener)
@@ -134,3 +149,4 @@ QImage DesaturatedImage(const QImage& Image)
     }
     return out;
 }
+

@@ -25,6 +25,7 @@
 #include "ui/controls/dialogs/DialogRegistry.h"
 #include "ui/controls/edits/NumEdit.h"
 #include "ui/controls/edits/NumInput.h"
+#include "ui/controls/panels/ColorStuff.h"
 #include "ui/controls/panels/KalPanel.h"
 #include "ui/properties/frames/FraLageGroesse.h"
 #include "platform/gdiplus/FontFamilies.h"
@@ -45,6 +46,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QDialog>
 #include <QPainter>
 #include <QTimer>
@@ -187,6 +189,7 @@ public:
         CheckPicker(W);
         CheckRows(W);
         CheckButtonPicture(W);
+        CheckDisabledLook(W);
         if (IsComposite(W) && !qobject_cast<QAbstractButton*>(W))
             return;
         CheckOverlap(W);
@@ -437,6 +440,39 @@ private:
             Add(QStringLiteral("%1: \"%2\" lacks the picture every %3 button carries")
                     .arg(Describe(W), caption,
                          kind == bkOK ? QStringLiteral("confirming") : QStringLiteral("discarding")));
+    }
+
+    // A control switched off looks switched off: switched off for a moment, it keeps no pixel of
+    // strong colour and no dark ink as it showed them while on (a colour box its colour, a picture
+    // button its picture, a caption its black). Buttons of every kind, and the colour boxes and
+    // gradient choosers that draw themselves.
+    void CheckDisabledLook(QWidget* W)
+    {
+        auto* own = dynamic_cast<TKalEnabling*>(W);
+        const bool control = qobject_cast<QAbstractButton*>(W) || dynamic_cast<TCustomSpeedBtn*>(W) ||
+                             dynamic_cast<TKalColorBox*>(W) || dynamic_cast<TColorBlend*>(W);
+        if (!control || !W->isEnabled() || (own && !own->Enabled()) || W->width() < 6 || W->height() < 6)
+            return;
+        const auto look = [W] { return W->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+        QPointer<QWidget> focus = QApplication::focusWidget();
+        const QImage on = look();
+        own ? own->SetEnabled(false) : W->setEnabled(false);
+        const QImage off = look();
+        own ? own->SetEnabled(true) : W->setEnabled(true);
+        if (focus && focus != QApplication::focusWidget())
+            focus->setFocus();
+        if (on.size() != off.size())
+            return;
+        int kept = 0;
+        for (int y = 0; y < on.height(); ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(on.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(off.constScanLine(y));
+            for (int x = 0; x < on.width(); ++x)
+                if (a[x] == b[x] && (qGray(a[x]) < 60 || (QColor(a[x]).hsvSaturation() > 90 && QColor(a[x]).value() > 60)))
+                    ++kept;
+        }
+        if (kept > std::max(12, on.width() * on.height() / 100))
+            Add(QStringLiteral("%1: switched off, %2 of its pixels keep their colour or ink").arg(Describe(W)).arg(kept));
     }
 
     // A list or table that cannot scroll up or down shows its rows whole.
@@ -726,6 +762,22 @@ TBuiltDialog OpenCatalogued(const TDialogEntry& Entry)
     return built;
 }
 
+// What a window manager adds around a window (a title bar with the frame's top and bottom edge, the
+// frame at either side) and the height of a desktop panel: what a screen of Screen pixels leaves a window.
+QSize RoomOnScreen(QSize Screen)
+{
+    constexpr int titleBar = 30, frame = 4, panel = 38;
+    return {Screen.width() - 2 * frame, Screen.height() - titleBar - panel};
+}
+
+// The size a person can make a window no smaller than: its own minimum, and what its layout needs.
+QSize SmallestSize(const QWidget* Window)
+{
+    QSize smallest = Window->minimumSize();
+    const QSize needed = Window->layout() ? Window->layout()->totalMinimumSize() : Window->minimumSizeHint();
+    return smallest.expandedTo(needed);
+}
+
 class DialogGeometry : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(DialogGeometry, NothingClippedOverlappingOrOversized)
@@ -736,12 +788,25 @@ TEST_P(DialogGeometry, NothingClippedOverlappingOrOversized)
     QWidget* window = built.Window.get();
     ASSERT_NE(window, nullptr);
 
-    // No larger than its entry allows, nor than the screen.
-    const QSize largest = entry->MaxSize.boundedTo(QGuiApplication::primaryScreen()->availableGeometry().size());
+    // No larger than its entry allows, nor than the screen leaves it beside the window manager's title
+    // bar and frame and a desktop panel (the offscreen screen has neither); and at its smallest no
+    // larger than a 1024 x 768 screen leaves it so.
+    const QSize largest = entry->MaxSize.boundedTo(RoomOnScreen(QGuiApplication::primaryScreen()->availableGeometry().size()));
+    const QSize smallRoom = RoomOnScreen(QSize(1024, 768));
+    // The main window opens maximized on a first start and keeps the size a person gave it after: the
+    // window manager fits it; it too is no larger at its smallest.
+    const bool managed = qobject_cast<QMainWindow*>(window) != nullptr;
     const auto fits = [&](const QString& State) {
         const QSize size = window->size();
-        EXPECT_LE(size.width(), largest.width()) << GetParam() << State.toStdString() << " is " << size.width() << " px wide";
-        EXPECT_LE(size.height(), largest.height()) << GetParam() << State.toStdString() << " is " << size.height() << " px high";
+        if (!managed) {
+            EXPECT_LE(size.width(), largest.width()) << GetParam() << State.toStdString() << " is " << size.width() << " px wide";
+            EXPECT_LE(size.height(), largest.height()) << GetParam() << State.toStdString() << " is " << size.height() << " px high";
+        }
+        const QSize smallest = SmallestSize(window);
+        EXPECT_LE(smallest.width(), smallRoom.width())
+            << GetParam() << State.toStdString() << " is at least " << smallest.width() << " px wide";
+        EXPECT_LE(smallest.height(), smallRoom.height())
+            << GetParam() << State.toStdString() << " is at least " << smallest.height() << " px high";
     };
     fits(QString());
 
@@ -960,6 +1025,8 @@ TEST(DialogPictures, NumberInputsShowTheirUnit)
         // A row holds the horizontal and the vertical value, and the unit closes it.
         {"DlgFuellung", {"Offset vertikal", "Abstand vertikal"}, "mm", 6, false},
         {"DlgRahmenZeichen", {"Größe"}, "pt", 1, false},
+        // The size of the shared "Schrift" page.
+        {"DlgFeldText", {"Schriftgröße"}, "pt", 1, false},
         {"DlgFuellung", {"Lage des 1. Streifens"}, "%", 1, true},
     };
     // The caption heading Input's column: the nearest visible one above it that spans its middle.
@@ -1139,6 +1206,68 @@ TEST(DialogGeometryCheck, NamesTheClippedControlsAndTheirWidths)
     TGeometryCheck again;
     again.CheckTree(&dialog);
     EXPECT_TRUE(again.Findings().isEmpty()) << again.Findings().join(QLatin1Char('\n')).toStdString();
+}
+
+// A button that paints itself the same whatever its state.
+struct TAlwaysRedButton : QPushButton {
+    using QPushButton::QPushButton;
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(220, 30, 30)); }
+};
+
+// A control drawn switched off as it is drawn switched on is seen; the program's colour box, gradient
+// chooser and pencil button, switched off, look so.
+TEST(DialogGeometryCheck, SeesAControlThatLooksTheSameSwitchedOff)
+{
+    QWidget dialog;
+    dialog.resize(420, 120);
+    auto* red = new TAlwaysRedButton(QStringLiteral("Farbe"), &dialog);
+    red->setObjectName(QStringLiteral("BtnRot"));
+    red->setGeometry(10, 10, 80, 30);
+    auto* box = new TKalColorBox(&dialog);
+    box->setObjectName(QStringLiteral("CBRot"));
+    box->SetInnerColor(0x1E1EDC);
+    box->setGeometry(100, 10, 90, 30);
+    auto* half = new TKalColorBox(&dialog);
+    half->setObjectName(QStringLiteral("CBHalb"));
+    half->SetInnerColor(0x00A000);
+    half->SetInnerAlpha(128);
+    half->setGeometry(200, 10, 90, 30);
+    auto* blend = new TColorBlend(&dialog);
+    blend->setObjectName(QStringLiteral("CBVerlauf"));
+    blend->SetColor1(0x0000FF);
+    blend->SetColor2(0xFF0000);
+    blend->SetBlendFill(bfVert);
+    blend->setGeometry(10, 50, 300, 30);
+    auto* pencil = new TImgSpeedBtn(&dialog);
+    pencil->setObjectName(QStringLiteral("BtnStift"));
+    pencil->SetDefaultImages(true);
+    pencil->SetEnabledIndex(15);
+    pencil->setGeometry(320, 10, 30, 30);
+    dialog.show();
+    QApplication::processEvents();
+
+    TGeometryCheck check;
+    check.CheckTree(&dialog);
+    const QString all = check.Findings().join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("BtnRot: switched off"))) << all.toStdString();
+    for (const char* name : {"CBRot", "CBHalb", "CBVerlauf", "BtnStift"})
+        EXPECT_FALSE(all.contains(QString::fromLatin1(name))) << all.toStdString();
+}
+
+// A window whose layout needs more than 700 px is too tall for a 1024 x 768 screen with a title bar
+// and a panel, however small it was made.
+TEST(DialogGeometryCheck, MeasuresAWindowAtItsSmallest)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* tall = new QWidget(&window);
+    tall->setMinimumHeight(690);
+    column->addWidget(tall);
+    window.resize(300, 100);
+    EXPECT_EQ(RoomOnScreen(QSize(1024, 768)), QSize(1016, 700));
+    EXPECT_GT(SmallestSize(&window).height(), 700);
+    tall->setMinimumHeight(600);
+    EXPECT_LE(SmallestSize(&window).height(), 700);
 }
 
 // A tab row whose tabs are one line high, whatever their captions.

@@ -109,7 +109,17 @@ const TSlip Slips[] = {
     {"^(Px|Pt)$|\\bin Pt\\b|Px/mm", "px, pt"},
     {"^Grad$|\\d Grad\\b", "°"},
     {"(^|[ (])\\d+(g|mm|cm|ml)\\b", "a space between number and unit (100 g)"},
+    // Slips a dictionary cannot see: each word is German, the text is not.
+    {"^[A-ZÄÖÜ][a-zäöüß]*[^s ] (Blau|Rot|Grün|Gelb|Braun|Weiß|Grau|Rosa|Violett)$", "a colour name in one word (Kadettenblau)"},
+    {"^&?Abbruch$", "Abbrechen, as every other window says"},
+    {"\\\\u0060s\\b|`s\\b", "an apostrophe (Kalto's)"},
+    {"\\b[Aa]lle [a-zäöüß]+e [A-ZÄÖÜ]", "the -en after \"alle\" (Alle betroffenen Organe)"},
+    {"(^|[ (])-\\d+°", "a minus sign (−90°)"},
 };
+
+// The data files whose texts are shown or printed on labels: every cell of every line is read.
+const char* const DataFiles[] = {"resources/nutrition/NWKBegriffe.tsv", "fields/hazard/data/phrases_de.tsv",
+                                 "fields/hazard/data/marked_de.tsv"};
 
 // The folders of the program itself; tests, benchmarks and tools are not shown to anyone.
 const char* const ProgramFolders[] = {"platform", "foundation", "drawing", "fills", "fields", "document", "workspace",
@@ -159,6 +169,18 @@ TEST(DisplayedWording, NoStringLiteralOfTheProgramHoldsAKnownSlip)
                                          .arg(number)
                                          .arg(text, right);
             }
+        }
+    }
+    for (const char* data : DataFiles) {
+        QFile file(root + u'/' + QLatin1String(data));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << data;
+        int32_t number = 0;
+        for (const QByteArray& raw : file.readAll().split('\n')) {
+            ++number;
+            for (const QString& text : QString::fromUtf8(raw).split(u'\t'))
+                for (const auto& [pattern, right] : slips)
+                    if (pattern.match(text).hasMatch())
+                        found << QStringLiteral("%1:%2: \"%3\" should read %4").arg(QLatin1String(data)).arg(number).arg(text, right);
         }
     }
     ASSERT_GT(sources, 100) << "the program's sources were not found under " << root.toStdString();

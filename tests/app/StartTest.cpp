@@ -96,7 +96,7 @@ TEST_F(StartTest, ExceptionsAreShownWithTheirKindsTitle)
         titles << title;
     });
     ApplicationException(EPrinter(QStringLiteral("Papierstau")));
-    ApplicationException(EConvertError(QStringLiteral("'x' ist kein gültiger Integerwert")));
+    ApplicationException(EConvertError(QStringLiteral("'x' ist keine gültige Ganzzahl")));
     EXPECT_EQ(titles, QStringList({QStringLiteral("Fehler bei Zugriff auf Drucker!"),
                                    QStringLiteral("Schwerer Programm-Fehler")}));
 }

@@ -40,8 +40,8 @@ TPrinterFigures ComputePrinterFigures(const TPrinterReading& Reading, bool Lands
 
 QString PrinterTechnologyText(int32_t Technology)
 {
-    static const char* const texts[] = {"Plotter",          "Raster-Anzeige", "Raster-Drucker", "Raster-Camera",
-                                        "Character Stream", "Metafile",       "Display File"};
+    static const char* const texts[] = {"Plotter",          "Raster-Anzeige", "Raster-Drucker", "Raster-Kamera",
+                                        "Zeichenstrom", "Metadatei", "Anzeigedatei"};
     return Technology >= 0 && Technology < 7 ? QString::fromLatin1(texts[Technology]) : QString();
 }
 

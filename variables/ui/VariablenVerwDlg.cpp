@@ -390,6 +390,8 @@ TDlgVariablenVerw::TDlgVariablenVerw(QWidget* Parent) : QDialog(Parent)
             return;
         FVarInfo = Row >= 0 ? VariableOf(LBVariablen->item(Row)) : nullptr;
         ShowVarInfo(FVarInfo);
+        // A hint belongs to an input being edited; the variable only shown has none.
+        SetHinweis(QString());
     });
     connect(LBVariablen, &QListWidget::itemDoubleClicked, this, [this] {
         if (BtnVarEdit->isEnabled())

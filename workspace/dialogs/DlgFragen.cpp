@@ -60,7 +60,10 @@ TDlgKnoepfe DlgSchlussKnoepfe(QWidget* Parent, QBoxLayout* Zeile, int32_t Uebern
     k.Uebernehmen->SetModalResult(UebernehmenResult);
     k.Verwerfen->SetCancel(true);
     k.Verwerfen->SetModalResult(mrNo);
-    for (TImgButton* b : {k.Uebernehmen, k.Verwerfen, k.Hilfe})
-        Zeile->addWidget(b);
+    // The platform's order: help at the left, the confirming button before the discarding one at the right.
+    Zeile->addWidget(k.Hilfe);
+    Zeile->addStretch(1);
+    Zeile->addWidget(k.Uebernehmen);
+    Zeile->addWidget(k.Verwerfen);
     return k;
 }

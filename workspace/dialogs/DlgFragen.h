@@ -14,7 +14,8 @@ class TImgButton;
 // A push button of the dialogs with its caption.
 TImgButton* DlgKnopf(QWidget* Parent, const QString& Caption);
 // The closing buttons of the document dialogs: "&Übernehmen" (default; closes with UebernehmenResult
-// unless 0), "&Verwerfen" (cancel; closes with mrNo) and "&Hilfe"; laid out in a row of Parent's.
+// unless 0), "&Verwerfen" (cancel; closes with mrNo) and "&Hilfe"; laid out in Zeile, help at the left
+// and the other two at the right.
 struct TDlgKnoepfe {
     TImgButton* Uebernehmen;
     TImgButton* Verwerfen;

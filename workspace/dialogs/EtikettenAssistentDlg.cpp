@@ -129,7 +129,10 @@ TDlgEtiAssistent::TDlgEtiAssistent(QWidget* Parent) : QDialog(Parent), FAuswInfo
     BtnAbbrechen = DlgKnopf(this, QStringLiteral("Abbrechen"));
     BtnAbbrechen->SetModalResult(mrAbort);
     BtnAbbrechen->SetCancel(true);
-    for (TImgButton* b : {BtnHilfe, BtnZurueck, BtnWeiter, BtnAbbrechen})
+    // The order of the platform's wizards: help, and at the right back, next and cancel.
+    knoepfe->addWidget(BtnHilfe);
+    knoepfe->addStretch(1);
+    for (TImgButton* b : {BtnZurueck, BtnWeiter, BtnAbbrechen})
         knoepfe->addWidget(b);
     haupt->addLayout(knoepfe, 1, 0, 1, 3);
 

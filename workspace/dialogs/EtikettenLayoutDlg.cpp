@@ -106,7 +106,7 @@ TDlgEtikettenLayout::TDlgEtikettenLayout(QWidget* Parent) : QDialog(Parent)
     links->addWidget(format, zeile++, 0, 1, 3);
     RGOrientierung = new TMyRadioGroup(this);
     RGOrientierung->SetCaption(QStringLiteral("Seitenorientierung: "));
-    RGOrientierung->SetItems({QStringLiteral("Normal"), QStringLiteral("-90° gedreht")});
+    RGOrientierung->SetItems({QStringLiteral("Normal"), QStringLiteral("−90° gedreht")});
     links->addWidget(RGOrientierung, zeile++, 0, 1, 3);
 
     FIHoehe1 = MassInput(this, 5, 297, bmHoehe1);

@@ -30,7 +30,7 @@ void TEditHelper::GruppeHLeft()
 }
 void TEditHelper::GruppeHCenter()
 {
-    AlignToAkt(QStringLiteral("Horz. zentrieren"), &TFeldBasis::AlignCenterH, &TFeldBasis::PutAlignCenterH);
+    AlignToAkt(QStringLiteral("Horiz. zentrieren"), &TFeldBasis::AlignCenterH, &TFeldBasis::PutAlignCenterH);
 }
 void TEditHelper::GruppeHRight()
 {
@@ -82,7 +82,7 @@ void TEditHelper::Centered(const QString& Text, bool Horizontal)
     LayoutModified = true;
 }
 
-void TEditHelper::GruppeHCentered() { Centered(QStringLiteral("Horz. im Bereich zentrieren"), true); }
+void TEditHelper::GruppeHCentered() { Centered(QStringLiteral("Horiz. im Bereich zentrieren"), true); }
 void TEditHelper::GruppeVCentered() { Centered(QStringLiteral("Vert. im Bereich zentrieren"), false); }
 
 void TEditHelper::SameGap(const QString& Text, bool Horizontal)
@@ -125,7 +125,7 @@ void TEditHelper::SameGap(const QString& Text, bool Horizontal)
     LayoutModified = true;
 }
 
-void TEditHelper::GruppeHSame() { SameGap(QStringLiteral("Gleicher horz. Abstand"), true); }
+void TEditHelper::GruppeHSame() { SameGap(QStringLiteral("Gleicher horiz. Abstand"), true); }
 void TEditHelper::GruppeVSame() { SameGap(QStringLiteral("Gleicher vert. Abstand"), false); }
 
 // ---------------------------------------------------------------- placement in the region

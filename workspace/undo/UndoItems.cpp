@@ -219,13 +219,13 @@ void TUndoLayerFldCopied::AddField(TFeldBasis* Feld)
 }
 
 TUndoLayerMoved::TUndoLayerMoved(const TLayers* Layers, const TLayer* MovedLayer)
-    : TUndoLayer(uaLayerMoved, QStringLiteral("Layer ") + Quoted(MovedLayer) + QStringLiteral(" verschoben"),
+    : TUndoLayer(uaLayerMoved, QStringLiteral("Ebene ") + Quoted(MovedLayer) + QStringLiteral(" verschoben"),
                  Layers->SeitenID(), MovedLayer->LayerID()),
       FLayer(Layers->LayerIDs())
 {}
 
 TUndoLayerDeleted::TUndoLayerDeleted(const TLayers* Layers, const TLayer* Layer)
-    : TUndoLayer(uaLayerDeleted, QStringLiteral("Layer ") + Quoted(Layer) + QStringLiteral(" inkl. Objekte gelöscht"),
+    : TUndoLayer(uaLayerDeleted, QStringLiteral("Ebene ") + Quoted(Layer) + QStringLiteral(" inkl. Objekte gelöscht"),
                  Layers->SeitenID(), Layer->LayerID()),
       FName(Layer->Name()), FSichtbar(Layer->Sichtbar()), FDruckbar(Layer->Druckbar()),
       FLayerIdx(Layers->IndexOfLayer(Layer)), FSelFelder(SelectedIDs(Layer))
@@ -252,7 +252,7 @@ TUndoLayerDuplicated::TUndoLayerDuplicated(const TLayers* Layers, const TLayer* 
 
 TUndoLayerDelMoved::TUndoLayerDelMoved(const TLayers* Layers, const TLayer* DelLayer, const TLayer* ToLayer)
     : TUndoLayer(uaLayerDelMoved,
-                 QStringLiteral("Layer ") + Quoted(DelLayer) + QStringLiteral(" gelöscht (Objekte verschoben)"),
+                 QStringLiteral("Ebene ") + Quoted(DelLayer) + QStringLiteral(" gelöscht (Objekte verschoben)"),
                  Layers->SeitenID(), DelLayer->LayerID()),
       FName(DelLayer->Name()), FSichtbar(DelLayer->Sichtbar()), FDruckbar(DelLayer->Druckbar()),
       FLayerIdx(Layers->IndexOfLayer(DelLayer)), FToLayerID(ToLayer->LayerID()), FSource(DelLayer->FelderIDs()),

@@ -38,6 +38,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -532,26 +533,35 @@ TFraGHSPikGroesse::TFraGHSPikGroesse(QWidget* Parent) : TFraGHSBase(Parent)
     RBOptimaleGr = NamedGHS(new QRadioButton(QStringLiteral("Optimale Größe"), groesse), QStringLiteral("Optimale Größe"));
     RBFesteGr = NamedGHS(new QRadioButton(QStringLiteral("Feste Größe:"), groesse), QStringLiteral("Feste Größe:"));
     RBRelativeGr = NamedGHS(new QRadioButton(QStringLiteral("Relative Größe:"), groesse), QStringLiteral("Relative Größe:"));
+    // The four sizes in one column: both panels keep the room of the captions of the least and the
+    // largest size before their inputs.
     PnFesteGroesse = new QWidget(groesse);
-    auto* fest = new QHBoxLayout(PnFesteGroesse);
+    auto* fest = new QGridLayout(PnFesteGroesse);
     fest->setContentsMargins(0, 0, 0, 0);
     FIFesteGroesse = Input(QStringLiteral("Feste Größe in mm"), 0, 100, 1);
-    fest->addWidget(FIFesteGroesse);
-    fest->addWidget(new QLabel(QStringLiteral("mm"), PnFesteGroesse));
+    fest->addWidget(FIFesteGroesse, 0, 1);
+    fest->addWidget(new QLabel(QStringLiteral("mm"), PnFesteGroesse), 0, 2);
+    fest->setColumnStretch(3, 1);
     PnRelativeGroesse = new QWidget(groesse);
     auto* rel = new QGridLayout(PnRelativeGroesse);
     rel->setContentsMargins(0, 0, 0, 0);
     FIRelativeGroesse = Input(QStringLiteral("Relative Größe in % der Feldfläche"), 0, 100, 1);
     FIMinGroesse = Input(QStringLiteral("Mindestgröße:"), 0, 100, 1);
     FIMaxGroesse = Input(QStringLiteral("Maximalgröße:"), 0, 100, 1);
-    rel->addWidget(FIRelativeGroesse, 0, 0);
-    rel->addWidget(new QLabel(QStringLiteral("in % der Feldfläche"), PnRelativeGroesse), 0, 1, 1, 2);
-    rel->addWidget(new QLabel(QStringLiteral("Mindestgröße:"), PnRelativeGroesse), 1, 0);
+    rel->addWidget(FIRelativeGroesse, 0, 1);
+    rel->addWidget(new QLabel(QStringLiteral("% der Feldfläche"), PnRelativeGroesse), 0, 2);
+    auto* lbMin = new QLabel(QStringLiteral("Mindestgröße:"), PnRelativeGroesse);
+    rel->addWidget(lbMin, 1, 0);
     rel->addWidget(FIMinGroesse, 1, 1);
     rel->addWidget(new QLabel(QStringLiteral("mm"), PnRelativeGroesse), 1, 2);
-    rel->addWidget(new QLabel(QStringLiteral("Maximalgröße:"), PnRelativeGroesse), 2, 0);
+    auto* lbMax = new QLabel(QStringLiteral("Maximalgröße:"), PnRelativeGroesse);
+    rel->addWidget(lbMax, 2, 0);
     rel->addWidget(FIMaxGroesse, 2, 1);
     rel->addWidget(new QLabel(QStringLiteral("mm"), PnRelativeGroesse), 2, 2);
+    rel->setColumnStretch(3, 1);
+    const int captions = std::max(lbMin->sizeHint().width(), lbMax->sizeHint().width());
+    fest->setColumnMinimumWidth(0, captions);
+    rel->setColumnMinimumWidth(0, captions);
     g->addWidget(RBOptimaleGr, 0, 0);
     g->addWidget(RBFesteGr, 1, 0);
     g->addWidget(PnFesteGroesse, 1, 1);

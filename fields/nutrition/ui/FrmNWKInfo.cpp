@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -59,7 +60,10 @@ TFrmNWKInfo::TFrmNWKInfo(QWidget* Parent) : QDialog(Parent)
     SGAngaben->setColumnWidth(1, 90);
     SGAngaben->setColumnWidth(2, 115);
     SGAngaben->setColumnWidth(3, 60);
-    SGAngaben->setMinimumWidth(470);
+    // Every column whole beside the scroll bar; the last takes what the window gives more.
+    SGAngaben->horizontalHeader()->setStretchLastSection(true);
+    SGAngaben->setMinimumWidth(210 + 90 + 115 + 60 + 2 * SGAngaben->frameWidth() +
+                               SGAngaben->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     links->addWidget(SGAngaben);
     RBNurPflicht = Benannt(new QRadioButton(QStringLiteral("Nur Pflichtangaben"), GBAngaben), "RBNurPflicht");
     RBMitMenge = Benannt(new QRadioButton(QStringLiteral("... zzgl. Menge > 0"), GBAngaben), "RBMitMenge");

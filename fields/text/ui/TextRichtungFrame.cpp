@@ -53,7 +53,7 @@ TTextRichtungFrame::TTextRichtungFrame(QWidget* Owner) : TCustomControlBase(Owne
     RBRichtNormal = RichtungRadio(GBRichtung, FRichtungen, QStringLiteral("Normal"),
                                   QStringLiteral("Text wird normal\r\ndargestellt"));
     RBRichtNachUnten = RichtungRadio(GBRichtung, FRichtungen, QStringLiteral("Von oben nach unten"),
-                                     QStringLiteral("Entspricht einer Drehung\r\ndes Textes um -90°"));
+                                     QStringLiteral("Entspricht einer Drehung\r\ndes Textes um −90°"));
     RBRichtNachOben = RichtungRadio(GBRichtung, FRichtungen, QStringLiteral("Von unten nach oben"),
                                     QStringLiteral("Entspricht einer Drehung\r\ndes Textes um 90°"));
     auto* gedreht = new QHBoxLayout;

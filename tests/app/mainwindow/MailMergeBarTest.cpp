@@ -495,7 +495,7 @@ TEST_F(MailMergeBarTest, PrintOutputStartsAtTheLabelThePickerChose)
             title = picker->windowTitle();
             MouseClick(picker->PBBlatt, picker->FEtiketten1[4].Rect.center());
             for (QPushButton* b : picker->findChildren<QPushButton*>())
-                if (b->text() == (cancel ? QStringLiteral("Abbruch") : QStringLiteral("Weiter")))
+                if (b->text() == (cancel ? QStringLiteral("Abbrechen") : QStringLiteral("Weiter")))
                     b->click();
         });
         Form->PrintMailMergeRecords();

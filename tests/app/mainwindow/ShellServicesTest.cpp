@@ -374,7 +374,7 @@ TEST_F(ShellTest, MenuSearchWithoutNewerVersionSaysSo)
     ASSERT_TRUE(item->isEnabled());
     item->trigger();
     EXPECT_EQ(title, QStringLiteral("Nach Updates suchen ..."));
-    EXPECT_TRUE(text.contains(QStringLiteral("von Kalto\u0060s Tagora Pro."))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("von Kalto's Tagora Pro."))) << text.toStdString();
     EXPECT_EQ(Terminated, 0);
 }
 

@@ -92,7 +92,7 @@ def fill_dialog(s, region):
     return window(s.program, FILL_DIALOG)
 
 
-GRADIENT_KIND = re.compile(r"^(einfarbig|vertikal|horizontal|vert\.|horz\.)")
+GRADIENT_KIND = re.compile(r"^(einfarbig|vertikal|horizontal|vert\.|horiz\.)")
 
 
 def choose(d, caption, item, chosen=None):

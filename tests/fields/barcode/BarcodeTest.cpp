@@ -19,7 +19,7 @@ TEST(BarcodeLibrary, MessagesInGerman)
         {"error: Input too long", "Code zu lang"},
         // The longer of two table texts that both begin the message wins.
         {"Error 1: Input too long or too many extended ASCII characters",
-         "Code zu lang oder zu viele \"extended ASCII characters\""},
+         "Code zu lang oder zu viele Zeichen außerhalb des ASCII-Zeichensatzes"},
         {"Error 999: Something new", "Error 999: Something new"},
     };
     for (const Case& c : cases)

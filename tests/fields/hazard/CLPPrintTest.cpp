@@ -13,6 +13,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <map>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -192,4 +195,84 @@ TEST(CLPPrint, ALabelThatLeavesOutStatementsSaysSo)
     Print(file, felder);
     const QString text = TextIn(Words(file), 10, 10, 70, 37);
     EXPECT_FALSE(text.contains(QStringLiteral("Nach Gebrauch"))) << text.toStdString();
+}
+
+// Statements printed in narrow labels break their long words at line ends, and only between German
+// syllables: "Schütt-gut", never "Schüt-tgut"; "Dämp-fe", never "Däm-pfe".
+TEST(CLPPrint, ANarrowLabelBreaksWordsOnlyWhereGermanAllows)
+{
+    TTestLayout layout;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("schmal.pdf"));
+    // Labels of 16 to 28 mm side by side, 40 mm apart: each of the words meets a line end in some of them.
+    std::vector<std::unique_ptr<TFeldCLP_GHS>> felder;
+    for (int i = 0; i < 5; ++i) {
+        felder.push_back(Etikett(layout.Bereich(), cgtAufteilungD, 100 + float(i) * 400, 100));
+        TFeldCLP_GHS& feld = *felder.back();
+        feld.SetWidth(160 + float(i) * 30);
+        feld.SetHeight(2500);
+        feld.Werte.HSaetze = QStringLiteral("[H372|Leber] [EUH208|Limonen] [EUH207]");
+        feld.Werte.PSaetze = QStringLiteral("[P241|Schaltanlagen] [P320|Anweisungen] [P413|500|35]");
+        for (TCLP_GHSFont f : {cfHS, cfPS})
+            feld.Font(f)->SetSize(9);
+    }
+    Print(file, felder);
+
+    // The syllables where each word may break (the prefixes before a break).
+    const std::map<QString, QStringList> allowed = {
+        {QStringLiteral("längerer"), {QStringLiteral("län"), QStringLiteral("länge")}},
+        {QStringLiteral("allergische"), {QStringLiteral("al"), QStringLiteral("aller"), QStringLiteral("allergi")}},
+        {QStringLiteral("Reaktionen"), {QStringLiteral("Re"), QStringLiteral("Reak"), QStringLiteral("Reakti"), QStringLiteral("Reaktio")}},
+        {QStringLiteral("Explosionsgeschützte"),
+         {QStringLiteral("Ex"), QStringLiteral("Explo"), QStringLiteral("Explosions"), QStringLiteral("Explosionsge"),
+          QStringLiteral("Explosionsgeschütz")}},
+        {QStringLiteral("dringend"), {QStringLiteral("drin")}},
+        {QStringLiteral("Schüttgut"), {QStringLiteral("Schütt")}},
+        {QStringLiteral("Dämpfe"), {QStringLiteral("Dämp")}},
+    };
+    std::vector<TWort> words = Words(file);
+    int broken = 0;
+    for (int i = 0; i < 5; ++i) {
+        // The label's words in reading order, a word broken at line ends joined with the places of its breaks.
+        std::vector<TWort> inside;
+        for (const TWort& w : words)
+            if (w.X0 >= 9 + i * 40 && w.X1 <= 11 + i * 40 + 16 + i * 3)
+                inside.push_back(w);
+        std::sort(inside.begin(), inside.end(), [](const TWort& A, const TWort& B) {
+            return std::abs(A.Y0 - B.Y0) > 0.5 ? A.Y0 < B.Y0 : A.X0 < B.X0;
+        });
+        QString word;
+        QList<int> breaks;
+        const auto judge = [&] {
+            QString plain = word;
+            while (!plain.isEmpty() && !plain.back().isLetter())
+                plain.chop(1);
+            const auto it = allowed.find(plain);
+            if (it != allowed.end() && !breaks.isEmpty()) {
+                ++broken;
+                for (int at : breaks)
+                    EXPECT_TRUE(it->second.contains(plain.left(at)))
+                        << "\"" << plain.toStdString() << "\" broken as \"" << plain.left(at).toStdString() << "-\"";
+            }
+            word.clear();
+            breaks.clear();
+        };
+        for (const TWort& w : inside) {
+            if (!word.isEmpty() && word.endsWith(u'-') && word.size() > 1 && word[word.size() - 2].isLetter() &&
+                !w.Text.isEmpty() && w.Text[0].isLower()) {
+                word.chop(1);
+                breaks << int(word.size());
+                word += w.Text;
+                continue;
+            }
+            if (!word.isEmpty())
+                judge();
+            word = w.Text;
+        }
+        if (!word.isEmpty())
+            judge();
+    }
+    // The labels are narrow enough that several of the words meet a line end.
+    EXPECT_GE(broken, 4);
 }

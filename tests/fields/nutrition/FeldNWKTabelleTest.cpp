@@ -209,4 +209,8 @@ TEST_F(NWKTabelle, SeparateVitaminTableInFourLanguagesPrintsEveryNoteInAllFour)
     }
     // The separate table ends with its own NRV line; the main table's notes have none.
     EXPECT_EQ(text.count(QStringLiteral("NRV =")), 1);
+    // The German row is spelt as the regulation's German text spells it.
+    EXPECT_EQ(NWKSprachen()->GetSprache(nwkDeutsch)->GetBegriff(nwkCalcium), QStringLiteral("Calcium"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Calcium"))) << qPrintable(text.left(600));
+    EXPECT_FALSE(text.contains(QStringLiteral("Kalcium"))) << qPrintable(text.left(600));
 }

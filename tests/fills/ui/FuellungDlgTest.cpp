@@ -257,7 +257,7 @@ TEST_F(FuellungDlgTest, TheLastChristmasStarKindCannotBeUnchecked)
         auto* cb = dynamic_cast<TMyCheckBox*>(w);
         if (!cb)
             continue;
-        if (cb->Caption() == QStringLiteral("Weihnachts."))
+        if (cb->Caption() == QStringLiteral("weihnachtliche"))
             weih = cb;
         if (cb->Caption() == QStringLiteral("abgerundete"))
             abgr = cb;
@@ -565,7 +565,7 @@ TEST_F(FuellungDlgTest, SquaresCentringGreysItsOwnDistanceAndGradientColoursLoad
     h->SetItemIndex(raCenter);
     h->OnClick(h);
     EXPECT_EQ(qu->HAlign(), raCenter);
-    EXPECT_FALSE(Named<TFloatInput>(page, QStringLiteral("Horz. Ausrichtung: Abstand vom Rand"))->isEnabled());
+    EXPECT_FALSE(Named<TFloatInput>(page, QStringLiteral("Horiz. Ausrichtung: Abstand vom Rand"))->isEnabled());
     EXPECT_TRUE(Named<TFloatInput>(page, QStringLiteral("Vert. Ausrichtung: Abstand vom Rand"))->isEnabled());
     Enter(Named<TFloatInput>(page, QStringLiteral("Größe:")), 2.5);
     EXPECT_FLOAT_EQ(qu->Groesse(), 25);
@@ -668,7 +668,7 @@ TEST_F(FuellungDlgTest, StarPageStoresItsShapeAndDistribution)
         // A size is a diameter: 12 mm across is a radius of 60 tenths.
         {QStringLiteral("Größe:"), 12, PageField(&TPatternStar::Radius), 60},
         {QStringLiteral("Drehung:"), 30, PageField(&TPatternStar::Angle), 30},
-        {QStringLiteral("Dellung:"), -40, PageField(&TPatternStar::Concav), -40}};
+        {QStringLiteral("Eindellung:"), -40, PageField(&TPatternStar::Concav), -40}};
     const std::vector<TPageControlCase> repeat = RepeatPageCases();
     cases.insert(cases.end(), repeat.begin(), repeat.end());
     ExpectPageStores(Dlg, Fill, ptStar, cases);
@@ -1019,7 +1019,7 @@ TEST_F(FuellungDlgTest, BitmapPageLoadsAPictureAndResetsTileAndColours)
     EXPECT_FLOAT_EQ(tx->OffsetX(), 0);
     EXPECT_FALSE(tx->TileFlipY());
     EXPECT_EQ(Named<TIntInput>(page, QStringLiteral("Kachelgröße:"))->Value(), 100);
-    EXPECT_DOUBLE_EQ(Named<TFloatInput>(page, QStringLiteral("Horz. Offset:"))->Value(), 0);
+    EXPECT_DOUBLE_EQ(Named<TFloatInput>(page, QStringLiteral("Horiz. Offset:"))->Value(), 0);
     EXPECT_FALSE(Captioned<TMyCheckBox>(page, QStringLiteral("vertikal"))->isChecked());
     // The colouring is edited, and reset, only while "Kachel einfärben:" is checked.
     auto* faerben = Captioned<TMyCheckBox>(page, QStringLiteral("Kachel einfärben:"));

@@ -23,7 +23,7 @@ TEST(BlendInfo, DefaultsAndNames)
               QString::fromUtf8("nach au\xC3\x9F"
                                 "en"));
     EXPECT_EQ(BlendFillNames[bfDiagBackw], QStringLiteral(" diag. \\ nach innen"));
-    EXPECT_EQ(BlendFillNames[bfRounded], QStringLiteral("Abgr. Rechteck"));
+    EXPECT_EQ(BlendFillNames[bfRounded], QStringLiteral("Abger. Rechteck"));
 }
 
 TEST(BlendInfo, WritesColoursInTheirShortestFormAndReadsThemBack)

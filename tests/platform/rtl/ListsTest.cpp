@@ -129,7 +129,7 @@ TEST(RtlStringList, SortedDuplicatesFindAndGermanOrder)
         list.Add("Birne");
         FAIL();
     } catch (const EStringListError& e) {
-        EXPECT_EQ(e.Message(), "Stringliste erlaubt keine Duplikate");
+        EXPECT_EQ(e.Message(), "Textliste erlaubt keine Duplikate");
     }
     EXPECT_THROW(list.Insert(0, "x"), EStringListError);
     EXPECT_THROW(list.SetStrings(0, "x"), EStringListError);

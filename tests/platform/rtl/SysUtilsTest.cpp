@@ -206,7 +206,7 @@ TEST(RtlStrToInt, DecimalHexAndBlanksAsTheRuntime)
         EXPECT_EQ(StrToInt(text), value) << text;
     for (const char* bad : {"42 ", "", "2147483648", "-2147483649", "12a", "$", "- 1", "$100000000", "1.0"})
         EXPECT_THROW(StrToInt(bad), EConvertError) << bad;
-    EXPECT_EQ(ConvertMessage([] { StrToInt("42 "); }), QString::fromUtf8("'42 ' ist kein gültiger Integerwert"));
+    EXPECT_EQ(ConvertMessage([] { StrToInt("42 "); }), QString::fromUtf8("'42 ' ist keine gültige Ganzzahl"));
     EXPECT_EQ(StrToIntDef("x", -3), -3);
     EXPECT_EQ(StrToInt64("-9223372036854775808"), std::numeric_limits<int64_t>::min());
     EXPECT_EQ(StrToInt64("$FFFFFFFFFFFFFFFF"), -1);

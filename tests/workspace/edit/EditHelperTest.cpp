@@ -40,7 +40,7 @@ TEST_F(EditHelper, EqualHorizontalGapsWhateverTheSelectionOrder)
     helper->GruppeHSame();
     EXPECT_EQ(Lefts({a, b, c}), (std::vector<float>{0, 350, 700}));
     ASSERT_EQ(undo.size(), 1u);
-    EXPECT_EQ(undo[0].Text, "Gleicher horz. Abstand");
+    EXPECT_EQ(undo[0].Text, "Gleicher horiz. Abstand");
     EXPECT_EQ(undo[0].IDs.size(), 3u);
     EXPECT_TRUE(LayoutModified);
 }

@@ -313,12 +313,13 @@ struct TDefaultGlyphs {
         for (int32_t k = bkOK; k <= DefaultGlyphCount; ++k) {
             const QImage glyph = KindGlyph(TImgButtonKind(k), 18);
             Enabled.Add(glyph);
-            // The disabled look: grey and faded.
-            QImage grey = DesaturatedImage(glyph);
-            for (int y = 0; y < grey.height(); ++y) {
-                auto* line = reinterpret_cast<QRgb*>(grey.scanLine(y));
-                for (int x = 0; x < grey.width(); ++x)
-                    line[x] = qRgba(qRed(line[x]), qGreen(line[x]), qBlue(line[x]), qAlpha(line[x]) / 2);
+            // The disabled look, as an image list draws a picture switched off.
+            QImage grey(glyph.size(), QImage::Format_ARGB32);
+            grey.fill(Qt::transparent);
+            {
+                QPainter canvas(&grey);
+                canvas.setCompositionMode(QPainter::CompositionMode_Source);
+                Enabled.Draw(canvas, 0, 0, Enabled.Count() - 1, false);
             }
             Disabled.Add(grey);
         }

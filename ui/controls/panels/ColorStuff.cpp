@@ -164,6 +164,19 @@ QString TKalColorBox::ShownText() const
     return QString();
 }
 
+namespace {
+// How a colour shows on a control that is switched off: its grey, taken most of the way to the
+// button face, so that no colour and no dark ink stays.
+TColor SwitchedOff(TColor Color)
+{
+    const QColor c = QColorOf(Color);
+    const QColor face = QColorOf(clBtnFace);
+    const int grey = qGray(c.rgb());
+    const auto mix = [grey](int Face) { return (2 * grey + 3 * Face) / 5; };
+    return TColor(mix(face.red())) | TColor(mix(face.green())) << 8 | TColor(mix(face.blue())) << 16;
+}
+} // namespace
+
 void TKalColorBox::Paint(QPainter& Canvas)
 {
     TRect r(0, 0, width() - FButton->width(), height());
@@ -181,23 +194,29 @@ void TKalColorBox::Paint(QPainter& Canvas)
     const QRect area = r.ToQRect();
     if (FInnerColor == clTransparentColor) {
         Canvas.fillRect(area, QBrush(TransparentTile()));
+        if (!Enabled()) {
+            QColor veil = QColorOf(clBtnFace);
+            veil.setAlpha(160);
+            Canvas.fillRect(area, veil);
+        }
         QFont font(QStringLiteral("Arial Narrow"));
         font.setPixelSize(qMax(1, ScaleToDpi(8) * 96 / 72));
         Canvas.setFont(font);
-        Canvas.setPen(Qt::black);
+        Canvas.setPen(Enabled() ? QColor(Qt::black) : QColorOf(clGrayText));
         Canvas.drawText(area, Qt::AlignCenter | Qt::TextSingleLine,
                         Canvas.fontMetrics().elidedText(ShownText(), Qt::ElideRight, area.width()));
         return;
     }
-    Canvas.fillRect(area, QColorOf(FInnerColor));
+    const TColor shown = FInnerColor == clNone || Enabled() ? FInnerColor : SwitchedOff(FInnerColor);
+    Canvas.fillRect(area, QColorOf(shown));
     if (FInnerColor == clNone) {
         const QRect cross = area.adjusted(2, 2, -2, -2);
         Canvas.setPen(QPen(QColorOf(clBtnFace), 2));
         Canvas.drawLine(cross.topLeft(), cross.bottomRight() + QPoint(1, 1));
         Canvas.drawLine(cross.bottomLeft() + QPoint(0, 1), cross.topRight() + QPoint(1, 0));
     } else if (FInnerAlpha < 255) {
-        const bool light = ColorGrayLevel(FInnerColor) >= 128;
-        const TColor text = Enabled() ? (light ? clBlack : clWhite) : (light ? 0x808080 : 0xC0C0C0);
+        const bool light = ColorGrayLevel(shown) >= 128;
+        const TColor text = Enabled() ? (light ? clBlack : clWhite) : clGrayText;
         QFont font = this->font();
         if (font.pointSizeF() > 0)
             font.setPointSizeF(ScaleToDpi(qRound(font.pointSizeF())));
@@ -451,15 +470,24 @@ void TColorBlend::DrawKind(QPainter* Canvas, int32_t Index, const TRect& Rect, b
         TGPGraphics graphics(Canvas);
         if (FAlpha1 < 255 || FAlpha2 < 255)
             graphics.FillRectangle(SharedCheckerBrush(), r);
-        GPBlendFillRect(&graphics, r, RGBToARGB(FAlpha1, FColor1), RGBToARGB(FAlpha2, FColor2),
+        const bool on = Enabled() && FComboBox->isEnabled();
+        GPBlendFillRect(&graphics, r, RGBToARGB(FAlpha1, on ? FColor1 : SwitchedOff(FColor1)),
+                        RGBToARGB(FAlpha2, on ? FColor2 : SwitchedOff(FColor2)),
                         TBlendFillType(FComboBox->GetValues(Index)), false, 0.75f, 0.75f);
     }
     QFont font = FComboBox->font();
-    font.setBold(true);
-    Canvas->setFont(font);
     const QRect text = Rect.ToQRect();
     const int flags = Qt::AlignCenter | Qt::TextSingleLine;
     const QString caption = FComboBox->itemText(Index);
+    if (!Enabled() || !FComboBox->isEnabled()) {
+        // Switched off: the caption in the grey of disabled text, without its weight and halo.
+        Canvas->setFont(font);
+        Canvas->setPen(QColorOf(clGrayText));
+        Canvas->drawText(text, flags, caption);
+        return;
+    }
+    font.setBold(true);
+    Canvas->setFont(font);
     Canvas->setPen(Qt::white);
     for (const QPoint shift : {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)})
         Canvas->drawText(text.translated(shift), flags, caption);

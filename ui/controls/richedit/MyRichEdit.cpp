@@ -907,7 +907,7 @@ TMyRichEdit::TMyRichEdit(QWidget* parent) : TCustomRichEdit2(parent), FDefaultPo
     FDefaultPopup->setObjectName(QStringLiteral("RichEditDefaultPopup"));
     FMIUndo = FDefaultPopup->addAction(QStringLiteral("&Rückgängig"), this, [this] { Undo(); });
     FDefaultPopup->addSeparator();
-    FMICut = FDefaultPopup->addAction(QStringLiteral("&Auschneiden"), this, [this] { CutToClipboard(); });
+    FMICut = FDefaultPopup->addAction(QStringLiteral("&Ausschneiden"), this, [this] { CutToClipboard(); });
     FMICopy = FDefaultPopup->addAction(QStringLiteral("&Kopieren"), this, [this] { CopyToClipboard(); });
     FMIPaste = FDefaultPopup->addAction(QStringLiteral("&Einfügen"), this, [this] { PasteFromClipboard(); });
     FMIDelete = FDefaultPopup->addAction(QStringLiteral("&Löschen"), this, [this] { ClearSelection(); });

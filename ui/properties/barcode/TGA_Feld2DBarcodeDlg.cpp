@@ -136,14 +136,14 @@ TFraObj2DBarcode::TFraObj2DBarcode(QWidget* Parent) : QWidget(Parent)
     lage->setContentsMargins(0, 0, 0, 0);
     CBLageHorz = new QComboBox(PnLage);
     CBLageHorz->addItems({QStringLiteral("links"), QStringLiteral("zentriert"), QStringLiteral("rechts")});
-    CBLageHorz->setAccessibleName(QStringLiteral("Lage im Feld, horz:"));
+    CBLageHorz->setAccessibleName(QStringLiteral("Lage im Feld, horiz.:"));
     CBLageVert = new QComboBox(PnLage);
     CBLageVert->addItems({QStringLiteral("oben"), QStringLiteral("zentriert"), QStringLiteral("unten")});
     CBLageVert->setAccessibleName(QStringLiteral("vert.:"));
     lage->addWidget(CBLageHorz);
     lage->addWidget(new QLabel(QStringLiteral("vert.:"), PnLage));
     lage->addWidget(CBLageVert);
-    form->addRow(QStringLiteral("Lage im Feld, horz:"), PnLage);
+    form->addRow(QStringLiteral("Lage im Feld, horiz.:"), PnLage);
     layout->addLayout(form);
 
     Timer1 = new QTimer(this);

@@ -8,11 +8,13 @@
 #include "ui/controls/PaintBox.h"
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/buttons/MyButtonControls.h"
+#include "ui/controls/dialogs/WindowRoom.h"
 #include "ui/controls/dialogs/QVN_ViewerStuff.h"
 #include "ui/controls/edits/NumInput.h"
 #include "ui/controls/edits/PromptEditing.h"
 #include "ui/controls/panels/ColorDlg.h"
 #include "ui/controls/panels/ColorStuff.h"
+#include "ui/controls/panels/ColumnScrollArea.h"
 #include "ui/controls/panels/KalPanel.h"
 #include "ui/properties/dialogs/FontFamilyList.h"
 
@@ -23,6 +25,7 @@
 #include <QPainter>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -69,7 +72,11 @@ TDlgSchriften::TDlgSchriften(QWidget* Parent) : QDialog(Parent)
     setObjectName(QStringLiteral("DlgSchriften"));
     setWindowTitle(QStringLiteral("Schrift auswählen:"));
     setProperty("HelpContext", 249);
-    auto* spalte = new QVBoxLayout(this);
+    // Everything but the button row scrolls: on a small screen the window stays on it whole.
+    auto* fenster = new QVBoxLayout(this);
+    auto* inhalt = new QWidget;
+    auto* spalte = new QVBoxLayout(inhalt);
+    spalte->setContentsMargins(0, 0, 0, 0);
     GBFontClasses = new TFontClassGroup(this);
     GBFontClasses->setProperty("HelpContext", 251);
     spalte->addWidget(GBFontClasses);
@@ -165,7 +172,9 @@ TDlgSchriften::TDlgSchriften(QWidget* Parent) : QDialog(Parent)
     BtnOK = knopf(QStringLiteral("Übernehmen"));
     BtnCancel = knopf(QStringLiteral("Verwerfen"));
     BtnOK->setDefault(true);
-    spalte->addLayout(knoepfe);
+    FInhalt = new TColumnScrollArea(inhalt, this);
+    fenster->addWidget(FInhalt, 1);
+    fenster->addLayout(knoepfe);
 
     GBFontClasses->OnKindClick = [this](int32_t kind, bool checked) { KindClick(kind, checked); };
     GBFontClasses->OnAllFamilies = [this](TObject*) { AllFamiliesClick(); };
@@ -335,6 +344,23 @@ void TDlgSchriften::SelectFamily(const QString& Name)
         s.Box->resize(int(std::ceil(r.width())) + 10, int(std::ceil(r.height())) + 10);
         s.Box->update();
     }
+    if (!isVisible())
+        OpenWideForSamples();
+}
+
+void TDlgSchriften::OpenWideForSamples()
+{
+    // Two samples side by side, each whole with its frame and a scroll bar, as far as the screen allows.
+    int breitestes = 0;
+    for (const QScrollArea* scroll : {SCNormal, SCKursiv, SCFett, SCFettKursiv})
+        breitestes = std::max(breitestes, scroll->widget()->width() + 2 * scroll->frameWidth() +
+                                              style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    const QMargins rand = layout()->contentsMargins();
+    const int abstand = std::max(6, style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing));
+    // The column of the window: margins, the two samples and the scroll bar of the scrolled contents.
+    const int breite = rand.left() + 2 * breitestes + abstand + style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                       rand.right();
+    ResizeWithinRoom(this, sizeHint().expandedTo(QSize(breite, 0)).boundedTo(QSize(1024, 768)));
 }
 
 void TDlgSchriften::CheckStyle()

@@ -70,12 +70,15 @@ private:
     void SelectFamily(const QString& Name);
     void CheckStyle();
     void SizeVorschau();
+    // Before the window opens: wide enough for two samples side by side, within the screen.
+    void OpenWideForSamples();
     void KindClick(int32_t Kind, bool Checked);
     void AllFamiliesClick();
     void PaintSample(QPainter& Canvas, const QRect& Rect, int32_t Style);
     void PaintVorschau(QPainter& Canvas, const QRect& Rect);
     void CheckRadio(TMyRadioButton* Button, bool Value);
 
+    QScrollArea* FInhalt = nullptr; // everything but the button row
     QString FFamilyName;
     TFontKinds FFontFamilies;
     std::unique_ptr<TGPFontFamily> FFontFamily;

@@ -125,8 +125,8 @@ TFraLageGroesse::TFraLageGroesse(QWidget* Owner) : TCustomControlBase(Owner)
     BtnGrad045 = grad(QStringLiteral("45°"), 45);
     BtnGrad090 = grad(QStringLiteral("90°"), 90);
     BtnGrad180 = grad(QStringLiteral("180°"), 180);
-    BtnGrad270 = grad(QStringLiteral("-90°"), -90);
-    BtnGrad315 = grad(QStringLiteral("-45°"), -45);
+    BtnGrad270 = grad(QStringLiteral("−90°"), -90);
+    BtnGrad315 = grad(QStringLiteral("−45°"), -45);
     lage->addWidget(PnDrehung, 3, 0, 1, 4);
     haupt->addWidget(GBLage);
 

@@ -179,7 +179,7 @@ TFraObjForm::TFraObjForm(QWidget* Owner) : TCustomControlBase(Owner)
         RBDeg0 = new QRadioButton(QStringLiteral("Keine"), gb);
         RBDeg90 = new QRadioButton(QStringLiteral("90° "), gb);
         RBDeg180 = new QRadioButton(QStringLiteral("180°"), gb);
-        RBDeg270 = new QRadioButton(QStringLiteral("-90°"), gb);
+        RBDeg270 = new QRadioButton(QStringLiteral("−90°"), gb);
         for (QRadioButton* rb : {RBDeg0, RBDeg90, RBDeg180, RBDeg270})
             d->addWidget(rb);
         d->addStretch(1);

@@ -517,11 +517,13 @@ void TFraObjRahmen::BuildSymbol()
             B = RahmenFloatIn(Pn, 2.0, 30.0, QStringLiteral("Breite %1").arg(Seite));
             lb->setBuddy(B);
             gg->addWidget(B, 0, 1);
+            gg->addWidget(new QLabel(QStringLiteral("mm"), Pn), 0, 2);
             auto* lh = new QLabel(QStringLiteral("Höhe:"), Pn);
             gg->addWidget(lh, 1, 0);
             H = RahmenFloatIn(Pn, 2.0, 30.0, QStringLiteral("Höhe %1").arg(Seite));
             lh->setBuddy(H);
             gg->addWidget(H, 1, 1);
+            gg->addWidget(new QLabel(QStringLiteral("mm"), Pn), 1, 2);
             return Pn;
         };
         g->addWidget(groesse(TSGrafik, PnSRGrafikH, FISRBreiteH, FISRHoeheH, QStringLiteral("horizontal")), 2, 0);

@@ -12,6 +12,8 @@
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 // A label with its input (and a unit) in one row.
@@ -106,12 +108,22 @@ TFraPolygonInfos::TFraPolygonInfos(QWidget* Owner) : TCustomControlBase(Owner)
     lbDrehung->setBuddy(FIDrehung);
     g->addWidget(FIDrehung, 1, 1);
     g->addWidget(new QLabel(QStringLiteral("°"), this), 1, 2);
+    // Every input in the one column of the grid; a row's caption stands for the row (SetLimits).
+    const auto zeile = [this, g](int Row, const QString& Caption, TFloatInput* Input) {
+        auto* caption = new QLabel(Caption, this);
+        caption->setBuddy(Input);
+        g->addWidget(caption, Row, 0);
+        g->addWidget(Input, Row, 1);
+        g->addWidget(new QLabel(QStringLiteral("%"), this), Row, 2);
+        return caption;
+    };
     FISchaerfe = NewShapeInput(this, 0, 99, QStringLiteral("Schärfe"));
-    PnSchaerfe = LabelledRow(this, QStringLiteral("Schärfe:"), FISchaerfe, QStringLiteral("%"));
-    g->addWidget(PnSchaerfe, 2, 0, 1, 3);
+    PnSchaerfe = zeile(2, QStringLiteral("Schärfe:"), FISchaerfe);
     FIAbrundung = NewShapeInput(this, 0, 99, QStringLiteral("Abrundung"));
-    PnAbrundung = LabelledRow(this, QStringLiteral("Abrundung:"), FIAbrundung, QStringLiteral("%"));
-    g->addWidget(PnAbrundung, 3, 0, 1, 3);
+    PnAbrundung = zeile(3, QStringLiteral("Abrundung:"), FIAbrundung);
+    // One width for the column's inputs, so that their units stand one below the other too.
+    for (TFloatInput* fi : {FISchaerfe, FIAbrundung})
+        fi->setMinimumWidth(FIDrehung->sizeHint().width());
     g->setColumnStretch(3, 1);
 
     const auto report = [this] {
@@ -170,8 +182,10 @@ void TFraPolygonInfos::SetLimits(const QString& Label, int32_t Min, int32_t Max,
     LbEckenAnz->setText(Label);
     IIEcken->SetMin(Min);
     IIEcken->SetMax(Max);
-    PnSchaerfe->setVisible(Schaerfe);
-    PnAbrundung->setVisible(Abrundung);
+    auto* g = static_cast<QGridLayout*>(layout());
+    for (const auto& [row, shown] : {std::pair{2, Schaerfe}, std::pair{3, Abrundung}})
+        for (int column = 0; column < 3; ++column)
+            g->itemAtPosition(row, column)->widget()->setVisible(shown);
 }
 
 void TFraPolygonInfos::ChangeTyp(TFormTyp Form)
@@ -348,10 +362,10 @@ TFraBuchtung::TFraBuchtung(QWidget* Owner) : TCustomControlBase(Owner)
     GBBuchtung->setAlignment(Qt::AlignHCenter);
     haupt->addWidget(GBBuchtung);
     auto* g = new QGridLayout(GBBuchtung);
-    FIBuchtungO = NewShapeInput(GBBuchtung, -30, 30, QStringLiteral("Buchtung oben"));
-    FIBuchtungR = NewShapeInput(nullptr, -30, 30, QStringLiteral("Buchtung rechts"));
-    FIBuchtungU = NewShapeInput(GBBuchtung, -30, 30, QStringLiteral("Buchtung unten"));
-    FIBuchtungL = NewShapeInput(nullptr, -30, 30, QStringLiteral("Buchtung links"));
+    FIBuchtungO = NewShapeInput(GBBuchtung, -30, 30, QStringLiteral("Ausbuchtung oben"));
+    FIBuchtungR = NewShapeInput(nullptr, -30, 30, QStringLiteral("Ausbuchtung rechts"));
+    FIBuchtungU = NewShapeInput(GBBuchtung, -30, 30, QStringLiteral("Ausbuchtung unten"));
+    FIBuchtungL = NewShapeInput(nullptr, -30, 30, QStringLiteral("Ausbuchtung links"));
     for (TFloatInput* fi : {FIBuchtungO, FIBuchtungR, FIBuchtungU, FIBuchtungL}) {
         fi->SetAcceptReturn(true);
         fi->SetAutoSelect(true);

@@ -35,7 +35,7 @@ public:
     QLabel* LbEckenAnz;
     TIntInput* IIEcken;
     TFloatInput* FIDrehung;
-    QWidget* PnSchaerfe;
+    QWidget* PnSchaerfe; // the caption of the row, shown and hidden with it
     TFloatInput* FISchaerfe;
     QWidget* PnAbrundung;
     TFloatInput* FIAbrundung;

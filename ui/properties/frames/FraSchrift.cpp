@@ -4,6 +4,7 @@
 #include "foundation/settings/Zentral.h"
 #include "foundation/styles/FontInfo.h"
 #include "foundation/styles/FontNameBox.h"
+#include "ui/controls/AccessibleNames.h"
 #include "ui/controls/DataComboBox.h"
 #include "ui/controls/PaintBox.h"
 #include "ui/controls/buttons/ImageButtons.h"
@@ -14,6 +15,7 @@
 #include "ui/controls/panels/KalPanel.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QVBoxLayout>
@@ -52,20 +54,32 @@ TFraSchrift::TFraSchrift(QWidget* Owner)
     PnFontInfos = new TKalPanel(GBSchrift);
     PnFontInfos->SetBevelOuter(bvNone);
     auto* pn = new QGridLayout(PnFontInfos);
-    const auto label = [&](const QString& text, int zeile) { pn->addWidget(new QLabel(text, PnFontInfos), zeile, 0); };
+    const auto label = [&](const QString& text, int zeile) {
+        auto* caption = new QLabel(text, PnFontInfos);
+        pn->addWidget(caption, zeile, 0);
+        return caption;
+    };
     label(QStringLiteral("Art:"), 0);
     CBFontName = new TDataComboBox(PnFontInfos);
     pn->addWidget(CBFontName, 0, 1, 1, 3);
     label(QStringLiteral("Schnitt:"), 1);
     CBFontStyle = new TDataComboBox(PnFontInfos);
     pn->addWidget(CBFontStyle, 1, 1);
-    label(QStringLiteral("Größe:"), 2);
+    QLabel* groesse = label(QStringLiteral("Größe:"), 2);
     FIFontSize = new TFloatInput(PnFontInfos);
+    SetCaptionBuddy(groesse, FIFontSize);
+    SetAccessibleFieldName(FIFontSize, QStringLiteral("Schriftgröße"));
     FIFontSize->SetMin(4);
     FIFontSize->SetMax(1500);
     FIFontSize->SetPrecision(1);
     FIFontSize->SetIncrement(1);
-    pn->addWidget(FIFontSize, 2, 1);
+    // The unit right beside the size.
+    auto* groesseZeile = new QHBoxLayout;
+    groesseZeile->setContentsMargins(0, 0, 0, 0);
+    groesseZeile->addWidget(FIFontSize);
+    groesseZeile->addWidget(new QLabel(QStringLiteral("pt"), PnFontInfos));
+    groesseZeile->addStretch(1);
+    pn->addLayout(groesseZeile, 2, 1);
     label(QStringLiteral("Farbe:"), 3);
     CBFontColor = new TKalColorBox(PnFontInfos);
     CBFontColor->setMinimumSize(90, 30);

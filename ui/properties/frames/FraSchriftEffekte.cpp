@@ -36,7 +36,8 @@ class TEffektFuellVorschau : public QWidget {
 public:
     TEffektFuellVorschau(QWidget* Parent, TFraSchriftEffekte* Frame) : QWidget(Parent), FFrame(Frame)
     {
-        setMinimumSize(60, 40);
+        // Room for what it says when there is no fill.
+        setMinimumSize(std::max(60, fontMetrics().horizontalAdvance(QStringLiteral("Keine Füllung")) + 8), 40);
         setAccessibleName(QStringLiteral("Vorschau der Füllung"));
     }
 
@@ -44,8 +45,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        if (FFrame->Info())
-            TFillInfo::FillPaintBox(FFrame->Info()->Fuellung(), p, rect());
+        TFillInfo::FillPaintBox(FFrame->Info() ? FFrame->Info()->Fuellung() : nullptr, p, rect());
     }
     void mouseDoubleClickEvent(QMouseEvent*) override { FFrame->BtnFuellungClick(); }
 
@@ -214,6 +214,12 @@ TFraSchriftEffekte::TFraSchriftEffekte(QWidget* Owner) : TCustomControlBase(Owne
             StaerkeZeile(pg, 0, PnGluehen, QStringLiteral("Stärke:"), FIGluehen, QStringLiteral("mm"), CBGluehen);
         }
         g->addWidget(PnGluehen, 5, 1);
+        // The four panels' inputs in one column: their captions as wide as the relief's widest.
+        int caption = 0;
+        for (const QLabel* lb : PnRelief->findChildren<QLabel*>())
+            caption = std::max(caption, lb->sizeHint().width());
+        for (QWidget* pn : {PnSchatten, PnRelief, PnExtruiert, PnGluehen})
+            static_cast<QGridLayout*>(pn->layout())->setColumnMinimumWidth(0, caption);
         GBEffekte = new TKalGroupBox(TSEffekte);
         GBEffekte->SetCaption(QStringLiteral("Weitere Angaben:"));
         {

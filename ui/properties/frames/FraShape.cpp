@@ -236,8 +236,9 @@ TFraShape::TFraShape(QWidget* Owner) : TCustomControlBase(Owner)
         FLabels[size_t(i)] = new QLabel(GBVerschieden);
         FIValue[size_t(i)] = PercentInput(GBVerschieden, QString::fromUtf8(Namen[i]));
         FLabels[size_t(i)]->setBuddy(FIValue[size_t(i)]);
+        FUnits[size_t(i)] = new QLabel(QStringLiteral("%"), GBVerschieden);
     }
-    g->setColumnStretch(4, 1);
+    g->setColumnStretch(6, 1);
     haupt->addWidget(GBVerschieden);
     haupt->addStretch(1);
 
@@ -331,10 +332,11 @@ void TFraShape::UpdateProperties(TGPExtAlterValues AlterValues)
     auto* g = static_cast<QGridLayout*>(GBVerschieden->layout());
     const std::array<const char*, 4> labels = KindLabels(AlterValues);
     for (int32_t i = 0; i < 4; ++i) {
-        g->removeWidget(FLabels[size_t(i)]);
-        g->removeWidget(FIValue[size_t(i)]);
-        FLabels[size_t(i)]->hide();
-        FIValue[size_t(i)]->hide();
+        for (QWidget* w : {static_cast<QWidget*>(FLabels[size_t(i)]), static_cast<QWidget*>(FIValue[size_t(i)]),
+                           static_cast<QWidget*>(FUnits[size_t(i)])}) {
+            g->removeWidget(w);
+            w->hide();
+        }
     }
     const std::vector<int32_t> order = KindOrder(AlterValues);
     for (size_t k = 0; k < order.size(); ++k) {
@@ -342,10 +344,12 @@ void TFraShape::UpdateProperties(TGPExtAlterValues AlterValues)
         const QString label = QString::fromUtf8(labels[size_t(i)]);
         FLabels[size_t(i)]->setText(label);
         FIValue[size_t(i)]->setAccessibleName(label.chopped(1));
-        g->addWidget(FLabels[size_t(i)], int(k / 2), int(k % 2) * 2);
-        g->addWidget(FIValue[size_t(i)], int(k / 2), int(k % 2) * 2 + 1);
+        g->addWidget(FLabels[size_t(i)], int(k / 2), int(k % 2) * 3);
+        g->addWidget(FIValue[size_t(i)], int(k / 2), int(k % 2) * 3 + 1);
+        g->addWidget(FUnits[size_t(i)], int(k / 2), int(k % 2) * 3 + 2);
         FLabels[size_t(i)]->show();
         FIValue[size_t(i)]->show();
+        FUnits[size_t(i)]->show();
     }
 }
 

@@ -98,6 +98,7 @@ private:
     TGPExtAlterValues FKind = eavNone;
     QWidget* FValues;
     std::array<QLabel*, 4> FLabels{};
+    std::array<QLabel*, 4> FUnits{}; // "%" beside each single value
     bool FUpdating = false;
 };
 

@@ -297,7 +297,6 @@ TNWKFillRow* TFraNWKBasis::FillRow(QWidget* Parent, QBoxLayout* Into, std::funct
     r->Button = new TImgSpeedBtn(Parent);
     r->Button->SetDefaultImages(true);
     r->Button->SetEnabledIndex(15);
-    r->Button->SetDisabledIndex(15);
     r->Button->setFixedSize(30, 30);
     r->Button->setToolTip(QStringLiteral("Füllung bearbeiten"));
     r->Button->setAccessibleName(QStringLiteral("Füllung bearbeiten"));

@@ -80,7 +80,7 @@ TFraSRBasis::TFraSRBasis(QWidget* AOwner) : QWidget(AOwner)
     RBRot180 = new TMyRadioButton(this);
     RBRot180->setText(QStringLiteral("180°"));
     RBRot270 = new TMyRadioButton(this);
-    RBRot270->setText(QStringLiteral("-90°"));
+    RBRot270->setText(QStringLiteral("−90°"));
     int32_t column = 1;
     for (TMyRadioButton* rb : {RBRot0, RBRot90, RBRot180, RBRot270})
         rotation->addWidget(rb, 0, column++);

@@ -192,7 +192,7 @@ TEST(MyRichEdit, DefaultPopupFollowsTheState)
     };
     read();
     EXPECT_EQ(edit.DefaultPopup()->objectName(), "RichEditDefaultPopup");
-    EXPECT_EQ(enabled, (QStringList{"&Rückgängig-", "&Auschneiden-", "&Kopieren-", "&Einfügen-", "&Löschen-",
+    EXPECT_EQ(enabled, (QStringList{"&Rückgängig-", "&Ausschneiden-", "&Kopieren-", "&Einfügen-", "&Löschen-",
                                     "Alles &markieren-"}));
     edit.setFocus();
     Type(&edit, "ab");
@@ -201,7 +201,7 @@ TEST(MyRichEdit, DefaultPopupFollowsTheState)
     QApplication::clipboard()->setText(QStringLiteral("x"));
     edit.UpdateDefaultPopup();
     read();
-    EXPECT_EQ(enabled, (QStringList{"&Rückgängig+", "&Auschneiden+", "&Kopieren+", "&Einfügen+", "&Löschen+",
+    EXPECT_EQ(enabled, (QStringList{"&Rückgängig+", "&Ausschneiden+", "&Kopieren+", "&Einfügen+", "&Löschen+",
                                     "Alles &markieren+"}));
     edit.DefaultPopup()->actions().at(5)->trigger(); // "&Löschen"
     EXPECT_EQ(edit.toPlainText(), "b");

@@ -102,7 +102,7 @@ TEST_F(FormDlgTest, CrossesAndParallelogramsShowTheirInsetAndTurn)
         EXPECT_EQ(Gedreht(), fra->*fall.Knopf) << fall.Drehung;
         dlg->Abschluss(mrNo);
     }
-    EXPECT_EQ(fra->RBDeg270->text(), QStringLiteral("-90°"));
+    EXPECT_EQ(fra->RBDeg270->text(), QStringLiteral("−90°"));
 
     // The turn buttons write quarters; the cross page never stores more than 45.
     TFeldForm* par = Feld(ftTrapez);

@@ -1,0 +1,26 @@
+// The room a window has on its screen. A window manager adds a title bar and a frame around a window,
+// and a desktop keeps a panel at an edge of the screen; a window that counts the whole screen as its
+// own puts its lowest row (its buttons) below the screen. On the smallest screen the program is made
+// for, 1024 × 768, a window has 1016 × 700 pixels.
+#pragma once
+
+#include <QSize>
+
+class QWidget;
+
+// What the window manager adds around a window (the title bar with the frame above and below it, the
+// frame at either side), and the height of a desktop panel, in pixels.
+inline constexpr int WindowTitleBarHeight = 30;
+inline constexpr int WindowFrameWidth = 4;
+inline constexpr int DesktopPanelHeight = 38;
+
+// The largest size Window can have on the screen it is on (the primary screen when it has none yet):
+// the screen's work area less title bar and frame, and less a panel unless the work area already
+// leaves one out.
+QSize WindowRoom(const QWidget* Window);
+
+// Resizes Window to Size, made no larger than its room.
+void ResizeWithinRoom(QWidget* Window, QSize Size);
+
+// Moves Window, where it reaches beyond its screen's work area with its title bar and frame, back onto it.
+void KeepOnScreen(QWidget* Window);

@@ -25,6 +25,7 @@
 #include "foundation/styles/FontInfo.h"
 #include "foundation/settings/Zentral.h"
 #include "platform/printing/Printer.h"
+#include "platform/rtl/FileWriter.h"
 #include "ui/controls/DataComboBox.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/buttons/MyButtonControls.h"
@@ -71,7 +72,6 @@
 #include "workspace/undo/UndoRedoStuff.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -576,11 +576,8 @@ void RegisterProgramDialogs()
                    }));
     RegisterDialog(QStringLiteral("FrmTextImport"), WithContext<TProgramContext>([](TProgramContext& c) {
                        const QString path = c.Dir.filePath(QStringLiteral("Adressen.csv"));
-                       QFile file(path);
-                       if (file.open(QIODevice::WriteOnly))
-                           file.write("Name;Stra\xC3\x9F" "e;PLZ;Ort\nM\xC3\xBCller;Hauptstra\xC3\x9F" "e 1;50667;K\xC3\xB6ln\n"
-                                      "Schmidt;Bahnhofweg 22;10115;Berlin\n");
-                       file.close();
+                       WriteWholeFile(path, "Name;Stra\xC3\x9F" "e;PLZ;Ort\nM\xC3\xBCller;Hauptstra\xC3\x9F"
+                                            "e 1;50667;K\xC3\xB6ln\nSchmidt;Bahnhofweg 22;10115;Berlin\n");
                        return std::make_unique<TFrmTextImport>(path, c.Main.get());
                    }));
     // ---- pictures

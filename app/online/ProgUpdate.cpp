@@ -4,6 +4,7 @@
 #include "foundation/settings/ProgOptionen.h"
 #include "foundation/settings/Zentral.h"
 #include "platform/rtl/CodePage1252.h"
+#include "platform/rtl/FileWriter.h"
 #include "platform/rtl/SysUtils.h"
 #include "ui/controls/dialogs/Status.h"
 
@@ -11,7 +12,6 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
@@ -196,16 +196,24 @@ bool DownloadSetupFile(const QString& Version, QString& FileName, const std::fun
         ~THide() { FrmStatus()->Hide(true); }
     } hide;
     QDir().mkpath(folder);
-    // The setup goes to its file as it arrives; the file replaces an older one only when complete.
-    QSaveFile file(QDir(folder).filePath(FileName));
-    if (!file.open(QIODevice::WriteOnly))
-        throw EHttpError(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden.").arg(file.fileName()));
-    FetchUpdateFile(UpdateServerPath() + FileName, DefaultHttpLimits().MaxBytes, [&](THttpClient* Client) {
-        Client->OnWorkBegin = OnWorkBegin;
-        Client->OnWork = OnWork;
-        Client->Target = &file;
-    });
-    if (!file.commit())
-        throw EHttpError(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden.").arg(file.fileName()));
+    // The setup goes to its file as it arrives; the file replaces an older one only when complete. A file
+    // that cannot be written is said with its cause, as the download's error.
+    try {
+        TFileWriter file(QDir(folder).filePath(FileName));
+        try {
+            FetchUpdateFile(UpdateServerPath() + FileName, DefaultHttpLimits().MaxBytes, [&](THttpClient* Client) {
+                Client->OnWorkBegin = OnWorkBegin;
+                Client->OnWork = OnWork;
+                Client->Target = &file;
+            });
+        } catch (const EHttpError&) {
+            // A write that failed under the download is the cause to tell; else the download's own.
+            file.RaiseWriteError();
+            throw;
+        }
+        file.Commit();
+    } catch (const EFileWriteError& e) {
+        throw EHttpError(e.Message());
+    }
     return true;
 }

@@ -4,6 +4,7 @@
 #include "app/online/ServerKeys.h"
 #include "foundation/settings/ProgOptionen.h"
 #include "foundation/settings/Zentral.h"
+#include "platform/rtl/FileWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -314,43 +315,35 @@ QStringList ExtractPackage(const QByteArray& Zip, const QString& Folder, const Q
         }
         makePath(root.filePath(QFileInfo(e.Name).path()));
         std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> in(zip_fopen_index(archive.get(), e.Index, 0), zip_fclose);
-        QFile out(target + QStringLiteral(".~part"));
-        if (!in || !out.open(QIODevice::WriteOnly)) {
+        if (!in) {
             undo();
-            throw EPackageError(in ? QStringLiteral("Die Datei \"%1\" kann nicht erstellt werden.").arg(target) : damaged);
+            throw EPackageError(damaged);
         }
-        bool ok = true;
-        QString failure = damaged;
-        while (true) {
-            const zip_int64_t n = zip_fread(in.get(), buffer, sizeof(buffer));
-            if (n == 0)
-                break;
-            if (n < 0) {
-                ok = false;
-                break;
+        // Through the file writer: a file cut on a full disk never replaces the one there.
+        QString failure;
+        try {
+            TFileWriter out(target);
+            while (failure.isEmpty()) {
+                const zip_int64_t n = zip_fread(in.get(), buffer, sizeof(buffer));
+                if (n == 0)
+                    break;
+                if (n < 0) {
+                    failure = damaged;
+                    break;
+                }
+                // Counted as it comes too, whatever the archive declared.
+                total += n;
+                if (total > Limits.MaxTotalBytes)
+                    failure = tooLarge;
+                else
+                    out.WriteBuffer(buffer, n);
             }
-            // Counted as it comes too, whatever the archive declared.
-            total += n;
-            if (total > Limits.MaxTotalBytes) {
-                ok = false;
-                failure = tooLarge;
-                break;
-            }
-            if (out.write(buffer, n) != n) {
-                ok = false;
-                failure = QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(target);
-                break;
-            }
+            if (failure.isEmpty())
+                out.Commit();
+        } catch (const EFileWriteError& e) {
+            failure = e.Message();
         }
-        out.close();
-        if (ok) {
-            QFile::remove(target);
-            ok = QFile::rename(out.fileName(), target);
-            if (!ok)
-                failure = QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(target);
-        }
-        if (!ok) {
-            QFile::remove(out.fileName());
+        if (!failure.isEmpty()) {
             undo();
             throw EPackageError(failure);
         }

@@ -9,7 +9,9 @@
 #include "foundation/stream/ValueStream.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/Image.h"
+#include "platform/rtl/FileWriter.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 
@@ -319,5 +321,14 @@ bool WriteDefaultTexturePicture(const QString& FileName)
             row[x] = qRgb(channel(255), channel(246), channel(232));
         }
     }
-    return img.save(FileName, "JPEG", 92);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    if (!buffer.open(QIODevice::WriteOnly) || !img.save(&buffer, "JPEG", 92))
+        return false;
+    try {
+        WriteWholeFile(FileName, jpeg);
+    } catch (const EFileWriteError&) {
+        return false;
+    }
+    return true;
 }

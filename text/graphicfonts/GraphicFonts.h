@@ -261,7 +261,8 @@ public:
     // Reads "<folder>/<Filename>.tgr". False for a wrong magic, version or end mark; the name is set
     // either way. A broken structure raises the stream's read error, with everything read so far gone.
     bool LoadFromFile(const QString& Filename);
-    // Recomputes the average width and the greatest height and writes "<folder>/<Filename>.tgr".
+    // Recomputes the average width and the greatest height and writes "<folder>/<Filename>.tgr" through
+    // TFileWriter: a failure raises EFileWriteError and leaves the old font file as it was.
     void SaveToFile();
     bool ReadFont(TReader* Reader);
     void WriteFont(TWriter* Writer) const;

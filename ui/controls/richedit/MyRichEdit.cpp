@@ -2,6 +2,7 @@
 
 #include "foundation/settings/Zentral.h"
 #include "platform/rtl/CodePage1252.h"
+#include "platform/rtl/FileWriter.h"
 #include "platform/rtl/Streams.h"
 #include "ui/controls/richedit/RichEditRtf.h"
 #include "ui/controls/richedit/RichParaFormat.h"
@@ -761,6 +762,7 @@ void TRichEditStrings::LoadFromFile(const QString& fileName)
 
 void TRichEditStrings::SaveToFile(const QString& fileName) const
 {
-    TFileStream stream(fileName, fmCreate);
-    SaveToStream(&stream);
+    TFileWriter file(fileName);
+    SaveToStream(&file);
+    file.Commit();
 }

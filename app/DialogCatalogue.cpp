@@ -78,6 +78,8 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 
+#include <cerrno>
+
 namespace {
 
 // What start-up prepares before the main window: the field kinds, a sheet pool of its own in a
@@ -441,6 +443,21 @@ void RegisterProgramDialogs()
         owner->Info = {QStringLiteral("Möchten Sie die Änderungen in \"<ohne Namen>\" speichern?")};
         owner->DialogType = mtConfirmation;
         owner->SetBtnSystem({mbYes, mbNo, mbCancel});
+        TBuiltDialog built;
+        built.Window = owner->BuildWindow(owner->Info.join(QLatin1Char('\n')));
+        built.Context = std::move(owner);
+        return built;
+    });
+    RegisterDialog(QStringLiteral("ExtDialogNichtGespeichert"), [] {
+        // As the program tells at its end of settings files it could not write.
+        auto owner = std::make_shared<TExtDialog>();
+        SetNotSavedMessage(owner.get(),
+                           {EFileWriteError(QStringLiteral("/home/benutzer/.config/KaltoSoft/Tagora/Tagora.opt"),
+                                            ENOSPC, true)
+                                .Message(),
+                            EFileWriteError(QStringLiteral("/home/benutzer/.local/share/KaltoSoft/Tagora.clrs"),
+                                            EACCES, false)
+                                .Message()});
         TBuiltDialog built;
         built.Window = owner->BuildWindow(owner->Info.join(QLatin1Char('\n')));
         built.Context = std::move(owner);

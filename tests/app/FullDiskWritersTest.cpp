@@ -27,24 +27,24 @@
 
 namespace {
 
-QByteArray FileBytes(const QString& FileName)
+QByteArray DiskFileBytes(const QString& FileName)
 {
     QFile f(FileName);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // What a folder holds, each file with its bytes.
-QStringList Snapshot(const QString& Folder)
+QStringList DiskSnapshot(const QString& Folder)
 {
     QStringList lines;
     for (const QFileInfo& info : QDir(Folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
                                                             QDir::Name))
-        lines << info.fileName() + u' ' + QString::fromLatin1(FileBytes(info.filePath()).toHex());
+        lines << info.fileName() + u' ' + QString::fromLatin1(DiskFileBytes(info.filePath()).toHex());
     return lines;
 }
 
 // Bytes that no compression makes smaller.
-QByteArray Noise(qsizetype Size)
+QByteArray DiskNoise(qsizetype Size)
 {
     QByteArray bytes(Size, Qt::Uninitialized);
     QRandomGenerator generator(Size);
@@ -53,7 +53,7 @@ QByteArray Noise(qsizetype Size)
     return bytes;
 }
 
-QImage NoiseImage(int Side)
+QImage DiskNoiseImage(int Side)
 {
     QImage image(Side, Side, QImage::Format_RGB32);
     QRandomGenerator generator(Side);
@@ -63,7 +63,7 @@ QImage NoiseImage(int Side)
     return image;
 }
 
-QByteArray Png(const QImage& Image)
+QByteArray DiskPng(const QImage& Image)
 {
     QByteArray png;
     QBuffer buffer(&png);
@@ -72,7 +72,7 @@ QByteArray Png(const QImage& Image)
     return png;
 }
 
-std::unique_ptr<TEtikettenBlatt> Sheet(float Breite)
+std::unique_ptr<TEtikettenBlatt> DiskSheet(float Breite)
 {
     auto blatt = std::make_unique<TEtikettenBlatt>();
     blatt->SetEtikettenTyp(etRechteck1);
@@ -80,10 +80,10 @@ std::unique_ptr<TEtikettenBlatt> Sheet(float Breite)
     return blatt;
 }
 
-TEtikettenDateien SheetFiles(const QString& Folder) { return EtikettenDateienIn({Folder, Folder, Folder, Folder}); }
+TEtikettenDateien DiskSheetFiles(const QString& Folder) { return EtikettenDateienIn({Folder, Folder, Folder, Folder}); }
 
 // The message of the failure F raises; empty when F reported none.
-QString FailureOf(const std::function<void()>& F)
+QString DiskFailureOf(const std::function<void()>& F)
 {
     try {
         F();
@@ -101,8 +101,10 @@ struct TWriterCase {
     std::function<QString(const QString& Folder)> Write;
 };
 
-std::vector<TWriterCase> WriterCases()
+std::vector<TWriterCase> DiskWriterCases()
 {
+    // Made before any disk is full: the archive is a file while it is made.
+    const QByteArray package = MakeZip({{"Holz.png", DiskNoise(200000)}});
     return {
         {"options",
          [](const QString& Folder) {
@@ -115,33 +117,33 @@ std::vector<TWriterCase> WriterCases()
              TProgOptionen options;
              options.ReadOptions(Folder + "/Tagora.opt");
              options.OptFile()->WriteString("Main", "Gross", QString(60000, u'x'));
-             return FailureOf([&] { options.UpdateFile(); });
+             return DiskFailureOf([&] { options.UpdateFile(); });
          }},
         {"label sheets",
          [](const QString& Folder) {
-             TEtikettenPool pool(SheetFiles(Folder));
+             TEtikettenPool pool(DiskSheetFiles(Folder));
              pool.Load(); // the first start writes the empty users' file
          },
          [](const QString& Folder) {
-             TEtikettenPool pool(SheetFiles(Folder));
+             TEtikettenPool pool(DiskSheetFiles(Folder));
              pool.Load();
              for (int i = 0; i < 600; ++i)
-                 pool.KeepEtikett(Sheet(300 + i).release());
-             return FailureOf([&] { pool.SaveChanges(); });
+                 pool.KeepEtikett(DiskSheet(300 + i).release());
+             return DiskFailureOf([&] { pool.SaveChanges(); });
          }},
         {"favourites",
          [](const QString& Folder) {
-             TEtikettenPool pool(SheetFiles(Folder));
-             TFavoritenPool favoriten(&pool, SheetFiles(Folder).Fav);
-             pool.AddEtikett(Sheet(500).release(), false);
+             TEtikettenPool pool(DiskSheetFiles(Folder));
+             TFavoritenPool favoriten(&pool, DiskSheetFiles(Folder).Fav);
+             pool.AddEtikett(DiskSheet(500).release(), false);
              favoriten.AddBlatt(new TFavoritenBlatt(&favoriten, "Versand", pool.Blatt(0)));
          },
          [](const QString& Folder) {
-             TEtikettenPool pool(SheetFiles(Folder));
+             TEtikettenPool pool(DiskSheetFiles(Folder));
              pool.Load();
-             TFavoritenPool favoriten(&pool, SheetFiles(Folder).Fav);
+             TFavoritenPool favoriten(&pool, DiskSheetFiles(Folder).Fav);
              favoriten.Load();
-             return FailureOf([&] {
+             return DiskFailureOf([&] {
                  favoriten.AddBlatt(new TFavoritenBlatt(&favoriten, QString(60000, u'F'), pool.Blatt(0)));
              });
          }},
@@ -154,7 +156,7 @@ std::vector<TWriterCase> WriterCases()
              ColorSet().clear();
              for (uint32_t i = 0; i < 30000; ++i)
                  ColorSet() << (0xFF000000u | i * 7919u);
-             const QString failure = FailureOf([&] { SaveColorSetFile(Folder + "/Tagora.clrs"); });
+             const QString failure = DiskFailureOf([&] { SaveColorSetFile(Folder + "/Tagora.clrs"); });
              ColorSet() = DefaultColorSet();
              return failure;
          }},
@@ -191,7 +193,7 @@ std::vector<TWriterCase> WriterCases()
              SetGraphicFontFolder(Folder);
              TGraphicFont font;
              font.SetFilename("Schrift");
-             font.SetCharInfo(0, std::make_unique<TGFCharInfo>(Png(NoiseImage(4))));
+             font.SetCharInfo(0, std::make_unique<TGFCharInfo>(DiskPng(DiskNoiseImage(4))));
              font.SaveToFile();
          },
          [](const QString& Folder) {
@@ -199,8 +201,8 @@ std::vector<TWriterCase> WriterCases()
              TGraphicFont font;
              font.SetFilename("Schrift");
              for (int32_t slot = 0; slot < 8; ++slot)
-                 font.SetCharInfo(slot, std::make_unique<TGFCharInfo>(Png(NoiseImage(64 + slot))));
-             return FailureOf([&] { font.SaveToFile(); });
+                 font.SetCharInfo(slot, std::make_unique<TGFCharInfo>(DiskPng(DiskNoiseImage(64 + slot))));
+             return DiskFailureOf([&] { font.SaveToFile(); });
          }},
         {"PDF",
          [](const QString& Folder) {
@@ -212,9 +214,9 @@ std::vector<TWriterCase> WriterCases()
          [](const QString& Folder) {
              TPrinter printer{TPrinterEnumerator{}};
              printer.SetFileName(Folder + "/Etiketten.pdf");
-             return FailureOf([&] {
+             return DiskFailureOf([&] {
                  printer.BeginDoc();
-                 const QImage noise = NoiseImage(300);
+                 const QImage noise = DiskNoiseImage(300);
                  for (int page = 0; page < 3; ++page) {
                      if (page > 0)
                          printer.NewPage(true);
@@ -225,28 +227,28 @@ std::vector<TWriterCase> WriterCases()
          }},
         {"package file",
          [](const QString& Folder) { ExtractPackage(MakeZip({{"Holz.png", "alt"}}), Folder, "Holz"); },
-         [](const QString& Folder) {
-             return FailureOf([&] { ExtractPackage(MakeZip({{"Holz.png", Noise(200000)}}), Folder, "Holz"); });
+         [package](const QString& Folder) {
+             return DiskFailureOf([&] { ExtractPackage(package, Folder, "Holz"); });
          }},
     };
 }
 
 // Runs every writer in a folder of its own below Root; Fill makes the disk full after the old file is
 // written and Empty gives the room back.
-void RunWriters(const QString& Root, const std::function<void(const QString&)>& Fill,
+void RunDiskWriters(const QString& Root, const std::function<void(const QString&)>& Fill,
                 const std::function<void(const QString&)>& Empty)
 {
-    for (const TWriterCase& c : WriterCases()) {
+    for (const TWriterCase& c : DiskWriterCases()) {
         const QString folder = Root + QLatin1Char('/') + QString::fromLatin1(c.Name).replace(u' ', u'_');
         ASSERT_TRUE(QDir().mkpath(folder));
         c.Prepare(folder);
-        const QStringList before = Snapshot(folder);
+        const QStringList before = DiskSnapshot(folder);
         EXPECT_FALSE(before.isEmpty()) << c.Name << ": no old file";
         Fill(folder);
         const QString failure = c.Write(folder);
         Empty(folder);
         EXPECT_TRUE(failure.contains("Der Datenträger ist voll.")) << c.Name << ": " << failure.toStdString();
-        EXPECT_EQ(Snapshot(folder), before) << c.Name << ": the old file changed or a temporary file stayed";
+        EXPECT_EQ(DiskSnapshot(folder), before) << c.Name << ": the old file changed or a temporary file stayed";
     }
 }
 
@@ -256,7 +258,7 @@ TEST(FullDiskWriters, EveryWriterKeepsTheOldFileUnderAFileSizeLimit)
 {
     QTemporaryDir dir;
     std::unique_ptr<TFileSizeLimit> limit;
-    RunWriters(
+    RunDiskWriters(
         dir.path(), [&](const QString&) { limit = std::make_unique<TFileSizeLimit>(16 * 1024); },
         [&](const QString&) { limit.reset(); });
 }
@@ -267,7 +269,7 @@ TEST(FullDiskWriters, OnTheSmallTmpfs)
     const QString folder = qEnvironmentVariable("TAGORA_TMPFS");
     if (folder.isEmpty())
         GTEST_SKIP() << "runs only as the child of EveryWriterKeepsTheOldFileOnARealFullDisk";
-    RunWriters(
+    RunDiskWriters(
         folder, [&](const QString&) { ASSERT_TRUE(FillDiskBut(folder, 8192)); },
         [&](const QString&) { QFile::remove(folder + "/fill"); });
 }

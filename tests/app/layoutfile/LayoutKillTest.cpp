@@ -20,7 +20,7 @@
 
 namespace {
 
-int Kills()
+int SaveKills()
 {
     bool ok = false;
     const int n = qEnvironmentVariableIntValue("TAGORA_SAVE_KILLS", &ok);
@@ -29,8 +29,9 @@ int Kills()
 
 } // namespace
 
-// The child: writes the two versions once as references, then saves them in turn until it is killed,
-// with a line for each save done.
+// The child: saves the two versions once and keeps them as references (a layout written by another
+// process differs in what each process makes anew), then saves them in turn until it is killed, with a
+// line for each save done.
 TEST_F(OpenDocumentTest, SaveLoopOfTheKillTest)
 {
     const QString ziel = qEnvironmentVariable("TAGORA_KILL_CHILD");
@@ -45,7 +46,7 @@ TEST_F(OpenDocumentTest, SaveLoopOfTheKillTest)
     notiz->SetHeight(100);
     QString text(1500000, Qt::Uninitialized);
     for (qsizetype i = 0; i < text.size(); ++i)
-        text[i] = QChar(u'a' + i % 26);
+        text[i] = QChar(char16_t(u'a' + i % 26));
     notiz->SetZeigeUeberschrift(false);
     notiz->SetText(text);
     static_cast<TLayoutSeite*>(Layout->Etikett1())->Layers()->AktLayer()->AddFeld(notiz);
@@ -53,8 +54,6 @@ TEST_F(OpenDocumentTest, SaveLoopOfTheKillTest)
     for (int i = 0; i < 2; ++i) {
         const QString ref = ziel + QStringLiteral(".ref%1").arg(i);
         Layout->SetAnzKopien(i + 1);
-        if (QFile::exists(ref))
-            continue;
         ASSERT_TRUE(Datei->SaveLayout(false));
         ASSERT_TRUE(QFile::copy(ziel + QStringLiteral(".tgl"), ref + QStringLiteral(".part")));
         ASSERT_TRUE(QFile::rename(ref + QStringLiteral(".part"), ref));
@@ -72,9 +71,11 @@ TEST_F(OpenDocumentTest, SaveLoopOfTheKillTest)
 TEST_F(OpenDocumentTest, KillsDuringSavesOfALargeLayoutLeaveOldOrNewWhole)
 {
     const QString ziel = Dir.filePath(QStringLiteral("Gross"));
-    const int kills = Kills();
+    const int kills = SaveKills();
     int saves = 0;
     for (int kill = 0; kill < kills; ++kill) {
+        QFile::remove(ziel + QStringLiteral(".ref0"));
+        QFile::remove(ziel + QStringLiteral(".ref1"));
         QProcess kind;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TAGORA_KILL_CHILD"), ziel);
@@ -92,7 +93,7 @@ TEST_F(OpenDocumentTest, KillsDuringSavesOfALargeLayoutLeaveOldOrNewWhole)
         // A moment somewhere in the first few saves: before the first, in one, between two.
         QElapsedTimer warten;
         warten.start();
-        const qint64 bis = QRandomGenerator::global()->bounded(0, 600);
+        const qint64 bis = QRandomGenerator::global()->bounded(0, 250);
         while (warten.elapsed() < bis && kind.state() == QProcess::Running)
             kind.waitForReadyRead(int(bis - warten.elapsed()));
         ::kill(pid_t(kind.processId()), SIGKILL);

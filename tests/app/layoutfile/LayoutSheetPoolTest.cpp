@@ -14,7 +14,7 @@
 namespace {
 
 // What a folder holds, with each file's bytes, inode and time of change: any write shows.
-QStringList Snapshot(const QString& Folder)
+QStringList FolderState(const QString& Folder)
 {
     QStringList lines;
     for (const QFileInfo& info :
@@ -31,7 +31,7 @@ QStringList Snapshot(const QString& Folder)
     return lines;
 }
 
-void SetMode(const QString& Name, mode_t Mode) { ::chmod(QFile::encodeName(Name).constData(), Mode); }
+void SetFileMode(const QString& Name, mode_t Mode) { ::chmod(QFile::encodeName(Name).constData(), Mode); }
 
 } // namespace
 
@@ -46,20 +46,20 @@ TEST_F(OpenDocumentTest, OpeningALayoutWithASheetNotInThePoolWritesNoFile)
 
     // The sheet files' folder read-only, the files too: a write there would fail for a user (and show
     // in the snapshot for the administrator, whom the folder does not stop).
-    const QStringList vorher = Snapshot(Dir.path());
+    const QStringList vorher = FolderState(Dir.path());
     ASSERT_FALSE(vorher.isEmpty());
     for (const QString& name : QDir(Dir.path()).entryList(QDir::Files))
-        SetMode(Dir.filePath(name), 0444);
-    SetMode(Dir.path(), 0555);
+        SetFileMode(Dir.filePath(name), 0444);
+    SetFileMode(Dir.path(), 0555);
     Datei = std::make_unique<TLayoutDatei>(Layout.get(), &Felder);
     Datei->OnMeldung = [this](const QString& Titel, const QStringList& Zeilen) {
         Meldungen << Titel + u'|' + Zeilen.join(u'|');
     };
     const bool gelesen = Datei->LoadLayout(layout + QStringLiteral(".tgl"));
-    const QStringList danach = Snapshot(Dir.path());
-    SetMode(Dir.path(), 0755);
+    const QStringList danach = FolderState(Dir.path());
+    SetFileMode(Dir.path(), 0755);
     for (const QString& name : QDir(Dir.path()).entryList(QDir::Files))
-        SetMode(Dir.filePath(name), 0644);
+        SetFileMode(Dir.filePath(name), 0644);
 
     EXPECT_TRUE(gelesen);
     EXPECT_TRUE(Meldungen.isEmpty()) << Meldungen.join('\n').toStdString();

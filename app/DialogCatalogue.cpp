@@ -28,6 +28,7 @@
 #include "foundation/styles/FontInfo.h"
 #include "foundation/settings/Zentral.h"
 #include "platform/printing/Printer.h"
+#include "platform/rtl/FileWriter.h"
 #include "ui/controls/DataComboBox.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/buttons/MyButtonControls.h"
@@ -75,12 +76,13 @@
 #include "workspace/undo/UndoRedoStuff.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+
+#include <cerrno>
 
 namespace {
 
@@ -521,6 +523,21 @@ void RegisterProgramDialogs()
                              TCustomRichEdit2::PasteRefusalText(TCustomRichEdit2::prTooMany).split(u'\n'), mtError,
                              {mbOK});
     });
+    RegisterDialog(QStringLiteral("ExtDialogNichtGespeichert"), [] {
+        // As the program tells at its end of settings files it could not write.
+        auto owner = std::make_shared<TExtDialog>();
+        SetNotSavedMessage(owner.get(),
+                           {EFileWriteError(QStringLiteral("/home/benutzer/.config/KaltoSoft/Tagora/Tagora.opt"),
+                                            ENOSPC, true)
+                                .Message(),
+                            EFileWriteError(QStringLiteral("/home/benutzer/.local/share/KaltoSoft/Tagora.clrs"),
+                                            EACCES, false)
+                                .Message()});
+        TBuiltDialog built;
+        built.Window = owner->BuildWindow(owner->Info.join(QLatin1Char('\n')));
+        built.Context = std::move(owner);
+        return built;
+    });
     RegisterDialog(QStringLiteral("DlgForm"), [] {
         // As the layer overview asks for a layer's new name.
         TBuiltDialog built;
@@ -651,11 +668,8 @@ void RegisterProgramDialogs()
                    }));
     RegisterDialog(QStringLiteral("FrmTextImport"), WithContext<TProgramContext>([](TProgramContext& c) {
                        const QString path = c.Dir.filePath(QStringLiteral("Adressen.csv"));
-                       QFile file(path);
-                       if (file.open(QIODevice::WriteOnly))
-                           file.write("Name;Stra\xC3\x9F" "e;PLZ;Ort\nM\xC3\xBCller;Hauptstra\xC3\x9F" "e 1;50667;K\xC3\xB6ln\n"
-                                      "Schmidt;Bahnhofweg 22;10115;Berlin\n");
-                       file.close();
+                       WriteWholeFile(path, "Name;Stra\xC3\x9F" "e;PLZ;Ort\nM\xC3\xBCller;Hauptstra\xC3\x9F"
+                                            "e 1;50667;K\xC3\xB6ln\nSchmidt;Bahnhofweg 22;10115;Berlin\n");
                        return std::make_unique<TFrmTextImport>(path, c.Main.get());
                    }));
     // ---- pictures

@@ -8,11 +8,14 @@
 #include "foundation/settings/RegistryValues.h"
 #include "foundation/settings/TGAOptionen.h"
 #include "foundation/settings/Zentral.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/system/Registry.h"
 #include "ui/controls/panels/ColorDlg.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <functional>
 
 namespace {
 
@@ -55,19 +58,35 @@ void InitProgramGlobals(const QString& ProgramFile, const QStringList& Params)
     InitEtikettenModul(ProgrammEtikettenOrdner());
 }
 
+QStringList SaveProgramSettings()
+{
+    QStringList fehler;
+    // Each file on its own: a failure of one (a full disk, a folder taken away) keeps no other from being
+    // written and never keeps the program from ending.
+    const auto schreibe = [&fehler](const std::function<void()>& Schreiben) {
+        try {
+            Schreiben();
+        } catch (const Exception& e) {
+            fehler << e.Message();
+        } catch (const std::exception& e) {
+            fehler << QString::fromUtf8(e.what());
+        }
+    };
+    schreibe([] { SaveColorSetFile(ColorSetFileName()); });
+    if (TEtikettenPool* pool = EtikettenPool())
+        schreibe([pool] { pool->SaveChanges(); });
+    if (GlobalOptionen)
+        schreibe([] {
+            GlobalOptionen->WriteOptions();
+            GlobalOptionen->UpdateFile();
+        });
+    return fehler;
+}
+
 void DoneProgramGlobals()
 {
     DoneEtikettenModul();
-    if (GlobalOptionen) {
-        // A full disk or a folder taken away must not keep the program from ending.
-        try {
-            GlobalOptionen->WriteOptions();
-            DoneProgOptionen();
-        } catch (const std::exception&) {
-            delete GlobalOptionen;
-            GlobalOptionen = nullptr;
-        }
-    }
+    DoneProgOptionen();
     DoneZentral();
     DoneBasics();
     DoneRegistryValues();

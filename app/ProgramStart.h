@@ -12,7 +12,11 @@
 // Sets everything up for the program file and its parameters and reads the options file. The
 // program then works in the layout folder (see WithAbsoluteFileParameter for the command line).
 void InitProgramGlobals(const QString& ProgramFile, const QStringList& Params);
-// Writes the options file and frees what InitProgramGlobals made.
+// Writes what the program keeps between runs, each file once: the colour set, the label sheets that
+// layouts and favourites brought along, and the options. A file that cannot be written keeps its old
+// content; the messages of the failures are returned (one per file) for the user to see.
+QStringList SaveProgramSettings();
+// Frees what InitProgramGlobals made; writes nothing.
 void DoneProgramGlobals();
 
 // The layout folder of a first start: "Layouts" in the user's documents folder.

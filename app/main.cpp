@@ -19,6 +19,7 @@
 #include "platform/gdiplus/FontSetup.h"
 #include "shapes/PolygonBitmaps.h"
 #include "shapes/editor/EditorMenus.h"
+#include "ui/controls/ExtDialog.h"
 #include "ui/controls/buttons/StdImages.h"
 #include "ui/controls/dialogs/QVN_ViewerStuff.h"
 #include "ui/controls/dialogs/Texte.h"
@@ -82,7 +83,10 @@ int main(int argc, char** argv)
     DoneShapeEngine();
     DoneShellServices();
     FreeGlobalUndoRedo();
-    SaveColorSetFile(ColorSetFileName());
+    // The settings are written once; what could not be written is said before the program ends.
+    const QStringList nichtGespeichert = SaveProgramSettings();
+    if (!nichtGespeichert.isEmpty())
+        ShowNotSaved(nullptr, nichtGespeichert);
     DoneProgramGlobals();
     return exitCode;
 }

@@ -7,13 +7,14 @@
 #include "platform/gdiplus/Codecs.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileWriter.h"
 #include "platform/rtl/RegularFile.h"
 #include "platform/rtl/Streams.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -146,10 +147,12 @@ void TPictureBytes::SwapOut()
     if (FFileName.isEmpty())
         FFileName = MakePictureSwapName();
     if (!FFileWritten) {
-        QSaveFile file(FFileName);
-        if (!file.open(QIODevice::WriteOnly) || file.write(FData) != FData.size() || !file.commit())
-            throw EFCreateError(QStringLiteral("Die temporäre Bilddatei \"%1\" kann nicht geschrieben werden: %2")
-                                    .arg(FFileName, file.errorString()));
+        try {
+            WriteWholeFile(FFileName, FData);
+        } catch (const EFileWriteError& e) {
+            throw EFCreateError(QStringLiteral("Die temporäre Bilddatei \"%1\" kann nicht geschrieben werden.\n%2")
+                                    .arg(FFileName, e.Cause()));
+        }
         FFileWritten = true;
     }
     FData.clear();

@@ -26,6 +26,15 @@ namespace {
 
 constexpr int FieldIndexRole = Qt::UserRole;
 
+// Writes the own data file when it holds changes. A failed write is shown over Owner; the changes stay in
+// memory, to be written by the next save, and the old file stays as it was.
+void SaveDataFile(QWidget* Owner)
+{
+    TSeriendruckInfo& sd = SeriendruckInfo();
+    if (!sd.SaveValues() && !sd.LastErrorText().isEmpty())
+        ShowNotSaved(Owner, {sd.LastErrorText()});
+}
+
 int32_t AskMessage(QWidget* Owner, const QString& Title, const QStringList& Lines, bool OkCancel)
 {
     TExtDialog dialog(Owner);
@@ -393,7 +402,7 @@ void TDlgDQStruktur::accept()
     } else {
         sd.CreateNewFields(Namen());
     }
-    sd.SaveValues();
+    SaveDataFile(this);
     LayoutModified = true;
     QDialog::accept();
 }
@@ -656,7 +665,7 @@ void TDlgDQBearbeiten::OpenStruktur()
 {
     Store();
     TSeriendruckInfo& sd = SeriendruckInfo();
-    sd.SaveValues();
+    SaveDataFile(this);
     if (!(OnStruktur ? OnStruktur() : TDlgDQStruktur::Execute(false)))
         return;
     BuildRows();
@@ -736,7 +745,7 @@ void TDlgDQBearbeiten::done(int Result)
     if (!FClosing) {
         FClosing = true;
         Store();
-        SeriendruckInfo().SaveValues();
+        SaveDataFile(this);
     }
     QDialog::done(Result);
 }

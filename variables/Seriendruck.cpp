@@ -3,10 +3,11 @@
 
 #include "foundation/containers/HashLittle.h"
 #include "platform/rtl/CodePage1252.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileWriter.h"
 #include "platform/rtl/SysUtils.h"
 #include "variables/TextFunktionen.h"
 
-#include <QSaveFile>
 
 #include <limits>
 
@@ -578,53 +579,44 @@ QString QuotedValue(const QString& Value)
 
 bool TSeriendruckInfo::SaveValues()
 {
+    FLastErrorText.clear();
     if (!FMustSave || FFileType != sdft_Data || FieldCount() == 0)
         return false;
-    FLastErrorText.clear();
     // The new file is complete before it replaces the old one; records still read from the old one meanwhile.
-    QSaveFile out(FFileName);
-    auto fail = [&](const QString& reason) {
-        out.cancelWriting();
-        FLastErrorText =
-            QStringLiteral("Die Datendatei \"%1\" konnte nicht gespeichert werden: %2").arg(FFileName, reason);
-        return false;
-    };
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(out.errorString());
-    QByteArray buffer("\xEF\xBB\xBF");
-    auto writeLine = [&](const QStringList& values) {
-        QString line;
-        for (int i = 0; i < values.size(); ++i) {
-            if (i > 0)
-                line += QLatin1Char('\t');
-            line += QuotedValue(values[i]);
-        }
-        buffer += line.toUtf8();
-        buffer += "\r\n";
-        if (buffer.size() >= (1 << 20)) {
-            if (out.write(buffer) != buffer.size())
-                return false;
-            buffer.clear();
-        }
-        return true;
-    };
-    QStringList names;
-    for (int32_t i = 0; i < FieldCount(); ++i)
-        names << GetField(i);
-    // A file read without a names line is written without one, so that it reads back the same.
-    bool ok = !FNamesFirst || writeLine(names);
-    for (int32_t r = 0; ok && r < RecordCount(); ++r) {
-        QStringList values;
-        TDynStringRow* row = Row(r);
+    try {
+        TFileWriter out(FFileName);
+        QByteArray buffer("\xEF\xBB\xBF");
+        auto writeLine = [&](const QStringList& values) {
+            QString line;
+            for (int i = 0; i < values.size(); ++i) {
+                if (i > 0)
+                    line += QLatin1Char('\t');
+                line += QuotedValue(values[i]);
+            }
+            buffer += line.toUtf8();
+            buffer += "\r\n";
+            if (buffer.size() >= (1 << 20)) {
+                out.WriteBytes(buffer);
+                buffer.clear();
+            }
+        };
+        QStringList names;
         for (int32_t i = 0; i < FieldCount(); ++i)
-            values << row->GetColumn(i);
-        ok = writeLine(values);
-    }
-    if (!ok || out.write(buffer) != buffer.size())
-        return fail(out.errorString());
-    if (!out.commit()) {
-        FLastErrorText = QStringLiteral("Die Datendatei \"%1\" konnte nicht gespeichert werden: %2")
-                             .arg(FFileName, out.errorString());
+            names << GetField(i);
+        // A file read without a names line is written without one, so that it reads back the same.
+        if (FNamesFirst)
+            writeLine(names);
+        for (int32_t r = 0; r < RecordCount(); ++r) {
+            QStringList values;
+            TDynStringRow* row = Row(r);
+            for (int32_t i = 0; i < FieldCount(); ++i)
+                values << row->GetColumn(i);
+            writeLine(values);
+        }
+        out.WriteBytes(buffer);
+        out.Commit();
+    } catch (const Exception& e) {
+        FLastErrorText = e.Message();
         return false;
     }
     FMustSave = false;

@@ -241,6 +241,9 @@ public:
     // ---- files ----
     bool LoadValues();
     bool ImportTextFile();
+    // Writes the own data file when it holds changes, through TFileWriter. False when there was nothing
+    // to write and when the write failed; then LastErrorText holds the message (empty otherwise), the
+    // old file is unchanged and the changes stay to be saved.
     bool SaveValues();
     void ImportTextBuffer(const QStringList& Buffer);
     void ImportDataBuffer(const QStringList& Buffer);

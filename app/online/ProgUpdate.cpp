@@ -4,15 +4,15 @@
 #include "foundation/settings/ProgOptionen.h"
 #include "foundation/settings/Zentral.h"
 #include "platform/rtl/CodePage1252.h"
+#include "platform/rtl/FileWriter.h"
 #include "platform/rtl/SysUtils.h"
 #include "ui/controls/dialogs/Status.h"
 
 #include <QDate>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QRegularExpression>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRegularExpression>
 #include <QThread>
 #include <QUrl>
 #include <algorithm>
@@ -249,23 +249,30 @@ void FetchSetupFile(const QString& Url, const QString& Path, const std::function
                     const std::function<void(int64_t)>& OnWork)
 {
     QDir().mkpath(QFileInfo(Path).path());
-    // The setup goes to its file as it arrives; the file replaces an older one only when complete.
-    QSaveFile file(Path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EHttpError(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden.").arg(file.fileName()));
-    FetchUpdateFile(Url, DefaultHttpLimits().MaxBytes, [&](THttpClient* Client) {
-        Client->OnWorkBegin = OnWorkBegin;
-        Client->OnWork = OnWork;
-        Client->Target = &file;
-    });
-    if (!file.commit())
-        throw EHttpError(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden.").arg(file.fileName()));
+    // The setup goes to its file as it arrives; the file replaces an older one only when complete. A file
+    // that cannot be written is said with its cause, as the download's error.
+    try {
+        TFileWriter file(Path);
+        try {
+            FetchUpdateFile(Url, DefaultHttpLimits().MaxBytes, [&](THttpClient* Client) {
+                Client->OnWorkBegin = OnWorkBegin;
+                Client->OnWork = OnWork;
+                Client->Target = &file;
+            });
+        } catch (const EHttpError&) {
+            // A write that failed under the download is the cause to tell; else the download's own.
+            file.RaiseWriteError();
+            throw;
+        }
+        file.Commit();
+    } catch (const EFileWriteError& e) {
+        throw EHttpError(e.Message());
+    }
 }
 
 bool DownloadSetupFile(const QString& Version, QString& FileName, const std::function<void(int64_t)>& OnWorkBegin,
                        const std::function<void(int64_t)>& OnWork)
 {
-    FileName = UpdateIdentName() + QStringLiteral("_Setup_x64.exe");
     FileName = SetupFileName(Version);
     const QString folder = GlobalOptionen ? GlobalOptionen->FUpdDownloadPath : QString();
     FrmStatus()->ShowStatus(QStringLiteral("Download der Datei \"") + FileName + QLatin1Char('"'), 100);

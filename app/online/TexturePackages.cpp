@@ -7,6 +7,7 @@
 #include "foundation/settings/Zentral.h"
 #include "platform/rtl/ByteOrder.h"
 #include "platform/rtl/CodePage1252.h"
+#include "platform/rtl/FileWriter.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QDir>
@@ -20,10 +21,12 @@
 #include <QSet>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <exception>
 #include <memory>
 #include <vector>
+#include <unistd.h>
 #include <zip.h>
 
 namespace {
@@ -476,6 +479,10 @@ QStringList ExtractPackage(const QByteArray& Zip, const QString& Folder, const Q
         if (!out.open())
             fail(QStringLiteral("Die Datei \"%1\" kann nicht erstellt werden.").arg(target));
         QString failure;
+        // The cause as the system gave it ("Der Datenträger ist voll.").
+        const auto cannotWrite = [&target](int Error) {
+            return QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden. %2").arg(target, FileErrorCause(Error));
+        };
         int64_t entryBytes = 0;
         while (failure.isEmpty()) {
             const zip_int64_t n = zip_fread(in.get(), buffer, sizeof(buffer));
@@ -495,10 +502,11 @@ QStringList ExtractPackage(const QByteArray& Zip, const QString& Folder, const Q
             if (total > Limits.MaxTotalBytes)
                 failure = tooLarge;
             else if (out.write(buffer, n) != n)
-                failure = QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(target);
+                failure = cannotWrite(errno);
         }
-        if (failure.isEmpty() && !out.flush())
-            failure = QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(target);
+        // On the disk before it is given its name: a full disk or a crash never leaves a cut picture.
+        if (failure.isEmpty() && (!out.flush() || ::fsync(out.handle()) != 0))
+            failure = cannotWrite(errno);
         if (!failure.isEmpty())
             fail(failure);
         // A file of that name stays as it is: the same bytes are left there, other bytes go beside it.

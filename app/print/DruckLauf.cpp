@@ -327,7 +327,8 @@ bool PrintJob(TTGALayout* Layout, TDruckArt Kind, int32_t StartLabel, int32_t An
             else
                 Lauf.PrintIdentical(StartLabel, Anzahl);
         } catch (...) {
-            printer->EndDoc();
+            // A job that failed is given up: the PDF printer keeps the file it had.
+            printer->Abort();
             throw;
         }
         printer->EndDoc();

@@ -379,8 +379,9 @@ void TTGALayout::ReadLayout(TReader* Reader)
         if (TEtikettenBlatt* gleich = pool->FindBlatt(blatt.get())) {
             FEtikettenBlatt = gleich;
         } else {
+            // Reading writes nothing: the pool keeps the sheet and writes it with the program's settings.
             FEtikettenBlatt = blatt.get();
-            pool->AddEtikett(blatt.release(), false);
+            pool->KeepEtikett(blatt.release());
         }
     } else {
         FEigenesBlatt = std::move(blatt);

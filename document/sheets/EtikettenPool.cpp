@@ -4,9 +4,11 @@
 
 #include "foundation/containers/ObjPool.h"
 #include "foundation/settings/Basics.h"
+#include "foundation/settings/FileStuff.h"
 #include "foundation/settings/Zentral.h"
 #include "foundation/stream/ValueStream.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileWriter.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
@@ -15,7 +17,9 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <algorithm>
+#include <exception>
 
 namespace {
 
@@ -39,7 +43,7 @@ TOeffnen OpenForReading(const QString& FileName, std::unique_ptr<TFileStream>& S
     }
 }
 
-// Writes the file through a temporary one, so a failed save leaves the old file as it was.
+// Writes the file through the file writer, so a failed save leaves the old file as it was.
 void WriteFile(const QString& FileName, const std::function<void(TWriter*)>& Write)
 {
     TMemoryStream memory;
@@ -47,10 +51,7 @@ void WriteFile(const QString& FileName, const std::function<void(TWriter*)>& Wri
         TWriter writer(&memory, BufSize);
         Write(&writer);
     }
-    const QByteArray bytes = memory.ToBytes();
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EFCreateError(Format(QString::fromUtf8(RtlMsg::SFCreateError), {FileName}));
+    WriteWholeFile(FileName, memory.ToBytes());
 }
 
 // Keeps a file that was not read completely before it is written again.
@@ -131,37 +132,98 @@ void TEtikettenPool::SetError(int32_t Code, int32_t Refused)
     }
 }
 
-bool TEtikettenPool::ReadFile(const QString& FileName, bool Standard)
+namespace {
+
+// The sheets of a sheet-list file as far as it could be read, with SetError's code of a failed read
+// (0: read whole or not there) and the version a code 3 refused.
+struct TListe {
+    std::vector<std::unique_ptr<TEtikettenBlatt>> Blaetter;
+    int32_t Fehler = 0;
+    int32_t Version = 0;
+};
+
+TListe LiesListe(const QString& FileName, bool Standard)
 {
+    TListe liste;
     std::unique_ptr<TFileStream> stream;
     switch (OpenForReading(FileName, stream)) {
-    case TOeffnen::Fehlt: return true;
-    case TOeffnen::Gesperrt: SetError(4); return false;
+    case TOeffnen::Fehlt: return liste;
+    case TOeffnen::Gesperrt: liste.Fehler = 4; return liste;
     case TOeffnen::Offen: break;
     }
     try {
         TReader reader(stream.get(), BufSize);
         if (reader.ReadString() != ListenMagic) {
-            SetError(2);
-            return false;
+            liste.Fehler = 2;
+            return liste;
         }
         BlattVersion = reader.ReadInteger();
         if (BlattVersion > AktBlattVersion) {
-            SetError(3, BlattVersion);
-            return false;
+            liste.Fehler = 3;
+            liste.Version = BlattVersion;
+            return liste;
         }
         TEtikettenBlatt scratch;
         while (reader.ReadBoolean()) {
             scratch._Read(&reader);
-            if (!FindBlatt(&scratch))
-                FBlaetter->Add(new TEtikettenBlatt(&scratch, Standard));
+            liste.Blaetter.push_back(std::make_unique<TEtikettenBlatt>(&scratch, Standard));
         }
     } catch (const Exception&) {
-        // Also a file too short for its magic and version: what was read so far stays in the pool.
-        SetError(4);
+        // Also a file too short for its magic and version: what was read so far counts.
+        liste.Fehler = 4;
+    }
+    return liste;
+}
+
+bool BlattKleiner(const std::unique_ptr<TEtikettenBlatt>& A, const TEtikettenBlatt* B)
+{
+    return CompareBlatt(A.get(), B) < 0;
+}
+
+} // namespace
+
+void TEtikettenPool::SetStand(bool Standard, std::vector<std::unique_ptr<TEtikettenBlatt>> Blaetter)
+{
+    std::sort(Blaetter.begin(), Blaetter.end(),
+              [](const auto& A, const auto& B) { return CompareBlatt(A.get(), B.get()) < 0; });
+    FStand[Standard] = std::move(Blaetter);
+}
+
+bool TEtikettenPool::ImStand(bool Standard, const TEtikettenBlatt* Blatt) const
+{
+    const auto& stand = FStand[Standard];
+    const auto it = std::lower_bound(stand.begin(), stand.end(), Blatt, BlattKleiner);
+    return it != stand.end() && CompareBlatt(it->get(), Blatt) == 0;
+}
+
+bool TEtikettenPool::ReadFile(const QString& FileName, bool Standard)
+{
+    TListe liste = LiesListe(FileName, Standard);
+    for (const auto& blatt : liste.Blaetter)
+        if (!FindBlatt(blatt.get()))
+            FBlaetter->Add(new TEtikettenBlatt(blatt.get(), Standard));
+    SetStand(Standard, std::move(liste.Blaetter));
+    if (liste.Fehler != 0) {
+        SetError(liste.Fehler, liste.Version);
         return false;
     }
     return true;
+}
+
+void TEtikettenPool::Abgleichen(bool Standard)
+{
+    bool& vollstaendig = Standard ? FStdVollstaendig : FAnwVollstaendig;
+    // A file not read whole is kept as a copy before it is written (KeepUnread): nothing is lost there.
+    if (!vollstaendig)
+        return;
+    TListe liste = LiesListe(Standard ? FDateien.Std : FDateien.Anw, Standard);
+    // What another instance wrote since: its new sheets join the pool; a sheet this instance knew from
+    // the file and changed since is not brought back.
+    for (auto& blatt : liste.Blaetter)
+        if (!FindBlatt(blatt.get()) && !ImStand(Standard, blatt.get()))
+            FBlaetter->Add(blatt.release());
+    if (liste.Fehler != 0)
+        vollstaendig = false;
 }
 
 void TEtikettenPool::ImportAltListe(const QString& FileName)
@@ -209,7 +271,7 @@ bool TEtikettenPool::Load()
     }
     FAnwVollstaendig = true;
     if (!QFileInfo::exists(FDateien.Alt) && QFileInfo::exists(FDateien.AltFrueher))
-        QFile::copy(FDateien.AltFrueher, FDateien.Alt);
+        CopyFileReplacing(FDateien.AltFrueher, FDateien.Alt);
     if (QFileInfo::exists(FDateien.Alt))
         ImportAltListe(FDateien.Alt);
     Save(false);
@@ -219,6 +281,8 @@ bool TEtikettenPool::Load()
 void TEtikettenPool::Save(bool Standard)
 {
     const QString& fileName = Standard ? FDateien.Std : FDateien.Anw;
+    FGeaendert[Standard] = true;
+    Abgleichen(Standard);
     KeepUnread(fileName, Standard ? FStdVollstaendig : FAnwVollstaendig);
     WriteFile(fileName, [this, Standard](TWriter* Writer) {
         Writer->WriteString(ListenMagic);
@@ -227,12 +291,42 @@ void TEtikettenPool::Save(bool Standard)
             Blatt(i)->_Write(Writer, Standard);
         Writer->WriteBoolean(false);
     });
+    FGeaendert[Standard] = false;
+    std::vector<std::unique_ptr<TEtikettenBlatt>> geschrieben;
+    for (int32_t i = 0; i < FBlaetter->ItemCount(); ++i)
+        if (Blatt(i)->StdEtikett() == Standard)
+            geschrieben.push_back(std::make_unique<TEtikettenBlatt>(Blatt(i), Standard));
+    SetStand(Standard, std::move(geschrieben));
 }
 
 void TEtikettenPool::AddEtikett(TEtikettenBlatt* Etikett, bool Standard)
 {
     FBlaetter->Add(Etikett);
     Save(Standard);
+}
+
+void TEtikettenPool::KeepEtikett(TEtikettenBlatt* Etikett)
+{
+    FBlaetter->Add(Etikett);
+    FGeaendert[Etikett->StdEtikett()] = true;
+}
+
+void TEtikettenPool::SaveChanges()
+{
+    // Both files are tried; the first failure is raised.
+    std::exception_ptr fehler;
+    for (const bool standard : {true, false}) {
+        if (!FGeaendert[standard])
+            continue;
+        try {
+            Save(standard);
+        } catch (const Exception&) {
+            if (!fehler)
+                fehler = std::current_exception();
+        }
+    }
+    if (fehler)
+        std::rethrow_exception(fehler);
 }
 
 void TEtikettenPool::UpdateEtikett(TEtikettenBlatt* Etikett, const TEtikettenBlatt* Werte)
@@ -260,8 +354,9 @@ TFavoritenBlatt::TFavoritenBlatt(TFavoritenPool* Owner, TReader* Reader) : FOwne
     TEtikettenPool* pool = Owner->Etiketten();
     FBlatt = pool->FindBlatt(blatt.get());
     if (!FBlatt) {
+        // Reading writes nothing: the users' file takes the sheet when the program writes its settings.
         FBlatt = blatt.release();
-        pool->AddEtikett(FBlatt, false);
+        pool->KeepEtikett(FBlatt);
     }
 }
 
@@ -419,8 +514,13 @@ TEtikettenModul& Modul()
 // Copies a shipped file into place unless a file is there already.
 void Ausliefern(const QString& Quelle, const QString& Ziel)
 {
-    if (!Ziel.isEmpty() && !QFileInfo::exists(Ziel) && QFileInfo::exists(Quelle))
-        QFile::copy(Quelle, Ziel);
+    if (Ziel.isEmpty() || QFileInfo::exists(Ziel) || !QFileInfo::exists(Quelle))
+        return;
+    // A copy that fails leaves no file: the program starts without it, as without a shipped one.
+    try {
+        CopyFileReplacing(Quelle, Ziel);
+    } catch (const Exception&) {
+    }
 }
 
 } // namespace

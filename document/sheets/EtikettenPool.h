@@ -6,6 +6,11 @@
 // Sheets are never removed from the pool while the program runs, so the references that layouts and
 // favourites hold stay valid. A file that was not read completely (damaged, or there but unreadable)
 // is kept as "<name>.bak" before it is first written again, so nothing it held is lost.
+//
+// Every write reads the file again first and takes in the sheets another instance of the program added
+// since this one last read or wrote it, so two instances never lose each other's sheets. Reading a layout
+// or the favourites writes nothing: a sheet they bring along stays in memory until SaveChanges, which the
+// program calls when it writes its settings.
 #pragma once
 
 #include "document/sheets/EtikettenBlatt.h"
@@ -13,7 +18,9 @@
 
 #include <QString>
 
+#include <array>
 #include <memory>
+#include <vector>
 
 class TObjPool;
 class TReader;
@@ -59,11 +66,18 @@ public:
     // False when a file failed to read, with LastError set.
     bool Load();
     // Writes the standard or the users' file with exactly the pool's sheets of that kind, in pool
-    // order. Raises the file error when the file cannot be written.
+    // order, after taking in the sheets another instance added to the file. Raises EFileWriteError when
+    // the file cannot be written; the old file stays and the kind is written again by SaveChanges.
     void Save(bool Standard);
     // The pool takes Etikett (sorted insert) and saves the file of its kind. Callers ask FindBlatt
     // first: an equal sheet is not looked for.
     void AddEtikett(TEtikettenBlatt* Etikett, bool Standard);
+    // The pool takes Etikett without writing (a sheet a layout or a favourite brought along); its file
+    // is written by SaveChanges.
+    void KeepEtikett(TEtikettenBlatt* Etikett);
+    // Writes the files whose sheets changed since they were last written. Raises the first failure.
+    void SaveChanges();
+    bool Changed() const { return FGeaendert[0] || FGeaendert[1]; }
     // Gives a pool sheet the values of Werte (its standard flag stays) and moves it to its place in
     // the sorted pool, so that lookups keep finding every sheet; saves the file of its kind.
     void UpdateEtikett(TEtikettenBlatt* Etikett, const TEtikettenBlatt* Werte);
@@ -86,6 +100,10 @@ private:
     bool ReadFile(const QString& FileName, bool Standard);
     void ImportAltListe(const QString& FileName);
     void SetError(int32_t Code, int32_t Refused = 0);
+    // Takes in the sheets of the file of that kind that this instance has not seen there before.
+    void Abgleichen(bool Standard);
+    void SetStand(bool Standard, std::vector<std::unique_ptr<TEtikettenBlatt>> Blaetter);
+    bool ImStand(bool Standard, const TEtikettenBlatt* Blatt) const;
 
     TEtikettenDateien FDateien;
     std::unique_ptr<TObjPool> FBlaetter;
@@ -93,6 +111,10 @@ private:
     // Per file (standard, users'): read completely or not there, so writing it loses nothing.
     bool FStdVollstaendig = true;
     bool FAnwVollstaendig = false;
+    // Per kind (users' 0, standard 1): the sheets of the file as this instance last read or wrote it,
+    // sorted, and whether the pool holds sheets the file does not.
+    std::array<std::vector<std::unique_ptr<TEtikettenBlatt>>, 2> FStand;
+    std::array<bool, 2> FGeaendert{};
 };
 
 // A favourite: a pool sheet under the user's name for it.
@@ -100,7 +122,7 @@ class TFavoritenBlatt : public TObject {
 public:
     TFavoritenBlatt(TFavoritenPool* Owner, const QString& Name, TEtikettenBlatt* Blatt);
     // Reads the name and a sheet record; the sheet becomes the pool's equal one, or joins the pool as
-    // a user sheet (which saves the users' file).
+    // a user sheet (written with the program's settings, SaveChanges).
     TFavoritenBlatt(TFavoritenPool* Owner, TReader* Reader);
     void _Write(TWriter* Writer) const;
     QString Name() const { return FName; }

@@ -3,6 +3,7 @@
 #include "drawing/gdiplus/GdiPlusGlobals.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileWriter.h"
 #include "platform/rtl/Streams.h"
 
 #include <memory>
@@ -61,9 +62,9 @@ void TTiffImage::SaveToFile(const QString& FileName) const
 {
     TMemoryStream Data;
     SaveToStream(&Data);
-    TFileStream Stream(FileName, fmCreate);
-    Data.SetPosition(0);
-    Stream.CopyFrom(&Data, 0);
+    TFileWriter File(FileName);
+    File.CopyFrom(&Data, 0);
+    File.Commit();
 }
 
 void TTiffImage::SetBitmap(const QImage& Image)

@@ -9,8 +9,11 @@
 #include "foundation/stream/ValueStream.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/Image.h"
+#include "platform/rtl/FileWriter.h"
 #include "platform/rtl/RegularFile.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QImage>
 
 #include <algorithm>
@@ -319,5 +322,14 @@ bool WriteDefaultTexturePicture(const QString& FileName)
             row[x] = qRgb(channel(255), channel(246), channel(232));
         }
     }
-    return img.save(FileName, "JPEG", 92);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    if (!buffer.open(QIODevice::WriteOnly) || !img.save(&buffer, "JPEG", 92))
+        return false;
+    try {
+        WriteWholeFile(FileName, jpeg);
+    } catch (const EFileWriteError&) {
+        return false;
+    }
+    return true;
 }

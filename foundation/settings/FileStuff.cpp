@@ -3,42 +3,17 @@
 #include "foundation/settings/UiHooks.h"
 #include "platform/rtl/CodePage1252.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileWriter.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <climits>
 
 namespace {
-
-enum class TCopyResult { Ok, SourceFailed, TargetFailed };
-
-// Copies through a temporary file that replaces Target only when every byte has been written, so a
-// failed copy never leaves a truncated file or destroys the one it was meant to replace.
-TCopyResult CopyFileReplacing(const QString& Source, const QString& Target)
-{
-    QFile In(Source);
-    if (!QFileInfo(Source).isFile() || !In.open(QIODevice::ReadOnly))
-        return TCopyResult::SourceFailed;
-    QSaveFile Out(Target);
-    if (!Out.open(QIODevice::WriteOnly))
-        return TCopyResult::TargetFailed;
-    char Buffer[64 * 1024];
-    for (;;) {
-        const qint64 N = In.read(Buffer, sizeof(Buffer));
-        if (N < 0)
-            return TCopyResult::SourceFailed;
-        if (N == 0)
-            break;
-        if (Out.write(Buffer, N) != N)
-            return TCopyResult::TargetFailed;
-    }
-    return Out.commit() ? TCopyResult::Ok : TCopyResult::TargetFailed;
-}
 
 // Windows masks: "*.*" matches every name, also names without a dot.
 QString MaskToFilter(const QString& Mask) { return Mask == QLatin1String("*.*") ? QStringLiteral("*") : Mask; }
@@ -60,6 +35,24 @@ QString ReplaceFileExt(const QString& FileName, const QString& NewExt)
 
 bool IsDirectory(const QString& Path) { return !Path.isEmpty() && QFileInfo(Path).isDir(); }
 
+void CopyFileReplacing(const QString& Source, const QString& Target)
+{
+    QFile In(Source);
+    if (!QFileInfo(Source).isFile() || !In.open(QIODevice::ReadOnly))
+        throw EFOpenError(RtlFmt(RtlMsg::SFOpenError, {Source}));
+    TFileWriter Out(Target);
+    char Buffer[64 * 1024];
+    for (;;) {
+        const qint64 N = In.read(Buffer, sizeof(Buffer));
+        if (N < 0)
+            throw EFOpenError(RtlFmt(RtlMsg::SFOpenError, {Source}));
+        if (N == 0)
+            break;
+        Out.WriteBuffer(Buffer, N);
+    }
+    Out.Commit();
+}
+
 bool CopyFileUnique(const QString& SourceFile, const QString& DestFolder, QString& UsedName)
 {
     const QString Folder = IncludeTrailingPathDelimiter(DestFolder);
@@ -73,11 +66,7 @@ bool CopyFileUnique(const QString& SourceFile, const QString& DestFolder, QStrin
         ++N;
         Candidate = Base + QString::number(N) + Ext;
     }
-    switch (CopyFileReplacing(SourceFile, Folder + Candidate)) {
-    case TCopyResult::SourceFailed: throw EFOpenError(RtlFmt(RtlMsg::SFOpenError, {SourceFile}));
-    case TCopyResult::TargetFailed: throw EFCreateError(RtlFmt(RtlMsg::SFCreateError, {Folder + Candidate}));
-    case TCopyResult::Ok: break;
-    }
+    CopyFileReplacing(SourceFile, Folder + Candidate);
     UsedName = Candidate;
     return N > 0;
 }
@@ -94,8 +83,11 @@ int32_t CopyFolderFiles(const QString& SourceFolder, const QString& DestFolder, 
     int32_t Failed = 0;
     for (const QString& Name : Dir.entryList()) {
         ProgressOneStep();
-        if (CopyFileReplacing(Source + Name, Dest + Name) != TCopyResult::Ok)
+        try {
+            CopyFileReplacing(Source + Name, Dest + Name);
+        } catch (const Exception&) {
             ++Failed;
+        }
     }
     return Failed;
 }
@@ -135,9 +127,7 @@ void SaveTextToFile(const QString& Text, const QString& FileName)
             ++I;
     }
     const QByteArray Bytes = StringToAnsi(Normalised);
-    QSaveFile File(FileName);
-    if (!File.open(QIODevice::WriteOnly) || File.write(Bytes) != Bytes.size() || !File.commit())
-        throw EFCreateError(RtlFmt(RtlMsg::SFCreateError, {FileName}));
+    WriteWholeFile(FileName, Bytes);
 }
 
 int32_t DriveBusType(QChar) { return 0; }

@@ -11,9 +11,12 @@ QString ExtractFileBaseName(const QString& FileName);
 // FileName with its extension (from the last dot of the name part) replaced by NewExt, which carries its own dot.
 QString ReplaceFileExt(const QString& FileName, const QString& NewExt);
 bool IsDirectory(const QString& Path);
+// Copies Source over Target through TFileWriter, so a failed copy never leaves a cut file or destroys the
+// one it was meant to replace. Raises EFOpenError for the source and EFileWriteError for the target.
+void CopyFileReplacing(const QString& Source, const QString& Target);
 // Copies SourceFile into DestFolder under a free name (Bild.png, Bild1.png, Bild2.png …). UsedName gets the
 // name of the copy without folder; the result tells whether a number had to be added.
-// Raises EFOpenError when the source cannot be read and EFCreateError when the copy cannot be written.
+// Raises EFOpenError when the source cannot be read and EFileWriteError when the copy cannot be written.
 bool CopyFileUnique(const QString& SourceFile, const QString& DestFolder, QString& UsedName);
 // Copies every file of SourceFolder matching Mask (hidden ones included) into DestFolder, overwriting,
 // and advances the shared progress line once per file. A file that cannot be copied is skipped;
@@ -22,7 +25,7 @@ int32_t CopyFolderFiles(const QString& SourceFolder, const QString& DestFolder, 
 // The UTF-16LE text after the file's first two bytes. Raises EFOpenError when the file cannot be opened.
 QString ReadWideTextFile(const QString& FileName);
 // Writes Text with CR LF line ends and a final line break in code page 1252, replacing the file
-// atomically. Raises EFCreateError when the file cannot be written.
+// through TFileWriter. Raises EFileWriteError when the file cannot be written.
 void SaveTextToFile(const QString& Text, const QString& FileName);
 // Drives are not addressed by letters here, so the bus type is never known: 0.
 int32_t DriveBusType(QChar Drive);

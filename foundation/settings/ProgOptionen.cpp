@@ -397,11 +397,8 @@ TProgOptionen::TProgOptionen()
 
 TProgOptionen::~TProgOptionen()
 {
-    // DoneProgOptionen writes first and reports failures; a destructor cannot.
-    try {
-        if (FOptFile)
-            FOptFile->UpdateFile();
-    } catch (...) {}
+    // Writes nothing: the program writes its options once, when it ends (UpdateFile), and learns there
+    // whether that failed.
     FHistory.reset();
     FFavLayouts.reset();
     FFavImages.reset();
@@ -674,7 +671,4 @@ void DoneProgOptionen()
         delete bmp;
         bmp = nullptr;
     }
-    // Failures of the file system reach the caller; the object is freed either way.
-    if (options)
-        options->UpdateFile();
 }

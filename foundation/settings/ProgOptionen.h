@@ -270,6 +270,6 @@ protected:
 extern TProgOptionen* GlobalOptionen;
 // Loads the stock pictures of the file types.
 void InitProgOptionen();
-// Writes the options file and frees the options object and the stock pictures. A file that cannot
-// be written raises EFCreateError after everything is freed.
+// Frees the options object and the stock pictures; writes nothing (the options file is written once,
+// by UpdateFile, before).
 void DoneProgOptionen();

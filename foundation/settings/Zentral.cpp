@@ -6,6 +6,7 @@
 #include "drawing/gdiplus/GPFontInfo.h"
 #include "platform/gdiplus/Font.h"
 #include "platform/printing/Printer.h"
+#include "platform/rtl/FileWriter.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/SysUtils.h"
@@ -253,6 +254,11 @@ TExceptionAdvice ExceptionAdvice(const std::exception& E)
                       "Beenden Sie ggf. andere Programme,\rdamit verwendete Ressourcen wieder freigegeben werden!")};
     } else if (dynamic_cast<const EOutOfMemory*>(&E) || dynamic_cast<const std::bad_alloc*>(&E)) {
         A.Args = {Msg + "\rGrund: Kein Arbeitsspeicher mehr verfügbar.", Quit};
+    } else if (const auto* Write = dynamic_cast<const EFileWriteError*>(&E)) {
+        // A file that could not be written is no fault of the program: nothing to end, the old file stays.
+        A.Args = {Msg, Write->DiskFull()
+                           ? QStringLiteral("Geben Sie Speicherplatz frei oder wählen Sie einen anderen Ort.")
+                           : QString()};
     } else if (dynamic_cast<const EPrinter*>(&E)) {
         QString Hint;
         if (Msg == "Ausgewählter Drucker ist ungültig" || Msg == "Operation auf ausgewähltem Drucker nicht verfügbar")

@@ -3,9 +3,9 @@
 
 #include "platform/gdiplus/Codecs.h"
 #include "platform/gdiplus/ImageShared.h"
+#include "platform/rtl/FileWriter.h"
 #include "platform/rtl/Streams.h"
 
-#include <QFile>
 
 using namespace GdipCodecs;
 using namespace GdipImage;
@@ -77,10 +77,10 @@ Status TGPImage::Save(const QString& FileName, const CLSID& ClsidEncoder, const 
     const Status S = Save(&Memory, ClsidEncoder, Params);
     if (S != Ok)
         return S;
-    QFile File(FileName);
-    if (!File.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    try {
+        WriteWholeFile(FileName, QByteArray(Memory.Memory(), qsizetype(Memory.Size())));
+    } catch (const EFileWriteError&) {
         return SetStatus(Win32Error);
-    if (File.write(Memory.Memory(), Memory.Size()) != Memory.Size())
-        return SetStatus(Win32Error);
+    }
     return Ok;
 }

@@ -21,6 +21,8 @@
 
 #include <vector>
 
+class TFileWriter;
+
 // The advance widths of one font's glyphs in thousandths of its size (the font's /W entries); a glyph
 // without an entry has the default width. Where the embedded font file was read, also the box of each
 // glyph's outline in thousandths (x0 y0 x1 y1; x0 > x1 for a glyph without ink).
@@ -58,7 +60,9 @@ struct TPdfContentFacts {
 QByteArray CompactPdfContent(const QByteArray& Content, const TPdfContentFacts& Facts);
 QByteArray CompactPdfContent(const QByteArray& Content, const TPdfFontWidths& Fonts);
 
-// Rewrites the PDF file FileName in place (through a temporary file beside it). Memory stays bounded by
-// the largest object, whatever the number of pages. Returns false and leaves the file as it was when it is
-// not of the expected form or cannot be written.
+// Rewrites the PDF file FileName in place (through TFileWriter). Memory stays bounded by the largest
+// object, whatever the number of pages. Returns false and leaves the file as it was when it is not of
+// the expected form; raises EFileWriteError, the file again as it was, when it cannot be written.
 bool CompactPdfFile(const QString& FileName);
+// The same pass from Source into Out, which the caller commits on true (on false Out holds no usable file).
+bool CompactPdfFile(const QString& Source, TFileWriter& Out);

@@ -4,11 +4,11 @@
 #include "platform/printing/PdfCompaction.h"
 
 #include "platform/gdiplus/PdfJpegSources.h"
+#include "platform/rtl/FileWriter.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QTemporaryFile>
 
@@ -929,7 +929,7 @@ private:
 // of up to a few hundred, and at the end the cross-reference stream.
 class TPdfObjectStreamWriter {
 public:
-    TPdfObjectStreamWriter(QSaveFile& Out, int32_t Count) : FOut(Out), FKinds(size_t(Count), Free)
+    TPdfObjectStreamWriter(TFileWriter& Out, int32_t Count) : FOut(Out), FKinds(size_t(Count), Free)
     {
         // Room for the object streams, of up to 200 objects each, and the cross-reference stream.
         FKinds.reserve(size_t(Count) + size_t(Count) / 64 + 16);
@@ -954,7 +954,7 @@ public:
     void Write(int32_t Number, const QByteArray& Object)
     {
         Place(Number);
-        FOut.write(Object);
+        FOut.WriteBytes(Object);
     }
 
     // A stream object of dictionary Head and data Data.
@@ -965,10 +965,10 @@ public:
     void Write(int32_t Number, const QByteArray& Head, const std::vector<QByteArray>& Data)
     {
         Place(Number);
-        FOut.write(QByteArray::number(Number) + " 0 obj\n" + Head + "stream\n");
+        FOut.WriteBytes(QByteArray::number(Number) + " 0 obj\n" + Head + "stream\n");
         for (const QByteArray& piece : Data)
-            FOut.write(piece);
-        FOut.write("\nendstream\nendobj\n");
+            FOut.WriteBytes(piece);
+        FOut.WriteBytes("\nendstream\nendobj\n");
     }
 
     // The last object stream and the cross-reference stream; Trailer is the old trailer ("trailer << … >>").
@@ -1020,7 +1020,7 @@ public:
             QByteArray::number(deflater.Size()) + ' ' + rest.toLatin1() + ">>";
         const qint64 at = FOut.pos();
         Write(self, head, deflater.Chunks());
-        FOut.write("startxref\n" + QByteArray::number(at) + "\n%%EOF\n");
+        FOut.WriteBytes("startxref\n" + QByteArray::number(at) + "\n%%EOF\n");
         return true;
     }
 
@@ -1090,7 +1090,7 @@ private:
         FPacked = 0;
     }
 
-    QSaveFile& FOut;
+    TFileWriter& FOut;
     std::vector<uint8_t> FKinds;
     TPdfEntryFields FFields;
     // The object stream being gathered.
@@ -1134,6 +1134,15 @@ QByteArray SourcePdfJpeg(TPdfStream& Stream)
 } // namespace
 
 bool CompactPdfFile(const QString& FileName)
+{
+    TFileWriter out(FileName);
+    if (!CompactPdfFile(FileName, out))
+        return false;
+    out.Commit();
+    return true;
+}
+
+bool CompactPdfFile(const QString& FileName, TFileWriter& Out)
 {
     QFile in(FileName);
     if (!in.open(QIODevice::ReadOnly))
@@ -1239,15 +1248,12 @@ bool CompactPdfFile(const QString& FileName)
 
     // Second pass: the objects in their order, the contents rewritten, every object without stream
     // gathered into compressed object streams, the cross-reference table a compressed stream at the end.
-    QSaveFile out(FileName);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
     in.seek(0);
     QByteArray header = in.read(firstOffset);
     if (header.startsWith("%PDF-1.") && header.size() > 8 && header[7] >= '0' && header[7] < '5')
         header[7] = '5';
-    out.write(header);
-    TPdfObjectStreamWriter packer(out, count + added);
+    Out.WriteBytes(header);
+    TPdfObjectStreamWriter packer(Out, count + added);
     for (TPdfObjectPlaces::TWalk walk(places); !walk.AtEnd(); walk.Next()) {
         QByteArray object = in.read(walk.End() - walk.Start());
         const int32_t number = PdfObjectNumber(object);
@@ -1311,5 +1317,5 @@ bool CompactPdfFile(const QString& FileName)
     if (!packer.Finish(trailerText) || in.error() != QFileDevice::NoError)
         return false;
     in.close();
-    return out.commit();
+    return true;
 }

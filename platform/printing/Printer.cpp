@@ -8,13 +8,18 @@
 #include "platform/printing/PdfCompaction.h"
 #include "platform/printing/PrinterSettings.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileWriter.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/Math.h"
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+
+#include <algorithm>
+#include <exception>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -30,6 +35,33 @@ const char* const SIndexOutOfRange = "Druckerindex außerhalb des zulässigen Be
 const char* const SNoPdfFile = "Keine Ausgabedatei für den PDF-Drucker angegeben";
 
 [[noreturn]] void Raise(const char* Message) { throw EPrinter(QString::fromUtf8(Message)); }
+
+// A PDF file ends with "startxref", the offset of its cross-reference section (a table or a stream
+// object) and "%%EOF"; the section must stand at that offset.
+bool PdfFileWhole(const QString& FileName)
+{
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = file.size();
+    const qint64 tailSize = std::min<qint64>(size, 1024);
+    if (tailSize < 16 || !file.seek(size - tailSize))
+        return false;
+    const QByteArray tail = file.read(tailSize);
+    const qsizetype startxref = tail.lastIndexOf("startxref");
+    if (startxref < 0 || !tail.trimmed().endsWith("%%EOF"))
+        return false;
+    bool ok = false;
+    const qint64 offset = tail.mid(startxref + 9).trimmed().split('\n').value(0).trimmed().toLongLong(&ok);
+    if (!ok || offset <= 0 || offset >= size - tailSize + startxref || !file.seek(offset))
+        return false;
+    const QByteArray section = file.read(32);
+    if (section.startsWith("xref"))
+        return true;
+    // A cross-reference stream: "<number> <generation> obj".
+    const QList<QByteArray> words = section.simplified().split(' ');
+    return words.size() >= 3 && words[2].startsWith("obj") && words[0].toLongLong(&ok) > 0 && ok;
+}
 
 // Qt's print engine builds each page in memory and compresses it at the page break through buffers of
 // some hundred kilobytes, made and freed again for every page. The C library hands freed memory at the
@@ -495,13 +527,21 @@ void TPrinter::BeginDoc()
     if (printer->outputFormat() == QPrinter::PdfFormat) {
         if (FFileName.isEmpty())
             Raise(SNoPdfFile);
-        printer->setOutputFileName(FFileName);
+        // A file that cannot be written is refused before the first page.
+        try {
+            FPdfFile = std::make_unique<TFileWriter>(FFileName);
+        } catch (const EFileWriteError& e) {
+            throw EPrinter(e.Message());
+        }
+        printer->setOutputFileName(FPdfFile->TempFileName());
     }
     printer->setDocName(FTitle);
     ForgetPdfJpegSources();
     auto dc = std::make_unique<TDeviceContext>(static_cast<QPaintDevice*>(printer));
-    if (!dc->Painter())
+    if (!dc->Painter()) {
+        FPdfFile.reset();
         InvalidPrinter();
+    }
     dc->SetCaps(PrinterCaps(*printer));
     FInfoDC.reset();
     FJobDC = std::move(dc);
@@ -590,21 +630,49 @@ void TPrinter::EndDoc()
         EndPageInk(FJobDC->Painter());
     // Ending the painter finishes the document; after an abort it only releases the device.
     FJobDC.reset();
-    // The PDF printer's file is written again with compact page contents (left as it is should that fail).
-    // The memory the pages left goes back to the system first, so that the pass adds to what the job holds
-    // at its end instead of to what it held at its peak; the job's allocator settings stay through the
-    // pass, which makes and frees buffers page by page as the job did.
-    if (!FAborted && FQtPrinter && FQtPrinter->outputFormat() == QPrinter::PdfFormat &&
-        !FQtPrinter->outputFileName().isEmpty()) {
-        ReturnFreedMemory();
-        CompactPdfFile(FQtPrinter->outputFileName());
+    std::unique_ptr<TFileWriter> pdf = std::move(FPdfFile);
+    if (pdf && FQtPrinter)
+        FQtPrinter->setOutputFileName(FFileName);
+    std::exception_ptr failure;
+    if (pdf && !FAborted) {
+        try {
+            FinishPdfFile(*pdf);
+        } catch (const EFileWriteError& e) {
+            failure = std::make_exception_ptr(EPrinter(e.Message()));
+        } catch (...) {
+            failure = std::current_exception();
+        }
     }
+    pdf.reset();
     ForgetPdfJpegSources();
     KeepFreedMemoryForPages(false);
     FState = psNoHandle;
     FAborted = false;
     FWantNewPage = false;
     FPageNumber = 0;
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void TPrinter::FinishPdfFile(TFileWriter& Pdf)
+{
+    // The PDF engine does not tell of a write that failed (a full disk): a file it could not write whole
+    // lacks its end, or its end points to where the file holds something else.
+    if (!PdfFileWhole(Pdf.TempFileName()))
+        Pdf.FailShortWrite();
+    // The file is written again with compact page contents (taken as it is should it not be of the form
+    // the pass knows). The memory the pages left goes back to the system first, so that the pass adds to
+    // what the job holds at its end instead of to what it held at its peak; the job's allocator settings
+    // stay through the pass, which makes and frees buffers page by page as the job did.
+    ReturnFreedMemory();
+    TFileWriter compact(FFileName);
+    if (CompactPdfFile(Pdf.TempFileName(), compact)) {
+        compact.Commit();
+        Pdf.Cancel();
+    } else {
+        compact.Cancel();
+        Pdf.Commit();
+    }
 }
 
 void TPrinter::Abort()

@@ -24,6 +24,7 @@ class QPrinter;
 class TStringList;
 class TStrings;
 class TPrinter;
+class TFileWriter;
 
 // The name of the printer that prints into a PDF file.
 inline const QString PdfPrinterName = QStringLiteral("PDF-Datei");
@@ -290,7 +291,8 @@ public:
     void UpdateDeviceValues();
 
     // ------------------------------------------------------------ job
-    // The file the PDF printer writes.
+    // The file the PDF printer writes. The job writes a temporary file beside it, which replaces the
+    // old file only when the document has ended whole: a job that fails or is aborted leaves the old file.
     QString FileName() const { return FFileName; }
     void SetFileName(const QString& Value) { FFileName = Value; }
     QString Title() const { return FTitle; }
@@ -303,6 +305,8 @@ public:
     // the next drawing, so two calls without drawing in between count one page and a job ended right
     // after it emits no empty page.
     void NewPage(bool Allways);
+    // Ends the job. The PDF printer's file is checked to be whole and replaces the old one only then;
+    // otherwise EPrinter names the file and the cause, and the old file stays as it was.
     void EndDoc();
     void Abort();
     bool Printing() const { return FJobDC != nullptr; }
@@ -325,6 +329,8 @@ private:
     TDevMode& NeedDevMode();
     void ValidatedChange(const std::function<void(TDevMode&)>& Change);
     void PendingPageBreak();
+    // Replaces the PDF printer's file by the one the job wrote, compacted, once it is whole.
+    void FinishPdfFile(TFileWriter& Pdf);
     void ReadDeviceCaps(const TDeviceCaps& Caps);
     void RecomputeOffsets();
     TDevMode DriverDefaults(const QString& Name) const;
@@ -340,6 +346,8 @@ private:
     std::unique_ptr<QPrinter> FQtPrinter;
     std::unique_ptr<TDeviceContext> FInfoDC;
     std::unique_ptr<TDeviceContext> FJobDC;
+    // The PDF printer's file while a job writes it.
+    std::unique_ptr<TFileWriter> FPdfFile;
     std::unique_ptr<TPrinterCanvas> FCanvas;
     TPrinterState FState = psNoHandle;
     TCanvasScaling FScaling = cscDot;

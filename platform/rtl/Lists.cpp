@@ -2,10 +2,10 @@
 
 #include "platform/rtl/CodePage1252.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileWriter.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -632,12 +632,9 @@ void TStrings::SaveToFile(const QString& FileName) const { SaveToFile(FileName, 
 
 void TStrings::SaveToFile(const QString& FileName, TTextEncoding Encoding) const
 {
-    // Written to a temporary file and renamed, so a failed save leaves the old file whole.
     TBytesStream buffer;
     SaveToStream(&buffer, Encoding);
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(buffer.Bytes()) != buffer.Bytes().size() || !file.commit())
-        throw EFCreateError(RtlFmt(RtlMsg::SFCreateError, {FileName}));
+    WriteWholeFile(FileName, buffer.Bytes());
 }
 
 QStringList TStrings::ToStringList() const

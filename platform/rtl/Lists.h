@@ -153,6 +153,7 @@ public:
     // Writes in Encoding() (code page 1252 unless loaded otherwise), with a BOM when WriteBOM() is set.
     void SaveToStream(TStream* Stream) const;
     void SaveToStream(TStream* Stream, TTextEncoding Encoding) const;
+    // Through TFileWriter: a failure raises EFileWriteError and leaves the old file as it was.
     void SaveToFile(const QString& FileName) const;
     void SaveToFile(const QString& FileName, TTextEncoding Encoding) const;
     TTextEncoding Encoding() const { return FEncoding; }

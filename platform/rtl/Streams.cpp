@@ -1,6 +1,7 @@
 #include "platform/rtl/Streams.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileWriter.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -97,8 +98,9 @@ void TCustomMemoryStream::SaveToStream(TStream* Stream) { Stream->WriteBuffer(FM
 
 void TCustomMemoryStream::SaveToFile(const QString& FileName)
 {
-    TFileStream fs(FileName, fmCreate);
-    SaveToStream(&fs);
+    TFileWriter file(FileName);
+    SaveToStream(&file);
+    file.Commit();
 }
 
 TMemoryStream::~TMemoryStream() { std::free(FMemory); }

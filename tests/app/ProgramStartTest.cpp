@@ -16,6 +16,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace {
 
 // A fresh home folder with the desktop's folders inside it, for the lifetime of the scope; the
@@ -132,7 +134,17 @@ TEST(ProgramStart, FirstStartKeepsEveryFileInTheUsersHome)
     EtikettenPool()->Save(false);
     const QString userSheets = EtikettenPool()->Dateien().Anw;
     const QString debugLog = DebugLogFileName();
+    EXPECT_EQ(SaveProgramSettings(), QStringList());
+    // Written once: freeing the options writes the file no more (each write is a new file).
+    const QString options = OptionsFileName;
+    const auto inode = [](const QString& Name) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(Name).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t written = inode(options);
+    EXPECT_NE(written, ino_t(0));
     DoneProgramGlobals();
+    EXPECT_EQ(inode(options), written) << "the options file was written twice";
 
     EXPECT_EQ(GlobalOptionen, nullptr);
     EXPECT_TRUE(QFileInfo(OptionsFileName).isFile()) << OptionsFileName.toStdString();
@@ -151,6 +163,7 @@ TEST(ProgramStart, LayoutFolderComesBackFromTheOptionsFile)
     InitProgramGlobals(program, {});
     const QString chosen = home.Home() + QStringLiteral("/Etiketten");
     LayoutPath = chosen; // as the main window leaves it, without a trailing separator
+    EXPECT_EQ(SaveProgramSettings(), QStringList());
     DoneProgramGlobals();
 
     InitProgramGlobals(program, {});

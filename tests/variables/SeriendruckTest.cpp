@@ -591,7 +591,7 @@ TEST_F(SeriendruckTest, OwnDataFileIsWrittenAsQuotedUtf8AndReadsBack)
     sd.SetMustSave(true);
     EXPECT_FALSE(sd.SaveValues());
     EXPECT_TRUE(sd.MustSave());
-    EXPECT_TRUE(sd.LastErrorText().startsWith("Die Datendatei"));
+    EXPECT_TRUE(sd.LastErrorText().startsWith("Die Datei")) << qPrintable(sd.LastErrorText());
 }
 
 TEST_F(SeriendruckTest, BuffersDecideTheFileType)

@@ -9,6 +9,7 @@
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileWriter.h"
 #include "platform/rtl/RegularFile.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
@@ -877,8 +878,9 @@ void TGraphicFont::SaveToFile()
 {
     CalcFontMetrics();
     QDir().mkpath(GraphicFontFolder());
-    TFileStream file(GraphicFontFolder() + FFilename + QStringLiteral(".tgr"), fmCreate);
+    TFileWriter file(GraphicFontFolder() + FFilename + QStringLiteral(".tgr"));
     SaveToStream(&file);
+    file.Commit();
 }
 
 void TGraphicFont::CalcFontMetrics()

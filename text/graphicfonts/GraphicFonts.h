@@ -267,7 +267,8 @@ public:
     // either way. A broken structure raises the stream's read error, with everything read so far gone;
     // anything but a regular file of at most MaxGraphicFontFileBytes raises EFOpenError naming it.
     bool LoadFromFile(const QString& Filename);
-    // Recomputes the average width and the greatest height and writes "<folder>/<Filename>.tgr".
+    // Recomputes the average width and the greatest height and writes "<folder>/<Filename>.tgr" through
+    // TFileWriter: a failure raises EFileWriteError and leaves the old font file as it was.
     void SaveToFile();
     bool ReadFont(TReader* Reader);
     void WriteFont(TWriter* Writer) const;

@@ -849,6 +849,27 @@ bool InputTextDlg(const QString& ACaption, const QString& APrompt, QString& Valu
     return InputTextDlgEx(ACaption, APrompt, Value, false, DlgMinWidth, MaxLength);
 }
 
+void SetNotSavedMessage(TExtDialog* Dialog, const QStringList& Messages)
+{
+    Dialog->Title = Messages.size() > 1 ? QStringLiteral("Dateien nicht gespeichert!")
+                                        : QStringLiteral("Datei nicht gespeichert!");
+    Dialog->DialogType = mtError;
+    Dialog->SetBtnSystem({mbOK});
+    Dialog->Info.clear();
+    for (const QString& message : Messages) {
+        if (!Dialog->Info.isEmpty())
+            Dialog->Info << QString();
+        Dialog->Info << message.split(u'\n');
+    }
+}
+
+void ShowNotSaved(QWidget* Parent, const QStringList& Messages)
+{
+    TExtDialog dialog(Parent);
+    SetNotSavedMessage(&dialog, Messages);
+    dialog.Execute();
+}
+
 namespace {
 
 // The program globals below show their messages through this hook, set as the library loads.

@@ -307,6 +307,12 @@ bool InputTextDlgEx(const QString& ACaption, const QString& APrompt, QString& Va
 std::unique_ptr<TDlgForm> CreateInputTextDlg(const QString& ACaption, const QString& APrompt, const QString& Value,
                                              bool YesNoButtons, int32_t DlgMinWidth, int32_t MaxLength);
 
+// Makes Dialog the message of files that were not written: Messages one each, as EFileWriteError words
+// them (the file, the cause, that the old file is unchanged, one line each), an empty line between two.
+void SetNotSavedMessage(TExtDialog* Dialog, const QStringList& Messages);
+// Shows that message over Parent with an OK button.
+void ShowNotSaved(QWidget* Parent, const QStringList& Messages);
+
 // Presses the cancel button of a dialog's window (the visible, enabled TImgButton with Cancel);
 // false when it has none. Escape in the program's dialogs comes here.
 bool PressCancelButton(QWidget* Window);

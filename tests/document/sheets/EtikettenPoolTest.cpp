@@ -3,6 +3,7 @@
 #include "document/sheets/EtikettenPool.h"
 
 #include "document/sheets/ValueBytes.h"
+#include "platform/rtl/FileWriter.h"
 #include "platform/rtl/Lists.h"
 
 #include <QDir>
@@ -246,6 +247,51 @@ TEST_F(SheetFiles, DamagedUsersFileIsKeptBeforeItIsWrittenAgain)
     EXPECT_EQ(QDir(Ordner.SharedDocuments).entryList(QDir::Files).size(), 2);
 }
 
+// Two instances of the program write the users' file in turn: neither loses the sheets the other added,
+// and a sheet one instance changed does not come back from the file it read before.
+TEST_F(SheetFiles, TwoInstancesKeepEachOthersSheets)
+{
+    const auto a = Sheet(500), b = Sheet(600), c = Sheet(700), d = Sheet(550);
+    WriteAll(Dateien.Anw, SheetList(4, {a.get()}));
+    TEtikettenPool eins(Dateien), zwei(Dateien);
+    ASSERT_TRUE(eins.Load());
+    ASSERT_TRUE(zwei.Load());
+    eins.AddEtikett(Sheet(600).release(), false);
+    zwei.AddEtikett(Sheet(700).release(), false);
+    EXPECT_NE(zwei.FindBlatt(b.get()), nullptr) << "the first instance's sheet joined the second's pool";
+    EXPECT_EQ(ReadAll(Dateien.Anw), SheetList(4, {a.get(), b.get(), c.get()}));
+
+    // A sheet changed in the first instance: the file it read still holds the old one, which stays out.
+    eins.UpdateEtikett(eins.FindBlatt(a.get()), d.get());
+    EXPECT_EQ(eins.FindBlatt(a.get()), nullptr);
+    TEtikettenPool danach(Dateien);
+    ASSERT_TRUE(danach.Load());
+    EXPECT_EQ(danach.Count(), 3);
+    EXPECT_EQ(ReadAll(Dateien.Anw), SheetList(4, {d.get(), b.get(), c.get()}));
+}
+
+// A sheet a layout or a favourite brought along stays in memory; the program's settings write it.
+TEST_F(SheetFiles, KeptSheetsAreWrittenWithTheSettings)
+{
+    TEtikettenPool pool(Dateien);
+    ASSERT_TRUE(pool.Load());
+    const QByteArray vorher = ReadAll(Dateien.Anw);
+    EXPECT_FALSE(pool.Changed());
+    pool.KeepEtikett(Sheet(480).release());
+    EXPECT_TRUE(pool.Changed());
+    EXPECT_EQ(ReadAll(Dateien.Anw), vorher);
+    // A folder that cannot take the file: the sheet stays to be written.
+    const TEtikettenDateien weg = EtikettenDateienIn({Dir.filePath("gibt es nicht"), Dir.filePath("gibt es nicht"),
+                                                     Dir.filePath("gibt es nicht"), Dir.filePath("gibt es nicht")});
+    TEtikettenPool ohneOrdner(weg);
+    ohneOrdner.KeepEtikett(Sheet(480).release());
+    EXPECT_THROW(ohneOrdner.SaveChanges(), EFileWriteError);
+    EXPECT_TRUE(ohneOrdner.Changed());
+    pool.SaveChanges();
+    EXPECT_FALSE(pool.Changed());
+    EXPECT_EQ(ReadAll(Dateien.Anw), SheetList(4, {Sheet(480).get()}));
+}
+
 TEST_F(SheetFiles, UnreadableOrShortStandardFileIsAFailedRead)
 {
     // A standard file too short for its version, and a users' file that cannot be opened.
@@ -282,7 +328,8 @@ TEST_F(SheetFiles, Favourites)
     TEtikettenPool pool(Dateien);
     ASSERT_TRUE(pool.Load());
     const QByteArray anwBefore = ReadAll(Dateien.Anw);
-    // A favourite whose sheet is not in the pool brings it in as a user sheet while loading.
+    // A favourite whose sheet is not in the pool brings it in as a user sheet while loading; the users'
+    // file takes it when the program writes its settings, for reading writes nothing.
     const auto neu = Sheet(444);
     WriteAll(Dateien.Fav, Written([&](TWriter& w) {
                  w.WriteString("@@TGBFAV@@");
@@ -298,7 +345,11 @@ TEST_F(SheetFiles, Favourites)
     ASSERT_EQ(favoriten.Count(), 1);
     EXPECT_EQ(pool.Count(), 1);
     EXPECT_EQ(favoriten.GetBlatt(0)->Blatt(), pool.Blatt(0));
-    EXPECT_NE(ReadAll(Dateien.Anw), anwBefore) << "the users' file was written";
+    EXPECT_EQ(ReadAll(Dateien.Anw), anwBefore) << "loading the favourites writes nothing";
+    EXPECT_TRUE(pool.Changed());
+    pool.SaveChanges();
+    EXPECT_FALSE(pool.Changed());
+    EXPECT_EQ(ReadAll(Dateien.Anw), SheetList(4, {neu.get()}));
     EXPECT_EQ(favoriten.FindBlatt(neu.get()), favoriten.GetBlatt(0));
 
     EXPECT_EQ(favoriten.FindName("versand"), favoriten.GetBlatt(0));

@@ -1,6 +1,7 @@
 #include "foundation/settings/FileStuff.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileWriter.h"
 #include "ui/controls/ProgressLine.h"
 
 #include <gtest/gtest.h>
@@ -91,13 +92,13 @@ TEST_F(FileStuffFixture, CopyFileUniqueReportsFailedCopies)
     QString Used = QStringLiteral("vorher");
     EXPECT_THROW(CopyFileUnique(Path(QStringLiteral("fehlt.png")), Tmp.path(), Used), EFOpenError);
     EXPECT_THROW(CopyFileUnique(Path(QStringLiteral("Bild.png")), Path(QStringLiteral("gibtsnicht/")), Used),
-                 EFCreateError);
+                 EFileWriteError);
     EXPECT_EQ(Used, QStringLiteral("vorher")); // no name handed out for a copy that did not happen
     try {
         CopyFileUnique(Path(QStringLiteral("Bild.png")), Path(QStringLiteral("gibtsnicht/")), Used);
-    } catch (const EFCreateError& E) {
-        EXPECT_TRUE(E.Message().startsWith(QStringLiteral("Datei "))) << E.Message().toStdString();
-        EXPECT_TRUE(E.Message().endsWith(QStringLiteral(" kann nicht erstellt werden")));
+    } catch (const EFileWriteError& E) {
+        EXPECT_EQ(E.Message(), QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden.\nDer Ordner existiert nicht.")
+                                   .arg(Path(QStringLiteral("gibtsnicht/Bild.png"))));
     }
 }
 
@@ -179,5 +180,5 @@ TEST_F(FileStuffFixture, SaveTextToFileWritesCrLfInCodePage1252)
         SaveTextToFile(C.Text, Name);
         EXPECT_EQ(Read(QStringLiteral("text.txt")), C.Bytes);
     }
-    EXPECT_THROW(SaveTextToFile(QStringLiteral("x"), Path(QStringLiteral("fehlt/text.txt"))), EFCreateError);
+    EXPECT_THROW(SaveTextToFile(QStringLiteral("x"), Path(QStringLiteral("fehlt/text.txt"))), EFileWriteError);
 }

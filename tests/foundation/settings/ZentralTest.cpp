@@ -8,10 +8,13 @@
 #include "drawing/graphics/MyGraphics.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/Image.h"
+#include "platform/rtl/FileWriter.h"
 #include "platform/rtl/Lists.h"
 #include "ui/controls/ExtDialog.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <QDir>
 #include <QFile>
@@ -209,6 +212,16 @@ TEST(ZentralDialogs, ExceptionArgumentsByClass)
         EXPECT_TRUE(A.Args[1].toString().endsWith("\r\rDas Programm wird automatisch beendet!"));
         const TExceptionAdvice B = ExceptionAdvice(EOSError(QStringLiteral("x")));
         EXPECT_EQ(B.Args[1].toString(), "Das Programm wird automatisch beendet!");
+    }
+    {
+        // A file not written: no advice to end the program; for a full disk, what to do.
+        const EFileWriteError Full(QStringLiteral("/x/a.tgl"), ENOSPC, true);
+        const TExceptionAdvice A = ExceptionAdvice(Full);
+        EXPECT_EQ(A.Args[0].toString(), Full.Message());
+        EXPECT_EQ(A.Args[1].toString(), "Geben Sie Speicherplatz frei oder wählen Sie einen anderen Ort.");
+        EXPECT_FALSE(A.Terminate);
+        EXPECT_EQ(ExceptionAdvice(EFileWriteError(QStringLiteral("/x/a.tgl"), EACCES, true)).Args[1].toString(),
+                  QString());
     }
     {
         const TExceptionAdvice A = ExceptionAdvice(EConvertError(QStringLiteral("Fehler")));

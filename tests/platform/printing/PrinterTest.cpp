@@ -7,6 +7,7 @@
 #include "platform/rtl/Lists.h"
 
 #include <QPainter>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -175,6 +176,34 @@ TEST(Printer, AbortedJobLeavesThePrinterReady)
     P.EndDoc();
     EXPECT_FALSE(P.Aborted());
     EXPECT_TRUE(QFile::exists(Dir.filePath("neu.pdf")));
+}
+
+// The PDF goes to a temporary file beside the target: an aborted job leaves the old file as it was and
+// nothing beside it, a finished one replaces it.
+TEST(Printer, AnAbortedPdfJobKeepsTheOldFile)
+{
+    QTemporaryDir Dir;
+    const QString Name = Dir.filePath("alt.pdf");
+    {
+        QFile Old(Name);
+        ASSERT_TRUE(Old.open(QIODevice::WriteOnly));
+        Old.write("%PDF-1.4 alt");
+    }
+    TPrinter P(TPrinterEnumerator{});
+    P.SetFileName(Name);
+    P.BeginDoc();
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files).size(), 2) << "the job writes beside the old file";
+    P.Abort();
+    QFile Old(Name);
+    ASSERT_TRUE(Old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Old.readAll(), "%PDF-1.4 alt");
+    Old.close();
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{"alt.pdf"});
+    P.BeginDoc();
+    P.EndDoc();
+    ASSERT_TRUE(Old.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(Old.readAll().trimmed().endsWith("%%EOF"));
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{"alt.pdf"});
 }
 
 // The canvas font follows the job's scaling and the printer's resolution and is what the canvas

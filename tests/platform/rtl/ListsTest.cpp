@@ -1,4 +1,5 @@
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileWriter.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/Streams.h"
 
@@ -327,5 +328,5 @@ TEST(RtlStringList, LoadDetectsEncodingAndSaveKeepsIt)
     read.LoadFromFile(name);
     EXPECT_EQ(Lines(read), Lines(list));
     EXPECT_THROW(read.LoadFromFile(dir.filePath("fehlt.txt")), EFOpenError);
-    EXPECT_THROW(list.SaveToFile(dir.filePath("kein/ordner.txt")), EFCreateError);
+    EXPECT_THROW(list.SaveToFile(dir.filePath("kein/ordner.txt")), EFileWriteError);
 }

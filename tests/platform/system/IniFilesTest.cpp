@@ -1,6 +1,7 @@
 #include "platform/system/IniFiles.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -145,7 +146,7 @@ TEST(MemIniFile, UpdateFileRaisesWhenTheFolderIsMissing)
     QTemporaryDir tmp;
     TMemIniFile ini(tmp.filePath("missing/dir/x.ini"));
     ini.WriteString("A", "b", "c");
-    EXPECT_THROW(ini.UpdateFile(), EFCreateError);
+    EXPECT_THROW(ini.UpdateFile(), EFileWriteError);
 }
 
 // Sections and keys are found by hash: a damaged options file of 100,000 sections, each repeated

@@ -7,6 +7,7 @@
 #include "ui/controls/edits/NumInput.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -40,13 +41,16 @@ inline void AntworteMit(const QString& Knopf, QString* Gesehen = nullptr)
     });
 }
 
-// The sheet pool and favourites of the program, in a temporary folder while the scope lives.
+// The sheet pool and favourites of the program, in a temporary folder while the scope lives. The pool
+// holds only the sheets a test adds: the shipped standard sheets are not there to be taken in when the
+// pool writes its file.
 struct TPoolScope {
     QTemporaryDir dir;
     TPoolScope()
     {
         const QString p = dir.path();
         InitEtikettenModul({p, p, p, p});
+        QFile::remove(EtikettenPool()->Dateien().Std);
     }
     ~TPoolScope() { DoneEtikettenModul(); }
 };

@@ -6,6 +6,7 @@
 #include "foundation/stream/ValueStream.h"
 #include "foundation/styles/ColorNames.h"
 #include "platform/gdiplus/Graphics.h"
+#include "platform/rtl/FileWriter.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Streams.h"
 #include "ui/controls/ExtDialog.h"
@@ -26,7 +27,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStackedWidget>
 
@@ -108,7 +108,7 @@ bool LoadColorSetFile(const QString& FileName)
     }
 }
 
-bool SaveColorSetFile(const QString& FileName)
+void SaveColorSetFile(const QString& FileName)
 {
     TBytesStream stream;
     {
@@ -116,11 +116,7 @@ bool SaveColorSetFile(const QString& FileName)
         WriteColorSet(&writer);
     }
     QDir().mkpath(QFileInfo(FileName).absolutePath());
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(stream.Bytes());
-    return file.commit();
+    WriteWholeFile(FileName, stream.Bytes());
 }
 
 // ---------------------------------------------------------------- grid and colour space

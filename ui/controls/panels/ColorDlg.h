@@ -55,8 +55,9 @@ void WriteColorSet(TWriter* Writer);
 QString ColorSetFileName();
 // Reads the set from the file; a missing or damaged file gives the default set (false for damaged).
 bool LoadColorSetFile(const QString& FileName);
-// Writes the set, replacing the file only once it is whole; false when it could not be written.
-bool SaveColorSetFile(const QString& FileName);
+// Writes the set through TFileWriter (its folder made first). Raises EFileWriteError and leaves the old
+// file as it was when it cannot be written.
+void SaveColorSetFile(const QString& FileName);
 
 // ---------------------------------------------------------------- grid and colour space
 

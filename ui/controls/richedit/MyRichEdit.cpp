@@ -3,6 +3,7 @@
 #include "foundation/settings/Basics.h"
 #include "foundation/settings/Zentral.h"
 #include "platform/rtl/CodePage1252.h"
+#include "platform/rtl/FileWriter.h"
 #include "platform/rtl/Streams.h"
 #include "ui/controls/richedit/RichEditRtf.h"
 #include "ui/controls/ExtDialog.h"
@@ -1112,6 +1113,7 @@ void TRichEditStrings::LoadFromFile(const QString& fileName)
 
 void TRichEditStrings::SaveToFile(const QString& fileName) const
 {
-    TFileStream stream(fileName, fmCreate);
-    SaveToStream(&stream);
+    TFileWriter file(fileName);
+    SaveToStream(&file);
+    file.Commit();
 }

@@ -1,0 +1,319 @@
+#include "platform/rtl/FileWriter.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+QByteArray Encoded(const QString& Name) { return QFile::encodeName(Name); }
+
+QString FolderOf(const QString& Path)
+{
+    const qsizetype slash = Path.lastIndexOf(u'/');
+    return slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : Path.left(slash);
+}
+
+// Path with every symbolic link of its last part followed (the folders above may be links too; the
+// system follows those). A link that points nowhere names the file it would point to.
+QString FollowLinks(QString Path, int& ErrorCode)
+{
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(Encoded(Path).constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return Path;
+        char buffer[PATH_MAX];
+        const ssize_t n = ::readlink(Encoded(Path).constData(), buffer, sizeof(buffer) - 1);
+        if (n < 0) {
+            ErrorCode = errno;
+            return Path;
+        }
+        const QString link = QFile::decodeName(QByteArray(buffer, n));
+        Path = link.startsWith(u'/') ? link : FolderOf(Path) + u'/' + link;
+    }
+    ErrorCode = ELOOP;
+    return Path;
+}
+
+// Six letters and digits, so that writers of one file in two processes never meet.
+QString RandomSuffix()
+{
+    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString suffix;
+    for (int i = 0; i < 6; ++i)
+        suffix += QLatin1Char(Letters[QRandomGenerator::global()->bounded(int(sizeof(Letters) - 1))]);
+    return suffix;
+}
+
+// Makes the written folder entry last too; where a file system cannot, the rename still stands.
+void SyncFolder(const QString& Folder)
+{
+    const int fd = ::open(Encoded(Folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
+// Closes and removes the temporary file of a writer.
+void RemoveTemp(int& Handle, QString& Temp)
+{
+    if (Handle >= 0) {
+        ::close(Handle);
+        Handle = -1;
+    }
+    if (!Temp.isEmpty())
+        ::unlink(Encoded(Temp).constData());
+    Temp.clear();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the error
+
+EFileWriteError::EFileWriteError(const QString& FileName, int ErrorCode, bool OldFileKept)
+    : EWriteError(QString()), FFileName(FileName), FErrorCode(ErrorCode)
+{
+    QString text = QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden.\n%2").arg(FileName, Cause());
+    if (OldFileKept)
+        text += QStringLiteral("\nDie bisherige Datei ist unverändert.");
+    SetMessage(text);
+}
+
+QString EFileWriteError::Cause() const { return FileErrorCause(FErrorCode); }
+
+bool EFileWriteError::DiskFull() const { return FErrorCode == ENOSPC || FErrorCode == EFBIG || FErrorCode == EDQUOT; }
+
+QString FileErrorCause(int ErrorCode)
+{
+    switch (ErrorCode) {
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT: return QStringLiteral("Der Datenträger ist voll.");
+    case EACCES:
+    case EPERM: return QStringLiteral("Es fehlt die Berechtigung, die Datei oder den Ordner zu schreiben.");
+    case EROFS: return QStringLiteral("Der Datenträger ist schreibgeschützt.");
+    case ENOENT: return QStringLiteral("Der Ordner existiert nicht.");
+    case ENOTDIR: return QStringLiteral("Ein Teil des Pfades ist kein Ordner.");
+    case EISDIR: return QStringLiteral("Unter diesem Namen gibt es bereits einen Ordner.");
+    case ENAMETOOLONG: return QStringLiteral("Der Dateiname ist zu lang.");
+    case ELOOP: return QStringLiteral("Der Pfad enthält zu viele symbolische Verknüpfungen.");
+    case EIO: return QStringLiteral("Beim Schreiben auf den Datenträger trat ein Ein-/Ausgabefehler auf.");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("Es sind zu viele Dateien geöffnet.");
+    case EBUSY:
+    case ETXTBSY: return QStringLiteral("Die Datei wird gerade benutzt.");
+    default:
+        return QStringLiteral("Systemfehler %1 (%2).").arg(ErrorCode).arg(QString::fromLocal8Bit(std::strerror(ErrorCode)));
+    }
+}
+
+// ---------------------------------------------------------------- the writer
+
+TFileWriter::TFileWriter(const QString& FileName) : FFileName(FileName)
+{
+    if (FileName.isEmpty())
+        Fail(ENOENT);
+    int error = 0;
+    FTarget = FollowLinks(FileName, error);
+    if (error != 0)
+        Fail(error);
+    struct stat old {};
+    FOldExists = ::stat(Encoded(FTarget).constData(), &old) == 0;
+    if (FOldExists) {
+        if (S_ISDIR(old.st_mode))
+            Fail(EISDIR);
+        // A file the user may not write is not his to replace, though the folder would allow it; one
+        // marked read-only for everyone is not replaced by the administrator either.
+        if (::faccessat(AT_FDCWD, Encoded(FTarget).constData(), W_OK, AT_EACCESS) != 0)
+            Fail(errno);
+        if ((old.st_mode & 0222) == 0)
+            Fail(EACCES);
+    }
+    const QString folder = FolderOf(FTarget);
+    const QString base = FTarget.mid(FTarget.lastIndexOf(u'/') + 1);
+    // Beside the target, so that the rename stays on one file system; the suffix keeps the name out of
+    // the masks the program lists files by.
+    for (int attempt = 0; attempt < 100 && FHandle < 0; ++attempt) {
+        FTemp = folder + u'/' + base + QStringLiteral(".~") + RandomSuffix();
+        FHandle = ::open(Encoded(FTemp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, FOldExists ? 0600 : 0666);
+        if (FHandle < 0 && errno != EEXIST)
+            break;
+    }
+    if (FHandle < 0) {
+        const int cause = errno;
+        FTemp.clear();
+        Fail(cause);
+    }
+    if (FOldExists) {
+        if (::fchmod(FHandle, old.st_mode & 07777) != 0)
+            Fail(errno);
+        // Another owner or group is kept where the system lets this user keep it.
+        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
+            (void)::fchown(FHandle, old.st_uid, old.st_gid);
+    }
+    QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
+TFileWriter::~TFileWriter()
+{
+    if (!FDone)
+        Discard();
+}
+
+void TFileWriter::Discard()
+{
+    RemoveTemp(FHandle, FTemp);
+    FDone = true;
+    if (isOpen())
+        QIODevice::close();
+}
+
+void TFileWriter::Fail(int ErrorCode)
+{
+    FError = ErrorCode;
+    Discard();
+    throw EFileWriteError(FFileName, ErrorCode, FOldExists);
+}
+
+void TFileWriter::RaiseWriteError() const
+{
+    if (FError != 0)
+        throw EFileWriteError(FFileName, FError, FOldExists);
+}
+
+void TFileWriter::RaiseIfFailed() const
+{
+    RaiseWriteError();
+    if (FDone)
+        throw EFileWriteError(FFileName, EBADF, FOldExists);
+}
+
+bool TFileWriter::WriteAll(const char* Data, int64_t Size)
+{
+    while (Size > 0) {
+        const ssize_t n = ::write(FHandle, Data, size_t(std::min<int64_t>(Size, 1 << 30)));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            FError = errno;
+            return false;
+        }
+        if (n == 0) {
+            FError = EIO;
+            return false;
+        }
+        Data += n;
+        Size -= n;
+    }
+    return true;
+}
+
+int64_t TFileWriter::Write(const void* Buffer, int64_t Count)
+{
+    RaiseIfFailed();
+    if (Count <= 0)
+        return 0;
+    // Through QIODevice, so that its position follows.
+    if (QIODevice::write(static_cast<const char*>(Buffer), Count) != Count)
+        Fail(FError != 0 ? FError : EIO);
+    return Count;
+}
+
+int64_t TFileWriter::Read(void*, int64_t) { return 0; }
+
+int64_t TFileWriter::Seek(int64_t Offset, TSeekOrigin Origin)
+{
+    RaiseIfFailed();
+    int64_t to = Offset;
+    if (Origin == soCurrent)
+        to += pos();
+    else if (Origin == soEnd)
+        to += Size();
+    if (to != pos() && !seek(to))
+        Fail(FError != 0 ? FError : EINVAL);
+    return pos();
+}
+
+int64_t TFileWriter::Size()
+{
+    struct stat st {};
+    return FHandle >= 0 && ::fstat(FHandle, &st) == 0 ? int64_t(st.st_size) : 0;
+}
+
+qint64 TFileWriter::readData(char*, qint64) { return -1; }
+
+qint64 TFileWriter::writeData(const char* Data, qint64 Size)
+{
+    if (FError != 0 || FHandle < 0)
+        return -1;
+    if (WriteAll(Data, Size))
+        return Size;
+    // Nothing more can come of this file: it goes at once, and Commit raises the error.
+    RemoveTemp(FHandle, FTemp);
+    return -1;
+}
+
+bool TFileWriter::seek(qint64 Pos)
+{
+    if (FHandle < 0 || FError != 0 || ::lseek(FHandle, off_t(Pos), SEEK_SET) < 0) {
+        if (FError == 0)
+            FError = errno != 0 ? errno : EBADF;
+        return false;
+    }
+    return QIODevice::seek(Pos);
+}
+
+void TFileWriter::Commit()
+{
+    if (FError != 0)
+        Fail(FError);
+    RaiseIfFailed();
+    if (::fsync(FHandle) != 0)
+        Fail(errno);
+    const int handle = std::exchange(FHandle, -1);
+    // Some file systems report a failed write only at the close.
+    if (::close(handle) != 0 && errno != EINTR)
+        Fail(errno);
+    if (::rename(Encoded(FTemp).constData(), Encoded(FTarget).constData()) != 0)
+        Fail(errno);
+    FTemp.clear();
+    FDone = true;
+    QIODevice::close();
+    SyncFolder(FolderOf(FTarget));
+}
+
+void TFileWriter::Cancel() { Discard(); }
+
+void TFileWriter::FailShortWrite()
+{
+    struct stat st {};
+    int cause = EIO;
+    if (FHandle >= 0 && ::fstat(FHandle, &st) == 0) {
+        struct rlimit limit {};
+        struct statvfs disk {};
+        if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+            uint64_t(st.st_size) >= uint64_t(limit.rlim_cur))
+            cause = EFBIG;
+        else if (::fstatvfs(FHandle, &disk) == 0 && uint64_t(disk.f_bavail) * disk.f_frsize < (1u << 20))
+            cause = ENOSPC;
+    }
+    Fail(cause);
+}
+
+void WriteWholeFile(const QString& FileName, const QByteArray& Bytes)
+{
+    TFileWriter writer(FileName);
+    writer.WriteBytes(Bytes);
+    writer.Commit();
+}

@@ -1,0 +1,117 @@
+// A layout of a few megabytes saved again and again by a child process through the program's own save,
+// killed (SIGKILL) at random moments: the layout file, and its backup, is always the old or the new
+// version whole. TAGORA_SAVE_KILLS sets the number of kills (20 by default; 100 for a run by hand).
+#include "common/OpenDocument.h"
+
+#include "document/layout/Layer.h"
+#include "document/layout/Layers.h"
+#include "document/layout/LayoutSeite.h"
+#include "fields/text/FeldNotizen.h"
+#include "foundation/settings/ProgOptionen.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+int SaveKills()
+{
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("TAGORA_SAVE_KILLS", &ok);
+    return ok && n > 0 ? n : 20;
+}
+
+} // namespace
+
+// The child: saves the two versions once and keeps them as references (a layout written by another
+// process differs in what each process makes anew), then saves them in turn until it is killed, with a
+// line for each save done.
+TEST_F(OpenDocumentTest, SaveLoopOfTheKillTest)
+{
+    const QString ziel = qEnvironmentVariable("TAGORA_KILL_CHILD");
+    if (ziel.isEmpty())
+        GTEST_SKIP() << "runs only as the child of KillsDuringSavesOfALargeLayoutLeaveOldOrNewWhole";
+    TProgOptionen optionen;
+    optionen.FBackupFile = true;
+    GlobalOptionen = &optionen;
+    // Some megabytes: a notes field of a long text.
+    auto* notiz = new TFeldNotizen(Layout->LayoutEtikett1(), nullptr, 10, 10);
+    notiz->SetWidth(300);
+    notiz->SetHeight(100);
+    QString text(1500000, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        text[i] = QChar(char16_t(u'a' + i % 26));
+    notiz->SetZeigeUeberschrift(false);
+    notiz->SetText(text);
+    static_cast<TLayoutSeite*>(Layout->Etikett1())->Layers()->AktLayer()->AddFeld(notiz);
+    Datei->OnSaveDialog = [&](const QString&) { return ziel + QStringLiteral(".tgl"); };
+    for (int i = 0; i < 2; ++i) {
+        const QString ref = ziel + QStringLiteral(".ref%1").arg(i);
+        Layout->SetAnzKopien(i + 1);
+        ASSERT_TRUE(Datei->SaveLayout(false));
+        ASSERT_TRUE(QFile::copy(ziel + QStringLiteral(".tgl"), ref + QStringLiteral(".part")));
+        ASSERT_TRUE(QFile::rename(ref + QStringLiteral(".part"), ref));
+    }
+    std::fputs("bereit\n", stdout);
+    std::fflush(stdout);
+    for (int i = 0;; ++i) {
+        Layout->SetAnzKopien(i % 2 + 1);
+        Datei->SaveLayout(false);
+        std::fputs("gespeichert\n", stdout);
+        std::fflush(stdout);
+    }
+}
+
+TEST_F(OpenDocumentTest, KillsDuringSavesOfALargeLayoutLeaveOldOrNewWhole)
+{
+    const QString ziel = Dir.filePath(QStringLiteral("Gross"));
+    const int kills = SaveKills();
+    int saves = 0;
+    for (int kill = 0; kill < kills; ++kill) {
+        QFile::remove(ziel + QStringLiteral(".ref0"));
+        QFile::remove(ziel + QStringLiteral(".ref1"));
+        QProcess kind;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TAGORA_KILL_CHILD"), ziel);
+        // The killed child cannot remove its own temporary folders: they go with this test's.
+        env.insert(QStringLiteral("TMPDIR"), Dir.path());
+        kind.setProcessEnvironment(env);
+        kind.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--gtest_filter=OpenDocumentTest.SaveLoopOfTheKillTest")});
+        ASSERT_TRUE(kind.waitForStarted());
+        QByteArray ausgabe;
+        while (!ausgabe.contains("bereit")) {
+            ASSERT_TRUE(kind.waitForReadyRead(60000)) << "the child never got ready: " << ausgabe.toStdString();
+            ausgabe += kind.readAllStandardOutput();
+        }
+        // A moment somewhere in the first few saves: before the first, in one, between two.
+        QElapsedTimer warten;
+        warten.start();
+        const qint64 bis = QRandomGenerator::global()->bounded(0, 250);
+        while (warten.elapsed() < bis && kind.state() == QProcess::Running)
+            kind.waitForReadyRead(int(bis - warten.elapsed()));
+        ::kill(pid_t(kind.processId()), SIGKILL);
+        kind.waitForFinished();
+        ausgabe += kind.readAllStandardOutput();
+        saves += int(ausgabe.count("gespeichert"));
+
+        const QByteArray ref0 = FileBytes(ziel + QStringLiteral(".ref0"));
+        const QByteArray ref1 = FileBytes(ziel + QStringLiteral(".ref1"));
+        ASSERT_GT(ref0.size(), 1000000);
+        ASSERT_NE(ref0, ref1);
+        const QByteArray layout = FileBytes(ziel + QStringLiteral(".tgl"));
+        EXPECT_TRUE(layout == ref0 || layout == ref1)
+            << "the layout after kill " << kill << " is not whole (" << layout.size() << " bytes)";
+        const QByteArray backup = FileBytes(ziel + QStringLiteral(".tgbak"));
+        EXPECT_TRUE(backup == ref0 || backup == ref1)
+            << "the backup after kill " << kill << " is not whole (" << backup.size() << " bytes)";
+    }
+    std::printf("%d kills during %d saves of a layout of %lld bytes\n", kills, saves,
+                qlonglong(FileBytes(ziel + QStringLiteral(".ref0")).size()));
+}

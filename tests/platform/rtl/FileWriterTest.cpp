@@ -1,0 +1,201 @@
+#include "platform/rtl/FileWriter.h"
+
+#include "../../common/FullDisk.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray Read(const QString& Name)
+{
+    QFile f(Name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Put(const QString& Name, const QByteArray& Bytes)
+{
+    QFile f(Name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(Bytes), Bytes.size());
+}
+
+mode_t Mode(const QString& Name)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(Name).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+QStringList Entries(const QString& Folder)
+{
+    return QDir(Folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// The error a write of Bytes to Name raises, or a copy with code 0 when none.
+EFileWriteError Failure(const QString& Name, const QByteArray& Bytes)
+{
+    try {
+        WriteWholeFile(Name, Bytes);
+    } catch (const EFileWriteError& e) {
+        return e;
+    }
+    return EFileWriteError(Name, 0, false);
+}
+
+} // namespace
+
+TEST(FileWriter, ReplacesWholeKeepsTheModeAndWritesThroughALink)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("a.txt");
+    WriteWholeFile(name, "neu");
+    EXPECT_EQ(Read(name), "neu");
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(Mode(name), 0666 & ~mask) << "a new file: what the umask leaves";
+
+    ::chmod(QFile::encodeName(name).constData(), 0600);
+    WriteWholeFile(name, "zweiter Inhalt");
+    EXPECT_EQ(Read(name), "zweiter Inhalt");
+    EXPECT_EQ(Mode(name), mode_t(0600)) << "the old file's mode stays";
+
+    // A link in another folder: the file it points to takes the content, the link stays a link.
+    QDir(dir.path()).mkdir("ziel");
+    const QString target = dir.filePath("ziel/echt.txt");
+    Put(target, "alt");
+    const QString link = dir.filePath("verweis.txt");
+    ASSERT_TRUE(QFile::link("ziel/echt.txt", link));
+    WriteWholeFile(link, "durch den Verweis");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(Read(target), "durch den Verweis");
+    // A link that points nowhere names the file it would point to.
+    const QString dangling = dir.filePath("leer.txt");
+    ASSERT_TRUE(QFile::link("ziel/neu.txt", dangling));
+    WriteWholeFile(dangling, "x");
+    EXPECT_TRUE(QFileInfo(dangling).isSymLink());
+    EXPECT_EQ(Read(dir.filePath("ziel/neu.txt")), "x");
+
+    EXPECT_EQ(Entries(dir.path()), QStringList({"a.txt", "leer.txt", "verweis.txt"}));
+    EXPECT_EQ(Entries(dir.filePath("ziel")), QStringList({"echt.txt", "neu.txt"}));
+}
+
+TEST(FileWriter, AWriterNotCommittedLeavesTheOldFileAndNoTemporaryOne)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("b.dat");
+    Put(name, "alt");
+    {
+        TFileWriter writer(name);
+        EXPECT_TRUE(writer.TempFileName().startsWith(name + ".~"));
+        EXPECT_TRUE(QFileInfo::exists(writer.TempFileName()));
+        writer.WriteBytes("halb geschrieben");
+    }
+    EXPECT_EQ(Read(name), "alt");
+    EXPECT_EQ(Entries(dir.path()), QStringList({"b.dat"}));
+
+    // Two writers of one file never share a temporary file; the later rename wins, each file whole.
+    TFileWriter eins(name), zwei(name);
+    EXPECT_NE(eins.TempFileName(), zwei.TempFileName());
+    eins.WriteBytes("eins");
+    zwei.WriteBytes("zwei");
+    eins.Commit();
+    zwei.Commit();
+    EXPECT_EQ(Read(name), "zwei");
+    EXPECT_EQ(Entries(dir.path()), QStringList({"b.dat"}));
+}
+
+TEST(FileWriter, FailuresNameTheFileAndTheCause)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("ordner");
+    const QString readOnly = dir.filePath("schreibgeschuetzt.txt");
+    Put(readOnly, "bleibt");
+    ::chmod(QFile::encodeName(readOnly).constData(), 0444);
+    struct TCase {
+        const char* Name;
+        QString File;
+        int Code;
+        const char* Cause;
+    };
+    const TCase cases[] = {
+        {"missing folder", dir.filePath("fehlt/x.txt"), ENOENT, "Der Ordner existiert nicht."},
+        {"a folder of that name", dir.filePath("ordner"), EISDIR, "Unter diesem Namen gibt es bereits einen Ordner."},
+        // Read-only is refused also where the system would let the user (root) replace it.
+        {"read-only file", readOnly, EACCES, "Es fehlt die Berechtigung, die Datei oder den Ordner zu schreiben."},
+    };
+    for (const TCase& c : cases) {
+        const EFileWriteError e = Failure(c.File, "neu");
+        EXPECT_EQ(e.ErrorCode(), c.Code) << c.Name;
+        EXPECT_EQ(e.Cause(), QString::fromUtf8(c.Cause)) << c.Name;
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden.\n").arg(c.File)))
+            << c.Name << ": " << e.Message().toStdString();
+    }
+    EXPECT_EQ(Read(readOnly), "bleibt");
+    EXPECT_TRUE(Failure(readOnly, "neu").Message().endsWith("\nDie bisherige Datei ist unverändert."));
+    EXPECT_EQ(Entries(dir.path()), QStringList({"schreibgeschuetzt.txt"}));
+    ::chmod(QFile::encodeName(readOnly).constData(), 0644);
+}
+
+// A full disk, as the file-size limit makes it: the write fails at the disk's end, the old file stays
+// byte for byte and the temporary file is gone; the writer's stream side and its QIODevice side alike.
+TEST(FileWriter, AFullDiskKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("voll.bin");
+    const QByteArray old(3000, 'a');
+    Put(name, old);
+    const QByteArray big(64 * 1024, 'b');
+    TFileSizeLimit limit(16 * 1024);
+    const EFileWriteError e = Failure(name, big);
+    EXPECT_TRUE(e.DiskFull());
+    EXPECT_EQ(e.Message(), QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden.\nDer Datenträger ist voll.\n"
+                                          "Die bisherige Datei ist unverändert.")
+                               .arg(name));
+    EXPECT_EQ(Read(name), old);
+    EXPECT_EQ(Entries(dir.path()), QStringList({"voll.bin"}));
+
+    // Written in small pieces through QIODevice (as a download is): each write past the end fails, and
+    // the commit says why.
+    TFileWriter writer(name);
+    QIODevice* device = &writer;
+    bool failed = false;
+    for (int i = 0; i < 64 && !failed; ++i)
+        failed = device->write(big.constData(), 1024) != 1024;
+    EXPECT_TRUE(failed);
+    try {
+        writer.Commit();
+        ADD_FAILURE() << "a commit after a failed write";
+    } catch (const EFileWriteError& f) {
+        EXPECT_TRUE(f.DiskFull()) << f.Message().toStdString();
+    }
+    EXPECT_EQ(Read(name), old);
+    EXPECT_EQ(Entries(dir.path()), QStringList({"voll.bin"}));
+}
+
+// The child of the tmpfs test: a real disk that runs full.
+TEST(FileWriter, OnTheSmallTmpfs)
+{
+    const QString folder = qEnvironmentVariable("TAGORA_TMPFS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "runs only as the child of ARealFullDiskKeepsTheOldFile";
+    const QString name = folder + "/alt.txt";
+    Put(name, "der alte Inhalt");
+    ASSERT_TRUE(FillDiskBut(folder, 8192));
+    const EFileWriteError e = Failure(name, QByteArray(256 * 1024, 'n'));
+    EXPECT_EQ(e.ErrorCode(), ENOSPC);
+    EXPECT_EQ(e.Cause(), "Der Datenträger ist voll.");
+    EXPECT_EQ(Read(name), "der alte Inhalt");
+    EXPECT_EQ(Entries(folder), QStringList({"alt.txt", "fill"}));
+}
+
+TEST(FileWriter, ARealFullDiskKeepsTheOldFile)
+{
+    ExpectPassedOnTmpfs(QStringLiteral("FileWriter.OnTheSmallTmpfs"), 256);
+}

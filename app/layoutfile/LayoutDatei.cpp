@@ -16,6 +16,7 @@
 #include "platform/gdiplus/Image.h"
 #include "platform/printing/Printer.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileWriter.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 #include "ui/controls/panels/ColorDlg.h"
@@ -33,7 +34,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,73 +78,21 @@ QString Grund(int Fehler, bool Ordner)
     }
 }
 
-// The mode a new file gets from this process: 0666 less the umask (read without changing it).
-mode_t NeueDateiModus()
+// Writes Bytes through the program's file writer over Ziel; Zwischen runs once the new content is written
+// and before it replaces Ziel. On failure Ziel is untouched, nothing is left beside it, and the cause is
+// raised as ELayoutNichtGespeichert for Angezeigt (OldFileKept: there was a file).
+void SchreibeUndErsetze(const QString& Ziel, const QByteArray& Bytes, bool OldFileKept, const QString& Angezeigt,
+                        const std::function<void()>& Zwischen)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly))
-        for (const QByteArray& zeile : status.readAll().split('\n'))
-            if (zeile.toLower().startsWith("umask:")) {
-                bool ok = false;
-                const uint maske = zeile.mid(6).trimmed().toUInt(&ok, 8);
-                if (ok)
-                    return 0666 & ~mode_t(maske);
-            }
-    return 0644;
-}
-
-// Writes Bytes into a new file of a name of its own beside Ziel (mode Modus, owner and group of Alt when
-// given), flushes it to the disk and renames it over Ziel; Zwischen runs between the two, once the new
-// file is whole. Every step is checked; on failure the temporary file is removed, Ziel is untouched and
-// the errno of the step that failed is raised as ELayoutNichtGespeichert for Angezeigt.
-void SchreibeUndErsetze(const QString& Ziel, const QByteArray& Bytes, mode_t Modus, const struct stat* Alt,
-                        const QString& Angezeigt, const std::function<void()>& Zwischen)
-{
-    const QFileInfo info(Ziel);
-    QByteArray muster = QFile::encodeName(info.path() + u'/' + info.completeBaseName() + QStringLiteral("-XXXXXX.~tgl"));
-    const int fd = ::mkstemps(muster.data(), 5);
-    if (fd < 0)
-        throw ELayoutNichtGespeichert(Angezeigt, Grund(errno, true), Alt != nullptr);
-    int fehler = 0;
-    const auto schritt = [&fehler](bool Ok) {
-        if (!Ok && fehler == 0)
-            fehler = errno != 0 ? errno : EIO;
-    };
-    schritt(::fchmod(fd, Modus) == 0);
-    // A group the user belongs to can be kept; another owner was refused before.
-    if (Alt && (Alt->st_uid != ::geteuid() || Alt->st_gid != ::getegid()))
-        (void)::fchown(fd, Alt->st_uid, Alt->st_gid);
-    const char* p = Bytes.constData();
-    qint64 rest = Bytes.size();
-    while (fehler == 0 && rest > 0) {
-        const ssize_t n = ::write(fd, p, size_t(rest));
-        if (n < 0 && errno == EINTR)
-            continue;
-        schritt(n > 0);
-        if (n > 0) {
-            p += n;
-            rest -= n;
-        }
-    }
-    if (fehler == 0)
-        schritt(::fsync(fd) == 0);
-    schritt(::close(fd) == 0);
     try {
-        if (fehler != 0)
-            throw ELayoutNichtGespeichert(Angezeigt, Grund(fehler, false), Alt != nullptr);
+        TFileWriter datei(Ziel);
+        datei.WriteBuffer(Bytes.constData(), Bytes.size());
         if (Zwischen)
             Zwischen();
-        if (std::rename(muster.constData(), QFile::encodeName(Ziel).constData()) != 0)
-            throw ELayoutNichtGespeichert(Angezeigt, Grund(errno, true), Alt != nullptr);
-    } catch (...) {
-        ::unlink(muster.constData());
-        throw;
-    }
-    // The new name on the disk too (best effort: the file itself is there whole already).
-    const int ordner = ::open(QFile::encodeName(info.path()).constData(), O_RDONLY | O_DIRECTORY);
-    if (ordner >= 0) {
-        (void)::fsync(ordner);
-        ::close(ordner);
+        datei.Commit();
+    } catch (const EFileWriteError& e) {
+        // The file itself was found writable before: a refusal is the folder's.
+        throw ELayoutNichtGespeichert(Angezeigt, Grund(e.ErrorCode(), true), OldFileKept);
     }
 }
 
@@ -338,8 +286,7 @@ void ReplaceLayoutFile(const QString& TargetPfad, const QByteArray& Bytes, bool 
         // rename leaves both names: the second goes.
         ::unlink(neu.constData());
     };
-    SchreibeUndErsetze(ziel, Bytes, da ? (alt.st_mode & 07777) : NeueDateiModus(), da ? &alt : nullptr, angezeigt,
-                       sicherung);
+    SchreibeUndErsetze(ziel, Bytes, da, angezeigt, sicherung);
 }
 
 std::unique_ptr<TGPBitmap> ReadLayoutPreviewImage(const QString& FileName)

@@ -288,27 +288,33 @@ bool TMyGraphics::PaintRowBands(int Rows, const std::function<void(TMyGraphics*)
     // The thread each job ran on, where it painted a band.
     std::vector<std::thread::id> painters(threads);
     std::vector<std::function<void()>> jobs;
-    std::atomic<size_t> next{0};
+    const auto paintBand = [&](size_t B, size_t K) {
+        QImage view(bits, image->width(), image->height(), image->bytesPerLine(), image->format());
+        view.setDotsPerMeterX(image->dotsPerMeterX());
+        view.setDotsPerMeterY(image->dotsPerMeterY());
+        QPainter painter;
+        if (!painter.begin(&view))
+            throw std::runtime_error("Ein Streifen der Tabelle kann nicht gezeichnet werden.");
+        painter.setOpacity(opacity);
+        painter.setCompositionMode(mode);
+        TMyGraphics band(&painter, false, false);
+        band.TakeState(*this);
+        band.FFaktor = FFaktor;
+        band.IntersectDeviceClip(bands[B]);
+        Paint(&band);
+        painters[K] = std::this_thread::get_id();
+    };
+    // The first band is painted on this thread before any other starts: what a paint meets first (a face's
+    // raw fonts and glyphs, made once and shared) is made by one thread, not by several at once, which now
+    // and then drew wrong pixels into a face's first glyphs.
+    paintBand(0, 0);
+    std::atomic<size_t> next{1};
     jobs.reserve(threads);
     for (size_t k = 0; k < threads; ++k)
         jobs.emplace_back([&, k]() noexcept {
             try {
-                for (size_t b = next++; b < bands.size(); b = next++) {
-                    QImage view(bits, image->width(), image->height(), image->bytesPerLine(), image->format());
-                    view.setDotsPerMeterX(image->dotsPerMeterX());
-                    view.setDotsPerMeterY(image->dotsPerMeterY());
-                    QPainter painter;
-                    if (!painter.begin(&view))
-                        throw std::runtime_error("Ein Streifen der Tabelle kann nicht gezeichnet werden.");
-                    painter.setOpacity(opacity);
-                    painter.setCompositionMode(mode);
-                    TMyGraphics band(&painter, false, false);
-                    band.TakeState(*this);
-                    band.FFaktor = FFaktor;
-                    band.IntersectDeviceClip(bands[b]);
-                    Paint(&band);
-                    painters[k] = std::this_thread::get_id();
-                }
+                for (size_t b = next++; b < bands.size(); b = next++)
+                    paintBand(b, k);
             } catch (...) {
                 errors[k] = std::current_exception();
             }

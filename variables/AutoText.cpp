@@ -3,6 +3,7 @@
 
 #include "platform/rtl/Math.h"
 #include "platform/rtl/SysUtils.h"
+#include "variables/AutoTextState.h"
 #include "variables/TextFunktionen.h"
 #include "variables/Variablen.h"
 
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <random>
 #include <string_view>
 
@@ -25,6 +27,24 @@ TDateTime AutoTextZeit = 0;
 TDateTime AutoTextDruckDatum = 0;
 int32_t AutoTextKopien = 0;
 
+struct TAutoTextState {
+    int32_t AktStand[4] = {0, 0, 0, 0};
+    int32_t StartWert[4] = {0, 0, 0, 0};
+    int32_t EndWert[4] = {0, 0, 0, 0};
+    TDateTime Zeit = 0;
+    TDateTime DruckDatum = 0;
+    TDateTime Now = 0;
+    struct TWert {
+        QString Text; // the value, or the message of the error it gave
+        bool Fehler = false;
+    };
+    // By name, letters A to Z without regard to case, as the variable list finds them.
+    struct TNameLess {
+        bool operator()(const QString& A, const QString& B) const { return CompareText(A, B) < 0; }
+    };
+    std::map<QString, TWert, TNameLess> Variablen;
+};
+
 namespace {
 
 TAutoTextClock& Clock()
@@ -35,9 +55,18 @@ TAutoTextClock& Clock()
 
 std::mt19937& Random()
 {
-    static std::mt19937 generator{std::random_device{}()};
+    thread_local std::mt19937 generator{std::random_device{}()};
     return generator;
 }
+
+// The copy of the program's state in force on this thread; null: the program's own (the main thread).
+thread_local const TAutoTextState* ThreadState = nullptr;
+
+int32_t AktStand(int Idx) { return ThreadState ? ThreadState->AktStand[Idx] : AutoTextAktStand[Idx]; }
+int32_t StartWert(int Idx) { return ThreadState ? ThreadState->StartWert[Idx] : AutoTextStartWert[Idx]; }
+int32_t EndWert(int Idx) { return ThreadState ? ThreadState->EndWert[Idx] : AutoTextEndWert[Idx]; }
+TDateTime Zeit() { return ThreadState ? ThreadState->Zeit : AutoTextZeit; }
+TDateTime DruckDatum() { return ThreadState ? ThreadState->DruckDatum : AutoTextDruckDatum; }
 
 // Character at a 1-based position, #0 outside the text.
 QChar At(const QString& Text, int32_t I) { return I >= 1 && I <= Text.size() ? Text[I - 1] : QChar(0); }
@@ -131,7 +160,7 @@ QString Padded(int64_t Value, int32_t Width)
 QString Literal(const QString& S) { return QLatin1Char('"') + S + QLatin1Char('"'); }
 
 // Date, time and week placeholders depend only on their text and their moment; a label text repeats the same few
-// for every record, so their last expansions are kept.
+// for every record, so their last expansions are kept, by each thread for itself.
 struct TMemo {
     QString Placeholder;
     TDateTime Moment = 0;
@@ -142,8 +171,8 @@ struct TMemo {
 template <class Expand>
 bool Memoised(TScan& Scan, int32_t& I, QString& Result, TDateTime Moment, Expand expand)
 {
-    static TMemo memo[16];
-    static int next = 0;
+    thread_local TMemo memo[16];
+    thread_local int next = 0;
     const QString& Text = Scan.Text();
     const int32_t close = ClosingBrace(Scan, I, I + 2);
     if (close == 0)
@@ -174,7 +203,7 @@ bool Memoised(TScan& Scan, int32_t& I, QString& Result, TDateTime Moment, Expand
 } // namespace
 
 static bool ExpandDateUncached(const QString& Text, int32_t& I, QString& Result, TDateTime Date);
-static bool ExpandTimeUncached(const QString& Text, int32_t& I, QString& Result);
+static bool ExpandTimeUncached(const QString& Text, int32_t& I, QString& Result, TDateTime Time);
 static bool ExpandWeekUncached(const QString& Text, int32_t& I, QString& Result, TDateTime Date);
 static bool ExpandCounter(TScan& Scan, int32_t& I, QString& Result);
 static bool ExpandDate(TScan& Scan, int32_t& I, QString& Result, TDateTime Date);
@@ -184,9 +213,41 @@ static bool ExpandVariable(TScan& Scan, int32_t& I, QString& Result);
 
 void SetAutoTextClock(TAutoTextClock NewClock) { Clock() = std::move(NewClock); }
 
-TDateTime AutoTextNow() { return Clock() ? Clock()() : Now(); }
+TDateTime AutoTextNow()
+{
+    if (ThreadState)
+        return ThreadState->Now;
+    return Clock() ? Clock()() : Now();
+}
 
 void SetAutoTextRandomSeed(uint32_t Seed) { Random().seed(Seed); }
+
+std::shared_ptr<const TAutoTextState> TakeAutoTextState()
+{
+    auto state = std::make_shared<TAutoTextState>();
+    for (int i = 0; i < 4; ++i) {
+        state->AktStand[i] = AutoTextAktStand[i];
+        state->StartWert[i] = AutoTextStartWert[i];
+        state->EndWert[i] = AutoTextEndWert[i];
+    }
+    state->Zeit = AutoTextZeit;
+    state->DruckDatum = AutoTextDruckDatum;
+    state->Now = AutoTextNow();
+    TVariablen& variablen = Variablen();
+    for (int32_t i = 0; i < variablen.Count(); ++i) {
+        TVarBasis* variable = variablen.Items(i);
+        TAutoTextState::TWert wert;
+        try {
+            wert.Text = variable->AktValue();
+        } catch (const Exception& e) {
+            wert = {e.Message(), true};
+        }
+        state->Variablen.emplace(variable->Name(), std::move(wert));
+    }
+    return state;
+}
+
+void SetThreadAutoTextState(const TAutoTextState* State) { ThreadState = State; }
 
 TDateTime AutoTextIncMonth(TDateTime Date, int64_t Months)
 {
@@ -281,11 +342,11 @@ static bool ExpandCounter(TScan& Scan, int32_t& I, QString& Result)
     } else {
         return false;
     }
-    int64_t value = AutoTextAktStand[idx];
+    int64_t value = AktStand(idx);
     if (mode == QLatin1Char('S')) {
-        value = AutoTextStartWert[idx];
+        value = StartWert(idx);
     } else if (mode == QLatin1Char('E')) {
-        value = AutoTextEndWert[idx];
+        value = EndWert(idx);
         if (value == AutoTextKeinEnde) {
             Result += QChar(0x2014);
             I = close;
@@ -408,13 +469,15 @@ bool ExpandTimePlaceholder(const QString& Text, int32_t& I, QString& Result)
 
 static bool ExpandTime(TScan& Scan, int32_t& I, QString& Result)
 {
-    return Memoised(Scan, I, Result, AutoTextZeit, ExpandTimeUncached);
+    const TDateTime time = Zeit();
+    return Memoised(Scan, I, Result, time,
+                    [time](const QString& T, int32_t& J, QString& R) { return ExpandTimeUncached(T, J, R, time); });
 }
 
-static bool ExpandTimeUncached(const QString& Text, int32_t& I, QString& Result)
+static bool ExpandTimeUncached(const QString& Text, int32_t& I, QString& Result, TDateTime Time)
 {
     if (At(Text, I + 2) == QLatin1Char('}')) {
-        Result += FormatDateTime(QStringLiteral("t"), AutoTextZeit);
+        Result += FormatDateTime(QStringLiteral("t"), Time);
         I += 2;
         return true;
     }
@@ -423,7 +486,7 @@ static bool ExpandTimeUncached(const QString& Text, int32_t& I, QString& Result)
     int32_t close = 0;
     if (!ReadPicture(Text, I + 2, "HMS", "hns", false, picture, offsets, close))
         return false;
-    const double moved = AutoTextZeit + double(std::clamp<int64_t>(offsets[0], -100000000, 100000000)) / 24.0 +
+    const double moved = Time + double(std::clamp<int64_t>(offsets[0], -100000000, 100000000)) / 24.0 +
         double(std::clamp<int64_t>(offsets[1], -100000000, 100000000)) / 1440.0 +
         double(std::clamp<int64_t>(offsets[2], -100000000, 100000000)) / 86400.0;
     Result += FormatDateTime(picture, moved);
@@ -547,8 +610,16 @@ static bool ExpandVariable(TScan& Scan, int32_t& I, QString& Result)
     int32_t j = Scan.NameEnd(I + 2);
     if (j == 0 || j == I + 2 || At(Text, j).isNull() || j - I + 1 > MaxPlaceholderChars)
         return false;
-    TVarBasis* variable = Variablen().Find(Text.mid(I + 1, j - I - 2));
-    if (!variable)
+    const QString name = Text.mid(I + 1, j - I - 2);
+    const TAutoTextState::TWert* kopie = nullptr;
+    TVarBasis* variable = nullptr;
+    if (ThreadState) {
+        const auto found = ThreadState->Variablen.find(name);
+        kopie = found != ThreadState->Variablen.end() ? &found->second : nullptr;
+    } else {
+        variable = Variablen().Find(name);
+    }
+    if (!variable && !kopie)
         return false;
     QString selection;
     if (At(Text, j) == QLatin1Char('[')) {
@@ -567,7 +638,9 @@ static bool ExpandVariable(TScan& Scan, int32_t& I, QString& Result)
     }
     if (At(Text, j) != QLatin1Char('}'))
         return false;
-    QString value = variable->AktValue();
+    if (kopie && kopie->Fehler)
+        throw ECalcError(kopie->Text);
+    QString value = kopie ? kopie->Text : variable->AktValue();
     if (!selection.isEmpty())
         value = ApplyCharSelection(value, selection);
     double number = 0;
@@ -604,11 +677,11 @@ QString ExpandAutoText(const QString& Text)
             case '!': done = ExpandTime(scan, i, result); break;
             case '#': done = ExpandCounter(scan, i, result); break;
             case '$': done = ExpandVariable(scan, i, result); break;
-            case '%': done = ExpandDate(scan, i, result, AutoTextDruckDatum); break;
+            case '%': done = ExpandDate(scan, i, result, DruckDatum()); break;
             case '&': done = ExpandDate(scan, i, result, scan.Now()); break;
             case '/': done = ExpandWeek(scan, i, result, scan.Now()); break;
             case '?': done = ExpandRandomPlaceholder(Text, i, result); break;
-            case '\\': done = ExpandWeek(scan, i, result, AutoTextDruckDatum); break;
+            case '\\': done = ExpandWeek(scan, i, result, DruckDatum()); break;
             default: break;
             }
             if (done)

@@ -6,6 +6,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileWriter.h"
 #include "platform/rtl/SysUtils.h"
+#include "variables/SeriendruckKopie.h"
 #include "variables/TextFunktionen.h"
 
 
@@ -669,8 +670,40 @@ int32_t TSeriendruckInfo::GetMaxColWidth(const std::function<int32_t(const QStri
     return widest;
 }
 
+namespace {
+
+thread_local TSeriendruckInfo* ThreadCopy = nullptr;
+
+} // namespace
+
+std::unique_ptr<TSeriendruckInfo> SeriendruckKopie(TSeriendruckInfo& Quelle)
+{
+    auto kopie = std::make_unique<TSeriendruckInfo>();
+    QStringList namen;
+    for (int32_t i = 0; i < Quelle.FieldCount(); ++i)
+        namen << Quelle.GetField(i);
+    kopie->CreateNewFields(namen);
+    kopie->SetFileType(Quelle.FileType());
+    kopie->SetEditMode(Quelle.EditMode());
+    kopie->SetIsPrinting(Quelle.IsPrinting());
+    // One record with the values as GetFieldValue gives them (the copy's fields change nothing), in view where
+    // the source has a record in view; else out of view as the source's position is: at no position (-1:
+    // references kept) or at one past the records (no record).
+    kopie->Append();
+    const int32_t position = Quelle.FilteredNo();
+    const int32_t record = Quelle.GetFiltered(position);
+    TDynStringRow* row = kopie->GetRow(0);
+    for (int32_t i = 0; i < Quelle.FieldCount(); ++i)
+        row->SetColumn(i, record >= 0 ? Quelle.GetFieldValue(record, i) : QString());
+    kopie->GetFilteredRecords();
+    kopie->SetFilteredNo(record >= 0 ? 0 : record == -1 && position >= 0 ? 1 : -1);
+    return kopie;
+}
+
+void SetThreadSeriendruckInfo(TSeriendruckInfo* Kopie) { ThreadCopy = Kopie; }
+
 TSeriendruckInfo& SeriendruckInfo()
 {
     static TTGASeriendruckInfo source;
-    return source;
+    return ThreadCopy ? *ThreadCopy : source;
 }

@@ -1,6 +1,7 @@
 #include "document/layout/LayoutSeite.h"
 
 #include "document/fields/FeldBasis.h"
+#include "document/layout/WorkerState.h"
 #include "document/fields/Felder.h"
 #include "foundation/stream/ValueStream.h"
 #include "platform/gdiplus/Image.h"
@@ -10,10 +11,12 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <optional>
 
 TSeitenHilfen SeitenHilfen;
 TLayoutSeite* AktSeite = nullptr;
 std::function<void(TPreview*)> ZoomRepaintHook;
+std::function<std::shared_ptr<const TWorkerState>()> TakeWorkerStateHook;
 
 // ---------------------------------------------------------------- page
 
@@ -127,6 +130,28 @@ TLayoutSeite* TSeitenPool::FindSeite(int32_t SeitenID) const
 
 // ---------------------------------------------------------------- zoom thread
 
+// The worker renders with a copy of the program's state its paints read, taken as it starts, so it reads
+// nothing the main thread changes; the clones it rendered go back to the main thread to be freed, since a
+// field's destructor may reach lists of the program (the merge pictures). What else the worker may touch is
+// listed in LAYERS.md. A clone whose paint fails leaves its field's image as it was. Both are kept under the
+// thread's lock, beside its queue.
+namespace {
+
+std::shared_ptr<const TWorkerState> ZoomState;
+std::vector<std::unique_ptr<TFeldBasis>> ZoomDone;
+
+// Frees the clones the worker is done with; on the main thread.
+void FreeZoomDone(std::mutex& Lock)
+{
+    std::vector<std::unique_ptr<TFeldBasis>> done;
+    {
+        std::lock_guard lock(Lock);
+        done.swap(ZoomDone);
+    }
+}
+
+} // namespace
+
 TZoomThread& ZoomThread()
 {
     static TZoomThread thread;
@@ -146,6 +171,7 @@ TZoomThread::~TZoomThread()
     Terminate();
     if (FThread.joinable())
         FThread.join();
+    FreeZoomDone(FLock);
 }
 
 void TZoomThread::Queue(const std::vector<TFeldBasis*>& Felder, std::vector<int32_t>& Seen)
@@ -170,6 +196,7 @@ void TZoomThread::Queue(const std::vector<TFeldBasis*>& Felder, std::vector<int3
 void TZoomThread::ZoomChanged(float ScaleX, float ScaleY)
 {
     FTimer->SetEnabled(false);
+    FreeZoomDone(FLock);
     std::lock_guard lock(FLock);
     FObjects.clear();
     FErgebnisse.clear();
@@ -193,7 +220,10 @@ void TZoomThread::ZoomChanged(float ScaleX, float ScaleY)
 void TZoomThread::TimerTick()
 {
     FTimer->SetEnabled(false);
+    // What the clones' paints read of the program's state, as it is now.
+    std::shared_ptr<const TWorkerState> state = TakeWorkerStateHook ? TakeWorkerStateHook() : nullptr;
     std::lock_guard lock(FLock);
+    ZoomState.swap(state);
     if (!FObjects.empty()) {
         FResumed = true;
         FBusy = true;
@@ -206,6 +236,7 @@ bool TZoomThread::TimerRunning() const { return FTimer->Enabled(); }
 void TZoomThread::Clear()
 {
     FTimer->SetEnabled(false);
+    FreeZoomDone(FLock);
     std::lock_guard lock(FLock);
     FObjects.clear();
     FErgebnisse.clear();
@@ -246,15 +277,26 @@ void TZoomThread::Execute()
             FObjects.pop_front();
             const uint64_t generation = FGeneration;
             const float sx = FScaleX, sy = FScaleY;
+            const std::shared_ptr<const TWorkerState> state = ZoomState;
             lock.unlock();
-            // The clone is the worker's own: nothing the main thread touches is read or written.
-            auftrag.Kopie->CreateBitmap(sx, sy);
-            TErgebnis ergebnis{auftrag.ID, auftrag.Kopie->TakeShowBitmap(), auftrag.Kopie->BmpRect(),
-                               auftrag.Kopie->Preview()};
-            auftrag.Kopie.reset();
+            // The clone is the worker's own, and what its paint reads of the program is the copy: nothing
+            // the main thread touches is read or written.
+            std::optional<TErgebnis> ergebnis;
+            if (state)
+                state->Enter();
+            try {
+                auftrag.Kopie->CreateBitmap(sx, sy);
+                ergebnis = TErgebnis{auftrag.ID, auftrag.Kopie->TakeShowBitmap(), auftrag.Kopie->BmpRect(),
+                                     auftrag.Kopie->Preview()};
+            } catch (...) {
+                // The field keeps the image it has; the main thread's own paint shows why.
+            }
+            if (state)
+                state->Leave();
             lock.lock();
-            if (generation == FGeneration) {
-                FErgebnisse.push_back(std::move(ergebnis));
+            ZoomDone.push_back(std::move(auftrag.Kopie));
+            if (ergebnis && generation == FGeneration) {
+                FErgebnisse.push_back(std::move(*ergebnis));
                 etwas = true;
             }
         }
@@ -271,6 +313,7 @@ void TZoomThread::Execute()
 
 void TZoomThread::InstallResults()
 {
+    FreeZoomDone(FLock);
     std::vector<TErgebnis> ergebnisse;
     {
         std::lock_guard lock(FLock);

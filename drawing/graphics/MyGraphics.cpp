@@ -2,6 +2,7 @@
 
 #include "drawing/gdiplus/Makers.h"
 #include "drawing/graphics/GraphicsStateGuard.h"
+#include "drawing/graphics/RowBandCount.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/gdiplus/Matrix.h"
@@ -247,10 +248,19 @@ private:
 thread_local bool TBandPainters::Running = false;
 
 std::atomic<int> RowBandThreads{0};
+std::atomic<uint64_t> RowBandCalls{0}, RowBandsPainted{0}, RowBandPainters{0};
 
 } // namespace
 
-void TMyGraphics::SetRowBandThreads(int Count) { RowBandThreads.store(std::max(Count, 0), std::memory_order_relaxed); }
+void TMyGraphics::SetRowBandThreads(int Count)
+{
+    RowBandThreads.store(std::max(Count, NoRowBands), std::memory_order_relaxed);
+}
+
+TRowBandCount RowBandCount()
+{
+    return {RowBandCalls.load(), RowBandsPainted.load(), RowBandPainters.load()};
+}
 
 bool TMyGraphics::PaintRowBands(int Rows, const std::function<void(TMyGraphics*)>& Paint)
 {
@@ -258,12 +268,13 @@ bool TMyGraphics::PaintRowBands(int Rows, const std::function<void(TMyGraphics*)
     // through views of the picture's memory, which must be its own: a picture that shares its pixels
     // with a copy would give the painter new ones at the first write.
     QImage* image = SharedRasterImage();
-    if (!image || !image->isDetached() || WorldToDevice().type() > QTransform::TxScale || TBandPainters::InJob())
+    const int chosen = RowBandThreads.load(std::memory_order_relaxed);
+    if (chosen == NoRowBands || !image || !image->isDetached() || WorldToDevice().type() > QTransform::TxScale ||
+        TBandPainters::InJob())
         return false;
     const std::vector<QRectF> bands = RowBands(Rows);
     if (bands.empty())
         return false;
-    const int chosen = RowBandThreads.load(std::memory_order_relaxed);
     const size_t threads = std::clamp<size_t>(
         size_t(chosen > 0 ? chosen : std::min(QThread::idealThreadCount(), int(TBandPainters::MaxThreads))), 1,
         bands.size());
@@ -274,32 +285,47 @@ bool TMyGraphics::PaintRowBands(int Rows, const std::function<void(TMyGraphics*)
     // Each thread takes the next band not yet taken and paints it on a painter of its own over the same
     // pixels, with this graphics' state and the band as its clip.
     std::vector<std::exception_ptr> errors(threads);
+    // The thread each job ran on, where it painted a band.
+    std::vector<std::thread::id> painters(threads);
     std::vector<std::function<void()>> jobs;
-    std::atomic<size_t> next{0};
+    const auto paintBand = [&](size_t B, size_t K) {
+        QImage view(bits, image->width(), image->height(), image->bytesPerLine(), image->format());
+        view.setDotsPerMeterX(image->dotsPerMeterX());
+        view.setDotsPerMeterY(image->dotsPerMeterY());
+        QPainter painter;
+        if (!painter.begin(&view))
+            throw std::runtime_error("Ein Streifen der Tabelle kann nicht gezeichnet werden.");
+        painter.setOpacity(opacity);
+        painter.setCompositionMode(mode);
+        TMyGraphics band(&painter, false, false);
+        band.TakeState(*this);
+        band.FFaktor = FFaktor;
+        band.IntersectDeviceClip(bands[B]);
+        Paint(&band);
+        painters[K] = std::this_thread::get_id();
+    };
+    // The first band is painted on this thread before any other starts: what a paint meets first (a face's
+    // raw fonts and glyphs, made once and shared) is made by one thread, not by several at once, which now
+    // and then drew wrong pixels into a face's first glyphs.
+    paintBand(0, 0);
+    std::atomic<size_t> next{1};
     jobs.reserve(threads);
     for (size_t k = 0; k < threads; ++k)
         jobs.emplace_back([&, k]() noexcept {
             try {
-                for (size_t b = next++; b < bands.size(); b = next++) {
-                    QImage view(bits, image->width(), image->height(), image->bytesPerLine(), image->format());
-                    view.setDotsPerMeterX(image->dotsPerMeterX());
-                    view.setDotsPerMeterY(image->dotsPerMeterY());
-                    QPainter painter;
-                    if (!painter.begin(&view))
-                        throw std::runtime_error("Ein Streifen der Tabelle kann nicht gezeichnet werden.");
-                    painter.setOpacity(opacity);
-                    painter.setCompositionMode(mode);
-                    TMyGraphics band(&painter, false, false);
-                    band.TakeState(*this);
-                    band.FFaktor = FFaktor;
-                    band.IntersectDeviceClip(bands[b]);
-                    Paint(&band);
-                }
+                for (size_t b = next++; b < bands.size(); b = next++)
+                    paintBand(b, k);
             } catch (...) {
                 errors[k] = std::current_exception();
             }
         });
     TBandPainters::Instance().Run(jobs);
+    std::sort(painters.begin(), painters.end());
+    const auto last = std::unique(painters.begin(), painters.end());
+    RowBandCalls.fetch_add(1);
+    RowBandsPainted.fetch_add(bands.size());
+    RowBandPainters.fetch_add(
+        uint64_t(last - painters.begin()) - uint64_t(std::binary_search(painters.begin(), last, std::thread::id())));
     for (const std::exception_ptr& e : errors)
         if (e)
             std::rethrow_exception(e);

@@ -458,7 +458,17 @@ const QRawFont& TThreadRawFont::Raw() const
         Own.resize(FIndex + 1);
     std::unique_ptr<QRawFont>& Font = Own[FIndex];
     if (!Font) {
-        QRawFont Made = QRawFont::fromFont(FSource);
+        // Each thread's raw font comes from a font of that thread's own with the source's description, one
+        // at a time: making a raw font writes the engine it finds into the font, and threads that made theirs
+        // from one shared font at once were given a wrong engine now and then, and drew wrong glyphs with it.
+        static std::mutex MakeLock;
+        const std::lock_guard<std::mutex> Guard(MakeLock);
+        QFont Source(FSource.families(), -1, FSource.weight(), FSource.italic());
+        if (FSource.pixelSize() > 0)
+            Source.setPixelSize(FSource.pixelSize());
+        Source.setStyleStrategy(FSource.styleStrategy());
+        Source.setHintingPreference(FSource.hintingPreference());
+        QRawFont Made = QRawFont::fromFont(Source);
         if (Made.isValid())
             Made.setPixelSize(FPixelSize);
         Font = std::make_unique<QRawFont>(std::move(Made));

@@ -6,10 +6,19 @@
 #include "document/fields/FeldGrafik.h"
 #include "document/fields/FeldGruppe.h"
 #include "document/fields/Felder.h"
+#include "fields/text/FeldText.h"
 #include "fills/Fuellungen.h"
+#include "foundation/styles/FontInfo.h"
+#include "platform/gdiplus/Image.h"
+#include "variables/AutoText.h"
+#include "variables/LayoutDienste.h"
+#include "variables/Seriendruck.h"
+#include "variables/Variablen.h"
 #include "workspace/Hilfslinien.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -188,6 +197,113 @@ TEST_F(LayoutSeiteTest, ZoomThreadRendersCopiesAndInstallsOnTheMainThread)
     }
     AktSeite = nullptr;
     ZoomRepaintHook = nullptr;
+}
+
+// The zoom preview's worker paints text fields of date, time, week, counter, random, variable and merge
+// placeholders while the main thread expands the same placeholders and changes all they read, round after
+// round: the worker reads only its copy of the program's state (taken as it starts), so the images show that
+// state, and nothing the two threads share is torn (make tsan runs this under ThreadSanitizer).
+TEST_F(LayoutSeiteTest, ZoomThreadPaintsPlaceholdersWhileTheMainThreadExpandsThem)
+{
+    RegisterFeldText();
+    RegisterLayoutDienste();
+    for (int i = 0; i < 4; ++i) {
+        AutoTextAktStand[i] = 1;
+        AutoTextStartWert[i] = 1;
+        AutoTextEndWert[i] = AutoTextKeinEnde;
+        AutoTextSchrittweite[i] = 1;
+    }
+    AutoTextDruckDatum = 46000;
+    AutoTextZeit = 0.25;
+    SetAutoTextClock([] { return 46010.5; });
+    auto* wert = new TVarKonstateText(QStringLiteral("Wert"));
+    Variablen().Add(wert);
+    TSeriendruckInfo& sd = SeriendruckInfo();
+    sd.CreateNewFields({QStringLiteral("Name")});
+    sd.ImportDataBuffer({QStringLiteral("Name"), QStringLiteral("Müller"), QStringLiteral("Schmidt")});
+    sd.SetEditMode(false);
+    sd.SetFilteredNo(0);
+
+    const QStringList texte = {QStringLiteral("{&TT.MM.JJJJ} {!hh:mm:ss}"), QStringLiteral("{/WW} {%TT.MM.JJ}"),
+                               QStringLiteral("{\\JJ-WW} {!hh:mm}"), QStringLiteral("{#A3} {?5}"),
+                               QStringLiteral("{$Wert} {&TT+5.MM.JJJJ}")};
+    // The merge fields show every kind but the random number, so their images can be compared.
+    const QString merge = QStringLiteral("»Name« {!hh:mm:ss} {#A4} {$Wert} {/WW}");
+    TSeitenLayout layout(1);
+    TLayers* layers = layout.Seite(0)->Layers();
+    std::vector<TFeldText*> felder;
+    for (int i = 0; i < 200; ++i) {
+        auto* f = new TFeldText(layout.GetBereich(0, 0, 0), nullptr, 0, 0);
+        f->SetPosX(float(i % 2) * 500);
+        f->SetPosY(float(i / 2) * 5);
+        f->SetWidth(480);
+        f->SetHeight(100);
+        f->SetUseParentFont(false);
+        f->DefinedFontInfo()->SetName(QStringLiteral("Liberation Sans"));
+        f->DefinedFontInfo()->SetSize(14);
+        if (i % 20 == 19) {
+            f->SetSeriendruck(true);
+            f->SetSDText(merge);
+        } else {
+            f->SetText(texte[i % texte.size()]);
+        }
+        layers->AktLayer()->AddFeld(f);
+        f->CreateBitmap(1, 1);
+        felder.push_back(f);
+    }
+    AktSeite = layout.Seite(0);
+
+    // What the state is at the start of round R; the main thread moves on from there during the round.
+    const auto stand = [&](int R) {
+        AutoTextZeit = 0.25 + R / 1440.0;
+        AutoTextAktStand[0] = 100 + R;
+        wert->SetText(QStringLiteral("Wert %1").arg(R));
+        sd.SetFilteredNo(R % 2);
+    };
+    // A few rounds here; TAGORA_ZOOM_ROUNDS sets more for a run by hand in many fresh processes.
+    const char* anzahl = std::getenv("TAGORA_ZOOM_ROUNDS");
+    const int runden = anzahl ? std::max(1, std::atoi(anzahl)) : 10;
+    for (int r = 0; r < runden; ++r) {
+        const float zoom = 0.4f + 0.05f * float(r % 9);
+        stand(r);
+        ZoomThread().ZoomChanged(zoom, zoom);
+        ZoomThread().TimerTick();
+        for (int k = 1; ZoomThread().QueueCount() > 0; ++k) {
+            AutoTextZeit += 1.0 / 86400;
+            ++AutoTextAktStand[0];
+            wert->SetText(QStringLiteral("anders %1").arg(k));
+            sd.SetFilteredNo(k % 2);
+            SetAutoTextClock([k] { return 46010.5 + k * 7; });
+            for (const QString& t : texte)
+                ExpandAutoText(t);
+            ExpandAutoText(sd.GetText(merge));
+        }
+        ZoomThread().WaitIdle();
+        SetAutoTextClock([] { return 46010.5; });
+        std::vector<const TGPBitmap*> alt;
+        for (TFeldText* f : felder)
+            alt.push_back(f->ShowBitmap());
+        ZoomThread().InstallResults();
+        int neu = 0;
+        for (size_t i = 0; i < felder.size(); ++i)
+            neu += felder[i]->ShowBitmap() != alt[i];
+        ASSERT_EQ(neu, 200) << "round " << r;
+        // The last merge field, painted last, shows the state of the round's start.
+        if (r % 5 == 0) {
+            TFeldText* f = felder[199];
+            const std::unique_ptr<TGPBitmap> gezeigt = f->TakeShowBitmap();
+            stand(r);
+            f->UpdateSDInfos();
+            f->CreateBitmap(zoom, zoom);
+            ASSERT_NE(f->ShowBitmap(), nullptr);
+            EXPECT_TRUE(f->ShowBitmap()->QtImage() == gezeigt->QtImage()) << "round " << r;
+        }
+    }
+    AktSeite = nullptr;
+    SetAutoTextClock(nullptr);
+    Variablen().Clear();
+    sd.Trennen();
+    sd.SetEditMode(true);
 }
 
 } // namespace

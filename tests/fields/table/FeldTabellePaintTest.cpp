@@ -3,6 +3,7 @@
 #include "../../document/TestLayout.h"
 #include "PdfWords.h"
 #include "drawing/graphics/MyGraphics.h"
+#include "drawing/graphics/RowBandCount.h"
 #include "fills/Fuellungen.h"
 #include "foundation/styles/FontInfo.h"
 #include "foundation/styles/LineInfo.h"
@@ -10,6 +11,7 @@
 #include "platform/printing/Printer.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QProcess>
@@ -645,66 +647,84 @@ TEST_F(FeldTabellePaintTest, ManyRowsPaintedInBandsAtOnceMatchOnePaintPixelForPi
     }
 }
 
-// A tall table whose first paint at each scale is banded, by 8 to 16 threads at once, in fonts and at
-// scales no paint used before: the threads fill the glyph caches of the same faces at the same time.
-// Each banded picture is then painted again on one thread and must match it pixel for pixel.
-TEST_F(FeldTabellePaintTest, BandsPaintedFirstOnColdFontsAtNewScalesMatchOneThread)
+// A tall table whose first paint in each face is banded, by 8 to 16 threads at once, at a scale no
+// paint used before: every family of outlines installed in each of its four styles, the columns at three
+// sizes of their own, so the threads make the raw fonts and fill the glyph caches of each face at the same
+// time. Each banded picture must match the table painted in one go on this thread, pixel for pixel.
+TEST_F(FeldTabellePaintTest, BandsPaintedFirstOnColdFacesMatchOnePaintInOneGo)
 {
-    const char* familien[] = {
-        "Liberation Sans", "Liberation Serif", "Liberation Mono", "DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono",
-        "Nimbus Sans",     "Nimbus Roman",     "URW Gothic",      "URW Bookman", "P052",         "C059"};
+    QStringList familien;
+    for (const QString& familie : QFontDatabase::families())
+        if (QFontDatabase::isSmoothlyScalable(familie))
+            familien << familie;
+    ASSERT_GE(familien.size(), 12);
     // 16 bands, the pictures kept from case to case.
     QImage baendrig(120, 17 * 512, QImage::Format_ARGB32_Premultiplied), eines = baendrig;
     eines.detach();
-    for (int k = 0; k < 200; ++k) {
-        const int threads = 8 + k % 9;
-        // Scales from 0.61 upwards in steps no earlier paint of the process took.
-        const float scale = 0.61f + 0.0037f * float(k) + 0.000013f;
-        const QString familie = QString::fromLatin1(familien[k % std::size(familien)]);
-        auto t = DreiSpalten(layout.Bereich());
-        t->DefinedFontInfo()->SetName(familie);
-        t->DefinedFontInfo()->SetSize(9 + k % 5);
-        t->DefinedFontInfo()->SetStyle(TFontStyles::fromInt((k / 3) % 4));
-        // Each column at a size of its own: the threads go from one size of a face to the next.
-        for (int32_t i = 0; i < 3; ++i) {
-            t->GetSpalte(i)->InhFont()->SetSize(float(7 + (k + 3 * i) % 11));
-            t->GetSpalte(i)->InhFont()->SetUseSize(true);
-        }
-        t->SetSpKZeigen(false);
-        t->SetInhHoeheFix(70);
-        t->GetSpalte(0)->SetBreiteFest(40);
-        // Lines and gaps take no font: left out, they would only cost time here.
-        t->HorzTrenn()->tliZeige = t->VertTrenn()->tliZeige = false;
-        t->HorzAussen()->tliZeige = t->VertAussen()->tliZeige = false;
-        t->ZWrFuellung()->Reset(false);
-        const int zeilen = int(float(baendrig.height()) / scale / 80) + 1;
-        QStringList eins, zwei, drei;
-        for (int r = 0; r < zeilen; ++r) {
-            eins << QStringLiteral("%1 Äpfel").arg(r * 37 % 1000);
-            zwei << QStringLiteral("%1,%2 g").arg(r % 97).arg(k);
-            drei << QStringLiteral("Zeile %1").arg(r);
-        }
-        t->SetInhalte(zeilen, {eins, zwei, drei});
-        const float w = float(baendrig.width()) / scale, h = float(zeilen) * 80;
-        const auto malen = [&](QImage& Bild, int Threads) {
-            TMyGraphics::SetRowBandThreads(Threads);
-            Bild.fill(Qt::white);
-            {
-                TMyGraphics g(&Bild, false, false);
-                g.ScaleTransform(scale, scale);
-                t->PaintTabelle(&g, TGPRectF{0, 0, w, h});
+    const TRowBandCount vorher = RowBandCount();
+    int faelle = 0, gebaendert = 0;
+    for (const QString& familie : familien)
+        for (int stil = 0; stil < 4; ++stil, ++faelle) {
+            const int k = faelle;
+            const int threads = 8 + k % 9;
+            // Scales from 0.61 upwards in steps no earlier paint of the process took.
+            const float scale = 0.61f + 0.0071f * float(k) + 0.000013f;
+            auto t = DreiSpalten(layout.Bereich());
+            t->DefinedFontInfo()->SetName(familie);
+            t->DefinedFontInfo()->SetSize(9 + k % 5);
+            t->DefinedFontInfo()->SetStyle(TFontStyles::fromInt(stil));
+            // Each column at a size of its own: the threads go from one size of a face to the next.
+            for (int32_t i = 0; i < 3; ++i) {
+                t->GetSpalte(i)->InhFont()->SetSize(float(7 + (k + 3 * i) % 7));
+                t->GetSpalte(i)->InhFont()->SetUseSize(true);
             }
-            TMyGraphics::SetRowBandThreads(0);
-        };
-        malen(baendrig, threads);
-        malen(eines, 1);
-        int anders = 0;
-        for (int y = 0; y < eines.height() && anders == 0; ++y)
-            if (std::memcmp(eines.constScanLine(y), baendrig.constScanLine(y), size_t(eines.bytesPerLine())) != 0)
-                anders = y + 1;
-        ASSERT_EQ(anders, 0) << familie.toStdString() << " at " << scale << ", " << threads
-                             << " threads: first row that differs is " << anders - 1;
-    }
+            t->SetSpKZeigen(false);
+            // Rows with room for their text at every size: a row without is painted whole by every band.
+            t->SetInhHoeheFix(100);
+            t->GetSpalte(0)->SetBreiteFest(40);
+            // Lines and gaps take no font: left out, they would only cost time here.
+            t->HorzTrenn()->tliZeige = t->VertTrenn()->tliZeige = false;
+            t->HorzAussen()->tliZeige = t->VertAussen()->tliZeige = false;
+            t->ZWrFuellung()->Reset(false);
+            const int zeilen = int(float(baendrig.height()) / scale / 110) + 1;
+            QStringList eins, zwei, drei;
+            for (int r = 0; r < zeilen; ++r) {
+                eins << QStringLiteral("%1 Äpfel").arg(r * 37 % 1000);
+                zwei << QStringLiteral("%1,%2 g").arg(r % 97).arg(k);
+                drei << QStringLiteral("Zeile %1").arg(r);
+            }
+            t->SetInhalte(zeilen, {eins, zwei, drei});
+            const float w = float(baendrig.width()) / scale, h = float(zeilen) * 110;
+            const auto malen = [&](QImage& Bild, int Threads) {
+                TMyGraphics::SetRowBandThreads(Threads);
+                Bild.fill(Qt::white);
+                {
+                    TMyGraphics g(&Bild, false, false);
+                    g.ScaleTransform(scale, scale);
+                    t->PaintTabelle(&g, TGPRectF{0, 0, w, h});
+                }
+                TMyGraphics::SetRowBandThreads(0);
+            };
+            const uint64_t aufrufe = RowBandCount().Calls;
+            malen(baendrig, threads);
+            // A row whose text overflows it is painted whole by every band: such a table is painted in one go.
+            const bool inBaendern = RowBandCount().Calls == aufrufe + 1;
+            gebaendert += inBaendern;
+            malen(eines, NoRowBands);
+            ASSERT_EQ(RowBandCount().Calls, aufrufe + uint64_t(inBaendern)) << familie.toStdString() << ": banded";
+            int anders = 0;
+            for (int y = 0; y < eines.height() && anders == 0; ++y)
+                if (std::memcmp(eines.constScanLine(y), baendrig.constScanLine(y), size_t(eines.bytesPerLine())) != 0)
+                    anders = y + 1;
+            ASSERT_EQ(anders, 0) << familie.toStdString() << " style " << stil << " at " << scale << ", " << threads
+                                 << " threads: first row that differs is " << anders - 1;
+        }
+    // Most cases were painted in its 16 bands, and by several threads at once.
+    const TRowBandCount nachher = RowBandCount();
+    EXPECT_GE(gebaendert, faelle * 2 / 3);
+    EXPECT_EQ(nachher.Calls - vorher.Calls, uint64_t(gebaendert));
+    EXPECT_EQ(nachher.Bands - vorher.Bands, uint64_t(16 * gebaendert));
+    EXPECT_GT(nachher.Threads - vorher.Threads, nachher.Calls - vorher.Calls);
     // The last band is painted.
     int tinte = 0;
     for (int x = 0; x < eines.width(); ++x)

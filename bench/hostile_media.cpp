@@ -243,10 +243,11 @@ void BM_PictureLoaders(benchmark::State& State)
     const int loader = int(State.range(1));
     State.SetLabel(
         QStringLiteral("%1, %2").arg(QFileInfo(file).fileName(), QLatin1String(LoaderNames[loader])).toStdString());
-    // A picture field shows the metafile of the huge frame, the GIF's canvas and the suite's EMF. What the
+    // A picture field shows the metafile of the huge frame, the GIF's canvas, the suite's EMF and the square
+    // of the suite's WMF (averaged into the pixels it covers, it is no longer lost between samples). What the
     // other loaders make of a frame or canvas far larger than its content may lie below a pixel (the GIF
     // of 8,192 x 8,192 holds one pixel): their ink is counted, not required.
-    const bool mustShow = loader == 0 && State.range(0) <= 2;
+    const bool mustShow = loader == 0 && State.range(0) <= 3;
     const auto load = [&](TDocument& Doc) { return Load(Doc, file, loader); };
     Measured(State, load, mustShow);
 }

@@ -2,10 +2,13 @@
 // the program (or the fuzz target that found it) reads it, and one label painted at screen resolution
 // (96 dpi) and at 300 dpi, a label with a table at 600 dpi as well. Per file: the wall time of that
 // process, the time of the reading and painting within it (work_ms) and its peak memory (getrusage of
-// the child); a row over 1 s of work or 300 MB fails (a refusal with the program's message is within
-// them), and so does the program.
+// the child); a row over 1 s of work or 300 MB fails, and so does the program. A file the program refuses
+// passes only when ExpectedRefusals names it and the program said the message named there; any other
+// refusal fails, as does a row that paints nothing (no pixel of ink), a set-up that fails, and a child that
+// has not ended after ChildSeconds (it is killed).
 //   bench_hostile_files [benchmark flags] [--family] [FILE or FOLDER ...]
-// Without names, the files of tests/fixtures/hostile of the tree the program was built from; the first
+// Without names, the files of tests/fixtures/hostile of the source tree it was built from (the
+// program fails when that folder is missing, or the folder BENCH_FIXTURES names); the first
 // row is an empty label, the cost of the process itself. With --family, rows follow for the long texts
 // and merge layouts and the long table (a million rows of height NaN, 0 and automatic) ten times the size of
 // their reproducers, made by the program in a process of their own before they are measured. A name ending in
@@ -27,6 +30,7 @@
 // ("family:…"), each written by the program into the rich-text area of the layout
 // mem-richtext-10000-tab-stops-10000-paragraphs.tgl before the clock starts, then opened and painted as a file.
 #include "BenchMain.h"
+#include "PeakMemory.h"
 
 #include "app/ProgramParts.h"
 #include "app/layoutfile/LayoutDatei.h"
@@ -68,6 +72,8 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -87,7 +93,76 @@ extern char** environ;
 
 namespace {
 
+// The child's exit status: 0 read and painted, Refused refused with the message expected; anything else
+// fails the row (the child names why on stderr).
 constexpr int Refused = 3;
+constexpr int Failed = 1;
+
+// The wall time after which the parent kills a child that has not ended.
+constexpr int ChildSeconds = 60;
+
+// The files the program refuses, each with the message it refuses them with (a part of it).
+constexpr struct {
+    const char* File;
+    const char* Message;
+} ExpectedRefusals[] = {
+    // Groups nested a thousand deep in a record older than nesting was bounded: a damaged file.
+    {"fieldrecords-old-nested-groups-depth-1000.rec", "Fehler in Layout-Datei!"},
+    // A glyph mask's integer out of its range.
+    {"styles-ub-glyphmask-int-b3036653", "Ungültiger Eigenschaftswert"},
+};
+
+// The message the program must refuse the file Base (its name without ".gz") with; empty when it must
+// not refuse it.
+QString ExpectedRefusal(const QString& Base)
+{
+    for (const auto& r : ExpectedRefusals)
+        if (Base == QLatin1String(r.File))
+            return QString::fromUtf8(r.Message);
+    return {};
+}
+
+// The files whose label shows nothing although they are read: their fields lie off the label or draw
+// nothing visible, or they hold no field at all and measure the reading. Their ink is counted, not
+// required; any other file that paints nothing fails.
+constexpr const char* ExpectedBlank[] = {
+    // The centred text of 20 letters on a zig-zag ten times the field's height lies below the label.
+    "slow-text-on-curve-30-points-20-letters.tgl",
+    // A frame of one coloured strip that shows nothing on the label.
+    "openlayout-slow-frame-1-coloured-strip.tgl",
+    // Layouts whose cost lies in their reading (variables, a preview, a thumbnail, a counter, a font, groups),
+    // with no field that shows on the first label.
+    "abort-print-prompt-counter-2147483647-digits.tgl",
+    "borderline-own-thumbnail-label-11584x11584.tgl",
+    "crash-open-variables-chain-15000-expressions.tgl",
+    "crash-thumbnailer-preview-png-ztxt-20x7.9MB.tgl",
+    "mem-preview-png-ztxt-100x1MB.tgl",
+    "slow-preview-png-trailing-idat-1GB.tgl",
+    "hang-dialog-richtext-30000-format-changes-one-paragraph.tgl",
+    "mem-slow-graphictext-field-font-bomb.tgl",
+    "openlayout-stackoverflow-group-names-itself.tgl",
+    "openlayout-stackoverflow-two-groups-name-each-other.tgl",
+    // Field records of groups that name themselves, and a line frame of finer elements than a pixel.
+    "fieldrecords-stackoverflow-group-names-itself.rec",
+    "fieldrecords-slow-line-frame-100000-pattern-elements-a-side.rec",
+    // Picture-font characters of 2,000 pixels, each drawn far below a pixel in the font's preview.
+    "mem-slow-picture-font-90-glyphs-2000px.tgr",
+    // A metafile 25 mm wide and 1,552 km tall: fitted into the label, less than a pixel wide.
+    "thumbnails-slow-emf-frame-25mm-by-1552km.emf",
+};
+
+// The pixels of Image that are neither transparent nor white: the ink painted onto an empty bitmap.
+int64_t InkOnEmpty(const QImage& Image)
+{
+    const QImage img = Image.convertToFormat(QImage::Format_ARGB32);
+    int64_t ink = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            ink += qAlpha(line[x]) != 0 && line[x] != 0xFFFFFFFFu;
+    }
+    return ink;
+}
 
 // What one file may cost: its reading and painting (work_ms), and the peak memory of its process.
 constexpr double MaxWorkMs = 1000;
@@ -114,22 +189,25 @@ bool WriteFile(const QString& Folder, const QString& Name, const QByteArray& Byt
 
 // Label kind 1 painted as the layout's thumbnail is, at Dpi, then the given fields as the fuzz target paints
 // them; a region of absurd size is painted on at most a sheet's pixels (the painting is what is measured,
-// not the canvas).
-void PaintLabel(TTGALayout* Layout, float Dpi, const TFelder* Fields)
+// not the canvas). The ink painted.
+int64_t PaintLabel(TTGALayout* Layout, float Dpi, const TFelder* Fields)
 {
     const TLayoutBereich* bereich = Layout->LayoutEtikett1();
     if (!bereich)
-        return;
+        return 0;
     const auto pixels = [Dpi](float Tenths) { return std::clamp(int(Tenths / 254.0f * Dpi), 1, 5000); };
     TGPBitmap bitmap(pixels(bereich->Breite()), pixels(bereich->Hoehe()), PixelFormat32bppARGB);
     bitmap.SetResolution(Dpi, Dpi);
-    TMyGraphics g(&bitmap);
-    g.SetPageUnit(UnitMillimeter);
-    g.SetPageScale(0.1f);
-    PaintLayoutThumbnail(Layout, &g);
-    for (int32_t i = 0; Fields && i < Fields->Count(); ++i)
-        if (Fields->GetItems(i)->Bereich())
-            Fields->GetItems(i)->Paint(&g);
+    {
+        TMyGraphics g(&bitmap);
+        g.SetPageUnit(UnitMillimeter);
+        g.SetPageScale(0.1f);
+        PaintLayoutThumbnail(Layout, &g);
+        for (int32_t i = 0; Fields && i < Fields->Count(); ++i)
+            if (Fields->GetItems(i)->Bereich())
+                Fields->GetItems(i)->Paint(&g);
+    }
+    return InkOnEmpty(bitmap.QtImage());
 }
 
 // A label is painted as a thumbnail (screen resolution) and at 300 dpi; one with a table at 600 dpi as well.
@@ -142,12 +220,7 @@ std::vector<float> LabelDpi(const TFelder& Fields)
 }
 
 // The folder of the hostile files of the tree the program was built from.
-QString HostileFolder()
-{
-    char self[4096] = {};
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
-    return QFileInfo(QString::fromLocal8Bit(self, n > 0 ? n : 0)).path() + QStringLiteral("/../tests/fixtures/hostile");
-}
+QString HostileFolder() { return FixtureFolder() + QStringLiteral("/hostile"); }
 
 const char* const RichTextFamily[] = {"family:richtext-300000-paragraphs", "family:richtext-100000-tab-stops",
                                       "family:richtext-1000000-fonts"};
@@ -185,16 +258,21 @@ QString WriteFamilyLayout(const QString& Name, const QString& Folder, TTGALayout
     return datei.SaveLayout(true) ? path : QString();
 }
 
-// The wizard on a data file, each page it leads to drawn once; false when it paints nothing.
+// The wizard on a data file, each page it leads to drawn once; false when a page shows nothing (no pixel
+// unlike its top left one).
 bool ShowImportWizard(const QString& File)
 {
     TFrmTextImport wizard(File);
     wizard.show();
-    bool ink = !wizard.grab().isNull();
+    const auto shows = [&wizard] {
+        const QImage shown = wizard.grab().toImage();
+        return !shown.isNull() && InkOf(shown, shown.pixel(0, 0)) > 0;
+    };
+    bool ink = shows();
     // The first page, then the separator or column page, then the names page.
     for (int page = 0; page < 2 && wizard.BtnWeiter->isEnabled(); ++page) {
         wizard.BtnWeiter->click();
-        ink = !wizard.grab().isNull() && ink;
+        ink = shows() && ink;
     }
     return ink;
 }
@@ -216,7 +294,15 @@ int InChildProcess(const std::function<int(const TProcessFolder&)>& Work)
     return Work(folder);
 }
 
-// The child: reads File, paints, and ends with 0 (read and painted) or Refused.
+// A set-up of the child that failed: named on stderr, and the row fails.
+int SetUpFailed(const QString& File, const char* What)
+{
+    std::fprintf(stderr, "%s: the set-up failed: %s\n", qPrintable(QFileInfo(File).fileName()), What);
+    return Failed;
+}
+
+// The child: reads File, paints, and ends with 0 (read and painted), Refused (refused with the message
+// expected) or Failed.
 int Child(const QString& Packed, const TProcessFolder& Folder)
 {
     TEtikettenBlatt blatt;
@@ -231,7 +317,7 @@ int Child(const QString& Packed, const TProcessFolder& Folder)
     if (Packed.startsWith(QLatin1String("family:"))) {
         File = WriteFamilyLayout(Packed, Folder.Path(), &layout, &felder);
         if (File.isEmpty())
-            return Refused;
+            return SetUpFailed(Packed, "the family's layout could not be written");
     }
     TLayoutBereich* bereich = layout.LayoutEtikett1();
     TLayer* layer = static_cast<TLayoutSeite*>(layout.Etikett1())->Layers()->AktLayer();
@@ -242,17 +328,19 @@ int Child(const QString& Packed, const TProcessFolder& Folder)
     for (const QString& line : qEnvironmentVariable(PictureFontsVariable).split(u'\n', Qt::SkipEmptyParts)) {
         const qsizetype eq = line.indexOf(u'=');
         if (eq <= 0 || !WriteFile(fontFolder, line.left(eq) + QStringLiteral(".tgr"), FileBytes(line.mid(eq + 1))))
-            return Refused;
+            return SetUpFailed(File, "a picture font could not be installed");
     }
     // A packed file is unpacked into the folder, under its name without ".gz", before the clock starts.
     // A layout is read from its file as the program reads it, not from a copy in memory.
+    if (!File.isEmpty() && !QFileInfo(File).isFile())
+        return SetUpFailed(File, "no such file");
     QString path = File;
     const bool plainLayout = !File.endsWith(QLatin1String(".gz")) && QFileInfo(File).suffix() == QLatin1String("tgl");
     QByteArray bytes = File.isEmpty() || plainLayout ? QByteArray() : FileBytes(File);
     if (File.endsWith(QLatin1String(".gz"))) {
         path = Folder.FilePath(QFileInfo(File).completeBaseName());
         if (bytes.isEmpty() || !WriteFile(Folder.Path(), QFileInfo(path).fileName(), bytes))
-            return Refused;
+            return SetUpFailed(File, "the file could not be unpacked");
     }
     if (QFileInfo(path).suffix() == QLatin1String("tgl"))
         bytes = QByteArray();
@@ -264,16 +352,18 @@ int Child(const QString& Packed, const TProcessFolder& Folder)
         if (name.endsWith(QLatin1String(".gz")))
             name.chop(3);
         if (!WriteFile(Folder.Path(), name, FileBytes(mergeData)))
-            return Refused;
+            return SetUpFailed(File, "the merge data could not be unpacked");
     }
     if (!mergeData.isEmpty())
         QDir::setCurrent(QFileInfo(path).path());
 
     const auto start = std::chrono::steady_clock::now();
     // The time of reading and painting alone goes to the parent through descriptor 3.
-    const auto report = [&start](int Status) {
+    int64_t ink = -1;
+    const auto report = [&start, &ink](int Status) {
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        const std::string text = std::to_string(int64_t(ms * 1000)) + '\n'; // microseconds, whatever the locale
+        // Microseconds, whatever the locale, and the ink painted (below 0: none counted).
+        const std::string text = std::to_string(int64_t(ms * 1000)) + ' ' + std::to_string(ink) + '\n';
         (void)!write(3, text.data(), text.size());
         return Status;
     };
@@ -286,6 +376,9 @@ int Child(const QString& Packed, const TProcessFolder& Folder)
     const QString base = info.fileName();
     bool read = true;
     bool wrote = true;
+    ink = 0;
+    // What the program said while reading: its messages and the text of what it threw.
+    QStringList said;
     const TFelder* records = nullptr;
     std::unique_ptr<TGraphicsFontsPool> fonts;
     try {
@@ -301,7 +394,9 @@ int Child(const QString& Packed, const TProcessFolder& Folder)
             }
         } else if (info.suffix() == QLatin1String("tgl")) {
             TLayoutDatei datei(&layout, &felder);
-            datei.OnMeldung = [](const QString&, const QStringList&) {};
+            datei.OnMeldung = [&said](const QString& Titel, const QStringList& Zeilen) {
+                said << Titel << Zeilen;
+            };
             datei.OnGeladen = [&](bool) {
                 if (mergeData.isEmpty())
                     SeriendruckInfo().Trennen();
@@ -310,7 +405,7 @@ int Child(const QString& Packed, const TProcessFolder& Folder)
             read = datei.LoadLayout(path);
             QString error;
             if (read && !mergeData.isEmpty() && !AttachMergeData(felder, error)) {
-                std::fprintf(stderr, "%s: %s\n", qPrintable(base), qPrintable(error));
+                said << error;
                 read = false;
             }
             if (read && !mergeData.isEmpty())
@@ -326,9 +421,13 @@ int Child(const QString& Packed, const TProcessFolder& Folder)
             const bool shown = ShowImportWizard(path);
             felder.ClearList();
             GlobalFelderHook = nullptr;
-            return report(shown ? 0 : Refused);
+            if (!shown)
+                std::fprintf(stderr, "%s: a page of the import wizard shows nothing\n", qPrintable(base));
+            return report(shown ? 0 : Failed);
         } else if (base.startsWith(QLatin1String("styles-")) || info.suffix() == QLatin1String("bin")) {
             read = bytes.size() >= 2 && uint8_t(bytes[0]) % 13 == 12;
+            if (!read)
+                said << QStringLiteral("(no fill description)");
             if (read) {
                 const int32_t sub = uint8_t(bytes[1]) % (CurrentSubVersion + 1);
                 TBytesStream stream(bytes.mid(2));
@@ -353,14 +452,17 @@ int Child(const QString& Packed, const TProcessFolder& Folder)
             for (const float dpi : {96.0f, 300.0f}) {
                 TGPBitmap bitmap(int(700 / 254.0f * dpi), int(370 / 254.0f * dpi), PixelFormat32bppARGB);
                 bitmap.SetResolution(dpi, dpi);
-                TMyGraphics g(&bitmap);
-                TGraphicFont* font = fonts->First();
-                font->CalcFontMetrics();
-                font->DrawChars(&g, TGPRectF{0, 0, float(bitmap.GetWidth()), float(bitmap.GetHeight())});
+                {
+                    TMyGraphics g(&bitmap);
+                    TGraphicFont* font = fonts->First();
+                    font->CalcFontMetrics();
+                    font->DrawChars(&g, TGPRectF{0, 0, float(bitmap.GetWidth()), float(bitmap.GetHeight())});
+                }
+                ink += InkOnEmpty(bitmap.QtImage());
             }
         } else if (read) {
             for (const float dpi : LabelDpi(felder))
-                PaintLabel(&layout, dpi, records);
+                ink += PaintLabel(&layout, dpi, records);
             if (!mergeData.isEmpty()) {
                 const QString pdf = Folder.FilePath(QStringLiteral("record.pdf"));
                 QStringList refused;
@@ -370,11 +472,32 @@ int Child(const QString& Packed, const TProcessFolder& Folder)
             }
         }
     } catch (const Exception& e) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(base), qPrintable(e.Message()));
+        said << e.Message();
         read = false;
     }
-    // A merge record that printed nothing fails the row.
-    const int status = report(!wrote ? 1 : read ? 0 : Refused);
+    const QString expected = ExpectedRefusal(base);
+    int status = 0;
+    if (!read && expected.isEmpty()) {
+        std::fprintf(stderr, "%s: refused, and no refusal is expected: %s\n", qPrintable(base),
+                     qPrintable(said.join(QStringLiteral(" | "))));
+        status = Failed;
+    } else if (!read && !said.join(u'\n').contains(expected)) {
+        std::fprintf(stderr, "%s: refused without the message \"%s\": %s\n", qPrintable(base), qPrintable(expected),
+                     qPrintable(said.join(QStringLiteral(" | "))));
+        status = Failed;
+    } else if (!read) {
+        status = Refused;
+    } else if (!expected.isEmpty()) {
+        std::fprintf(stderr, "%s: read, but it must be refused with \"%s\"\n", qPrintable(base), qPrintable(expected));
+        status = Failed;
+    } else if (!wrote) {
+        std::fprintf(stderr, "%s: the merge record printed nothing\n", qPrintable(base));
+        status = Failed;
+    } else if (ink == 0 && std::ranges::none_of(ExpectedBlank, [&base](const char* B) { return base == QLatin1String(B); })) {
+        std::fprintf(stderr, "%s: read, but nothing was painted\n", qPrintable(base));
+        status = Failed;
+    }
+    status = report(status);
     felder.ClearList();
     GlobalFelderHook = nullptr;
     return status;
@@ -494,6 +617,8 @@ struct TRun {
     double WorkMs = 0; // reading and painting, as the child measured it
     long PeakKilobytes = 0;
     int Status = 0;
+    int64_t Ink = -1;      // what the child painted; below 0 where it counts none
+    bool TimedOut = false; // killed after ChildSeconds
 };
 
 TRun RunChild(const std::string& Self, const std::string& File)
@@ -525,16 +650,31 @@ TRun RunChild(const std::string& Self, const std::string& File)
         run.Status = -1;
         return run;
     }
+    // The answer until the child closes its end, for ChildSeconds at most; then the child is killed.
     std::string answer;
     char buffer[64];
-    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof(buffer))) > 0;)
+    const auto deadline = start + std::chrono::seconds(ChildSeconds);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd p{pipeFds[0], POLLIN, 0};
+        if (left.count() <= 0 || poll(&p, 1, int(left.count())) == 0) {
+            kill(pid, SIGKILL);
+            run.TimedOut = true;
+            break;
+        }
+        const ssize_t n = read(pipeFds[0], buffer, sizeof(buffer));
+        if (n <= 0)
+            break;
         answer.append(buffer, size_t(n));
+    }
     close(pipeFds[0]);
     rusage usage{};
     wait4(pid, &run.Status, 0, &usage);
     run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.PeakKilobytes = usage.ru_maxrss;
     run.WorkMs = answer.empty() ? 0 : double(std::atoll(answer.c_str())) / 1000.0;
+    const size_t space = answer.find(' ');
+    run.Ink = space == std::string::npos ? -1 : std::atoll(answer.c_str() + space + 1);
     return run;
 }
 
@@ -545,14 +685,20 @@ void BM_HostileFile(benchmark::State& State, const std::string& Self, const std:
         run = RunChild(Self, File);
         State.SetIterationTime(run.Seconds);
     }
+    if (run.TimedOut) {
+        State.SkipWithError(("killed after " + std::to_string(ChildSeconds) + " s").c_str());
+        return;
+    }
     if (run.Status == -1 || !WIFEXITED(run.Status) || (WEXITSTATUS(run.Status) != 0 && WEXITSTATUS(run.Status) != Refused)) {
         State.SkipWithError(WIFSIGNALED(run.Status) ? ("ended by signal " + std::to_string(WTERMSIG(run.Status))).c_str()
-                                                    : "the child failed");
+                                                    : "the child failed (its reason is on stderr)");
         return;
     }
     State.counters["peak_MB"] = double(run.PeakKilobytes) / 1024.0;
     State.counters["work_ms"] = run.WorkMs;
     State.counters["refused"] = WEXITSTATUS(run.Status) == Refused ? 1 : 0;
+    if (run.Ink >= 0)
+        State.counters["ink"] = double(run.Ink);
     // A row over its bounds fails, with what it cost.
     if (run.WorkMs > MaxWorkMs || double(run.PeakKilobytes) / 1024.0 > MaxPeakMegabytes)
         State.SkipWithError(("over " + std::to_string(int(MaxWorkMs)) + " ms or " +
@@ -594,6 +740,8 @@ int main(int argc, char** argv)
         setenv(PictureFontsVariable, pictureFonts.join(u'\n').toLocal8Bit().constData(), 1);
     const QString exeDir = QFileInfo(QString::fromLocal8Bit(self, n)).path();
     const QString fixtures = HostileFolder();
+    if (!FixturesThere(fixtures))
+        return 1;
     const bool families = names.isEmpty() && !family;
     if (names.isEmpty() && !family)
         names << fixtures;

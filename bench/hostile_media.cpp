@@ -7,7 +7,9 @@
 //   caches, a structure, the TIFF picture class, BitmapFromFile and the picture made into pixels;
 // - a GIF of 71 bytes whose screen of 16,519 x 1,797 pixels holds one frame of 7 x 5, through the same loaders.
 // Every run converts the metafile anew (the converter's kept results are forgotten). peak_MB is the
-// process's peak resident memory during the run, base_MB the resident memory before it.
+// process's peak resident memory during the run, base_MB the resident memory before it; a row whose
+// slowest run took over 1 s or whose peak is over 300 MB fails. The fixtures are those of the source tree
+// the benchmark was built from (or of the folder BENCH_FIXTURES names); without them it fails at once.
 #include "BenchMain.h"
 #include "PeakMemory.h"
 #include "app/ProgramParts.h"
@@ -40,11 +42,17 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace {
+
+// What one run may cost.
+constexpr double MaxRunMs = 1000;
+constexpr double MaxPeakMegabytes = 300;
 
 QTemporaryDir& Folder()
 {
@@ -103,6 +111,7 @@ int64_t PaintBothResolutions(TTGALayout* Layout)
 void Measured(benchmark::State& State, const std::function<int64_t(TDocument&)>& Work, bool MustShow = true)
 {
     int64_t peak = 0, base = 0, ink = -1;
+    double slowestMs = 0;
     for (auto _ : State) {
         State.PauseTiming();
         GdipCodecs::SetMetafileConverter(GdipCodecs::MetafileConverter());
@@ -110,10 +119,13 @@ void Measured(benchmark::State& State, const std::function<int64_t(TDocument&)>&
         base = StatusBytes("VmRSS:");
         ResetPeakResident();
         State.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         {
             TDocument doc;
             ink = Work(doc);
         }
+        slowestMs = std::max(slowestMs,
+                             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         peak = std::max(peak, StatusBytes("VmHWM:"));
     }
     State.counters["peak_MB"] = double(peak) / (1 << 20);
@@ -122,6 +134,10 @@ void Measured(benchmark::State& State, const std::function<int64_t(TDocument&)>&
         State.counters["ink"] = double(ink);
     if (ink == 0 && MustShow)
         State.SkipWithError("nothing was painted");
+    else if (slowestMs > MaxRunMs || double(peak) / (1 << 20) > MaxPeakMegabytes)
+        State.SkipWithError(("over " + std::to_string(int(MaxRunMs)) + " ms or " + std::to_string(int(MaxPeakMegabytes)) +
+                             " MB: " + std::to_string(int(slowestMs)) + " ms, " + std::to_string(peak >> 20) + " MB")
+                                .c_str());
 }
 
 void BM_OpenLayoutWithMetafileOfHugeFrame(benchmark::State& State)
@@ -227,10 +243,11 @@ void BM_PictureLoaders(benchmark::State& State)
     const int loader = int(State.range(1));
     State.SetLabel(
         QStringLiteral("%1, %2").arg(QFileInfo(file).fileName(), QLatin1String(LoaderNames[loader])).toStdString());
-    // A picture field shows the metafile of the huge frame, the GIF's canvas and the suite's EMF. What the
+    // A picture field shows the metafile of the huge frame, the GIF's canvas, the suite's EMF and the square
+    // of the suite's WMF (averaged into the pixels it covers, it is no longer lost between samples). What the
     // other loaders make of a frame or canvas far larger than its content may lie below a pixel (the GIF
     // of 8,192 x 8,192 holds one pixel): their ink is counted, not required.
-    const bool mustShow = loader == 0 && State.range(0) <= 2;
+    const bool mustShow = loader == 0 && State.range(0) <= 3;
     const auto load = [&](TDocument& Doc) { return Load(Doc, file, loader); };
     Measured(State, load, mustShow);
 }
@@ -245,6 +262,8 @@ BENCHMARK(BM_PictureLoaders)
 
 int main(int argc, char** argv)
 {
+    if (!FixturesThere(Fixture("hostile")) || !FixturesThere(Fixture("fuzz")))
+        return 1;
     return RunBenchmarks(argc, argv,
                          {.App = TBenchApp::Widgets, .Before = [] {
                               RegisterProgramParts();

@@ -1,6 +1,7 @@
 // Building the pictorial shapes of the catalogue (159 to 271 without the compound ones, and 438),
 // each once as a stand-alone outline (target 5 ms for the 105, about 2,100 parts). The start-up
 // thumbnails of all 438 shapes, which now draw these outlines too, are timed by bench_shape_engine.
+#include "BenchMain.h"
 #include "shapes/ExtPolygon.h"
 
 #include <benchmark/benchmark.h>
@@ -39,9 +40,11 @@ void BuildPictorialCatalogue(benchmark::State& State)
     }
     State.counters["shapes"] = double(shapes);
     State.counters["parts"] = double(parts);
+    if (parts == 0)
+        State.SkipWithError("no outline was built");
 }
 BENCHMARK(BuildPictorialCatalogue)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, {.App = TBenchApp::Core}); }

@@ -1,4 +1,5 @@
 // Writing and reading 1,000,000 mixed values (integers, floats, strings) through the value stream.
+#include "BenchMain.h"
 #include "foundation/stream/ValueStream.h"
 
 #include <benchmark/benchmark.h>
@@ -48,6 +49,8 @@ void BM_ValueStreamWrite(benchmark::State& State)
         bytes = ms.Size();
         benchmark::ClobberMemory();
     }
+    if (bytes == 0)
+        State.SkipWithError("nothing was written");
     State.SetBytesProcessed(bytes * static_cast<int64_t>(State.iterations()));
     State.counters["values/s"] =
         benchmark::Counter(double(kValues) * double(State.iterations()), benchmark::Counter::kIsRate);
@@ -60,15 +63,18 @@ void BM_ValueStreamRead(benchmark::State& State)
         TWriter w(&ms, 4096);
         WriteMixed(w);
     }
+    int64_t textChars = 0;
     for (auto _ : State) {
         ms.SetPosition(0);
         TReader r(&ms, 4096);
+        textChars = 0;
         for (int i = 0; i < kValues; ++i) {
             switch (i % 3) {
             case 0: benchmark::DoNotOptimize(r.ReadInteger()); break;
             case 1: benchmark::DoNotOptimize(r.ReadFloat()); break;
             default: {
                 QString s = r.ReadString();
+                textChars += s.size();
                 benchmark::DoNotOptimize(s);
                 break;
             }
@@ -78,10 +84,12 @@ void BM_ValueStreamRead(benchmark::State& State)
     State.SetBytesProcessed(ms.Size() * static_cast<int64_t>(State.iterations()));
     State.counters["values/s"] =
         benchmark::Counter(double(kValues) * double(State.iterations()), benchmark::Counter::kIsRate);
+    if (textChars == 0)
+        State.SkipWithError("nothing was read");
 }
 
 } // namespace
 
 BENCHMARK(BM_ValueStreamWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ValueStreamRead)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, {.App = TBenchApp::Core}); }

@@ -377,6 +377,7 @@ void TImageInfos::Paint(TGPGraphics* Graphics, const TGPRectF& OutRect)
     if (!FOutBitmap)
         return;
     UpdatePicFrame(Graphics, FOutBitmap.get(), OutRect, raCenter, raCenter, false, false);
+    FOutBitmap->SetAveragedWhenSmaller();
     (void)Graphics->DrawImage(FOutBitmap.get(), FPicFrame, FPicRect.X, FPicRect.Y, FPicRect.Width, FPicRect.Height,
                               UnitPixel);
 }

@@ -277,6 +277,7 @@ void TBildInfos::PaintBild(TGPGraphics* Graphics, const TGPRectF& OutRect, TRect
         Graphics->FillRectangle(&Brush, Target);
     }
     const TGPRectF Src = PicRect();
+    Bitmap->SetAveragedWhenSmaller();
     Graphics->DrawImage(Bitmap, Target, Src.X, Src.Y, Src.Width, Src.Height, UnitPixel);
     if (A->Rahmen()) {
         const TGPPen Pen(A->RahmenFarbe(), A->RahmenDicke());

@@ -11,6 +11,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QLineF>
 #include <QMutex>
 #include <QPaintEngine>
 #include <QPainter>
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -100,6 +102,110 @@ void KeepRaster(const QByteArray& Key, const QImage& Pixels)
     Cache.Add(Key, std::make_shared<const QImage>(Pixels));
 }
 
+// The formats AveragedPixels reads as they are; others are converted to 32 bits first.
+bool Averageable(QImage::Format Format)
+{
+    switch (Format) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+    case QImage::Format_Indexed8:
+    case QImage::Format_Grayscale8:
+    case QImage::Format_Alpha8: return true;
+    default: return false;
+    }
+}
+
+// Area of Picture (a format Averageable takes) as W x H pixels, each the mean of the picture's pixels it
+// covers, a pixel on a border between two shared by its part in each (a box filter), weighted by alpha
+// (premultiplied). Read once, row by row, without a copy of the picture; W and H at most half of Area's.
+QImage AveragedPixels(const QImage& Picture, const QRect& Area, int W, int H)
+{
+    const QImage::Format Format = Picture.format();
+    const bool Opaque = !Picture.hasAlphaChannel();
+    QImage Averaged(W, H, Opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    if (Averaged.isNull())
+        return Averaged;
+    // The premultiplied colour of every index or grey of an 8-bit picture.
+    std::vector<QRgb> Table(256, 0);
+    if (Format == QImage::Format_Indexed8) {
+        const QList<QRgb> Colours = Picture.colorTable();
+        for (qsizetype I = 0; I < std::min<qsizetype>(Colours.size(), 256); ++I)
+            Table[size_t(I)] = qPremultiply(Colours[I]);
+    } else {
+        for (int I = 0; I < 256; ++I)
+            Table[size_t(I)] = Format == QImage::Format_Alpha8 ? qRgba(0, 0, 0, I) : qRgb(I, I, I);
+    }
+    // Where each source column and row falls: the first device pixel it touches and its share in it (the
+    // rest goes to the next one).
+    struct TSpan {
+        int First;
+        float Share;
+    };
+    const auto spans = [](int Count, int Into) {
+        std::vector<TSpan> Spans(static_cast<size_t>(Count));
+        const double Step = double(Into) / Count;
+        for (int I = 0; I < Count; ++I) {
+            const double From = I * Step, To = (I + 1) * Step;
+            const int First = std::min(int(From), Into - 1);
+            const double Border = First + 1;
+            Spans[size_t(I)] = {First, To > Border && First + 1 < Into ? float((Border - From) / Step) : 1.0f};
+        }
+        return Spans;
+    };
+    const std::vector<TSpan> Columns = spans(Area.width(), W), Rows = spans(Area.height(), H);
+    std::vector<float> Sums(static_cast<size_t>(W) * H * 4, 0.0f), Weights(static_cast<size_t>(W) * H, 0.0f);
+    std::vector<float> Line(static_cast<size_t>(W) * 4), LineWeight(static_cast<size_t>(W));
+    const bool Eight = Picture.depth() == 8;
+    const bool Straight = Format == QImage::Format_ARGB32;
+    for (int Y = 0; Y < Area.height(); ++Y) {
+        std::fill(Line.begin(), Line.end(), 0.0f);
+        std::fill(LineWeight.begin(), LineWeight.end(), 0.0f);
+        const uchar* From = Picture.constScanLine(Area.y() + Y);
+        for (int X = 0; X < Area.width(); ++X) {
+            QRgb C;
+            if (Eight)
+                C = Table[From[Area.x() + X]];
+            else if (Straight)
+                C = qPremultiply(reinterpret_cast<const QRgb*>(From)[Area.x() + X]);
+            else
+                C = reinterpret_cast<const QRgb*>(From)[Area.x() + X];
+            const TSpan& Span = Columns[size_t(X)];
+            const float Channels[4] = {float(qRed(C)), float(qGreen(C)), float(qBlue(C)), float(qAlpha(C))};
+            float* To = &Line[size_t(Span.First) * 4];
+            for (int K = 0; K < 4; ++K)
+                To[K] += Span.Share * Channels[K];
+            LineWeight[size_t(Span.First)] += Span.Share;
+            if (Span.Share < 1.0f) {
+                for (int K = 0; K < 4; ++K)
+                    To[4 + K] += (1.0f - Span.Share) * Channels[K];
+                LineWeight[size_t(Span.First) + 1] += 1.0f - Span.Share;
+            }
+        }
+        const TSpan& Span = Rows[size_t(Y)];
+        for (int Part = 0; Part < (Span.Share < 1.0f ? 2 : 1); ++Part) {
+            const float Share = Part == 0 ? Span.Share : 1.0f - Span.Share;
+            const size_t Row = size_t(Span.First + Part) * size_t(W);
+            for (size_t X = 0; X < size_t(W); ++X) {
+                for (size_t K = 0; K < 4; ++K)
+                    Sums[(Row + X) * 4 + K] += Share * Line[X * 4 + K];
+                Weights[Row + X] += Share * LineWeight[X];
+            }
+        }
+    }
+    for (int Y = 0; Y < H; ++Y) {
+        auto* To = reinterpret_cast<QRgb*>(Averaged.scanLine(Y));
+        for (int X = 0; X < W; ++X) {
+            const size_t I = size_t(Y) * size_t(W) + size_t(X);
+            const float N = std::max(Weights[I], 1e-6f);
+            const auto channel = [&](int K) { return std::clamp(int(Sums[I * 4 + size_t(K)] / N + 0.5f), 0, 255); };
+            const int A = Opaque ? 255 : channel(3);
+            To[X] = qRgba(std::min(channel(0), A), std::min(channel(1), A), std::min(channel(2), A), A);
+        }
+    }
+    return Averaged;
+}
+
 // Source rectangle S of an 8-bit picture (indices, grey or alpha) as W x H pixels, each the source pixel
 // under its centre, in the picture's own format: only the pixels kept are read and written.
 QImage PickedPixels(const QImage& Picture, const QRectF& S, int W, int H)
@@ -124,8 +230,80 @@ QImage PickedPixels(const QImage& Picture, const QRectF& S, int W, int H)
 
 } // namespace
 
+// The averages of a picture drawn far smaller, the last few areas and sizes it was drawn at.
+struct TGPImage::TAveragedKeep {
+    struct TEntry {
+        qint64 Key; // the cache key of the pixels averaged
+        QRect Area;
+        QSize Size;
+        QImage Pixels;
+    };
+    std::mutex Lock;
+    std::vector<TEntry> Entries; // the newest last
+};
+
 TGPImage::TGPImage() = default;
 TGPImage::~TGPImage() = default;
+
+void TGPImage::SetAveragedWhenSmaller()
+{
+    if (!FAveraged)
+        FAveraged = std::make_shared<TAveragedKeep>();
+}
+
+bool TGPImage::DrawAveraged(QPainter& Painter, const QRectF& D, const QRectF& S) const
+{
+    const QRect Area = S.toAlignedRect().intersected(FImage.rect());
+    if (Area.isEmpty())
+        return false;
+    const QTransform T = Painter.combinedTransform();
+    // Scaled and moved only, not mirrored: the average goes straight onto the device's whole pixels.
+    const bool Straight = T.type() <= QTransform::TxScale && T.m11() > 0 && T.m22() > 0;
+    QRect Pixels;
+    QSize Size;
+    if (Straight) {
+        const QRectF Device = T.mapRect(D);
+        Pixels = QRect(QPoint(int(std::lround(Device.left())), int(std::lround(Device.top()))),
+                       QPoint(int(std::lround(Device.right())) - 1, int(std::lround(Device.bottom())) - 1));
+        Size = Pixels.size();
+    } else {
+        const QLineF Across(T.map(D.topLeft()), T.map(D.topRight())), Down(T.map(D.topLeft()), T.map(D.bottomLeft()));
+        // (Rounded off first: a transform's float error must not add a pixel.)
+        Size = QSize(int(std::ceil(std::round(Across.length() * 1024) / 1024)),
+                     int(std::ceil(std::round(Down.length() * 1024) / 1024)));
+    }
+    if (Size.width() < 1 || Size.height() < 1 || 2 * Size.width() > Area.width() || 2 * Size.height() > Area.height())
+        return false;
+    QImage Averaged;
+    {
+        std::lock_guard Guard(FAveraged->Lock);
+        const qint64 Key = FImage.cacheKey();
+        auto& Entries = FAveraged->Entries;
+        const auto Found = std::ranges::find_if(Entries, [&](const TAveragedKeep::TEntry& E) {
+            return E.Key == Key && E.Area == Area && E.Size == Size;
+        });
+        if (Found != Entries.end()) {
+            Averaged = Found->Pixels;
+        } else {
+            Averaged = Averageable(FImage.format())
+                ? AveragedPixels(FImage, Area, Size.width(), Size.height())
+                : AveragedPixels(DrawablePixels(false), Area, Size.width(), Size.height());
+            if (Averaged.isNull())
+                return false;
+            // The screen's size and the printer's, and a zoom or two besides.
+            if (Entries.size() >= 4)
+                Entries.erase(Entries.begin());
+            Entries.push_back({Key, Area, Size, Averaged});
+        }
+    }
+    if (Straight) {
+        Painter.resetTransform();
+        Painter.drawImage(Pixels.topLeft(), Averaged);
+    } else {
+        Painter.drawImage(D, Averaged, QRectF(0, 0, Size.width(), Size.height()));
+    }
+    return true;
+}
 
 // A constructor keeps a failed load as the object's last status (IsValid, GetLastStatus).
 TGPImage::TGPImage(const QString& FileName, bool) { (void)LoadFile(FileName); }
@@ -550,6 +728,14 @@ void TGPImage::DrawTo(QPainter& Painter, const QRectF& Dest, const QRectF& Sourc
         // A PDF job draws on one thread and takes the converted pixels kept from the last label, so a
         // picture on many labels is one picture in the file.
         const bool Pdf = Painter.paintEngine() && Painter.paintEngine()->type() == QPaintEngine::Pdf;
+        // A picture a person placed, drawn at less than half its pixels: sampled at that step, a detail
+        // narrower than the step (a thin line, a letter's stroke) falls between the samples, so the
+        // pixels each device pixel covers are averaged into it. A PDF takes the picture whole.
+        const bool Raster = Painter.paintEngine() && Painter.paintEngine()->type() == QPaintEngine::Raster;
+        if (FAveraged && Raster && Smooth && S.width() >= 2 && S.height() >= 2 && DrawAveraged(Painter, D, S)) {
+            Painter.restore();
+            return;
+        }
         // An 8-bit picture drawn far smaller than its pixels (a large GIF as a thumbnail, a character, a
         // preview) is not converted whole for the few pixels the painter samples: twice the pixels drawn
         // are picked from it first, and only those are converted.

@@ -195,6 +195,11 @@ public:
     // Draws the source rectangle (pixels of the image) into Dest of the painter's current coordinates;
     // metafiles are drawn as vectors. Smooth selects bilinear sampling for bitmaps.
     void DrawTo(QPainter& Painter, const QRectF& Dest, const QRectF& Source, bool Smooth) const;
+    // Marks the picture as one a person placed (a picture field's, a fill picture's, a texture's): drawn on
+    // a raster at less than half its pixels each way, each device pixel shows the average of the picture's
+    // pixels it covers, kept per size, so the next paint at that size costs nothing. Bitmaps the program
+    // keeps of its own drawing (text, patterns) stay sampled. Called before the picture is painted.
+    void SetAveragedWhenSmaller();
     // The pixels as a painter takes them without converting (the image itself when it is 32-bit); with
     // Kept a conversion is kept for the next call while the pixels stay the same (one thread only).
     QImage DrawablePixels(bool Kept) const;
@@ -240,6 +245,11 @@ protected:
 
     struct TLockState;
     std::unique_ptr<TLockState> FLock;
+    // The averages of a picture SetAveragedWhenSmaller marked, per area and size; null for other pictures.
+    struct TAveragedKeep;
+    std::shared_ptr<TAveragedKeep> FAveraged;
+    // DrawTo of a marked picture: true when it drew the source S averaged into D.
+    bool DrawAveraged(QPainter& Painter, const QRectF& D, const QRectF& S) const;
 
     friend class TGPBitmap;
     friend class TGPMetafile;

@@ -4,6 +4,7 @@
 #include "document/layout/LayoutBasis.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "fields/hazard/GHSSymbole.h"
+#include "foundation/styles/FontInfo.h"
 #include "platform/printing/Printer.h"
 
 #include <QFile>

@@ -380,20 +380,6 @@ void WriteBytes(const QString& Path, const QByteArray& Bytes)
     ASSERT_EQ(f.write(Bytes), Bytes.size());
 }
 
-// The download dialog with only Name checked, "Download starten" clicked; the dialog's result. Seen,
-// when given, receives the text of the error box.
-int InstallThroughTheDialog(const QString& Name, QString* Seen = nullptr)
-{
-    TDlgTextureDownload dlg;
-    EXPECT_TRUE(dlg.Prepare(false));
-    for (int i = 0; i < dlg.CLBTexturen->count(); ++i)
-        dlg.CLBTexturen->item(i)->setCheckState(dlg.CLBTexturen->item(i)->text() == Name ? Qt::Checked : Qt::Unchecked);
-    if (Seen)
-        Answer(&dlg, QStringLiteral("OK"), Seen);
-    dlg.BtnDownloadClick();
-    return dlg.result();
-}
-
 QByteArray ServerFixture(const char* Name)
 {
     QFile f(FixturePath(QStringLiteral("hostile/server/") + QLatin1String(Name)));
@@ -415,6 +401,17 @@ QString DownloadPackage(const QString& Name, int* Result = nullptr)
     if (Result)
         *Result = dlg.result();
     return seen;
+}
+
+// The download dialog with only Name checked, "Download starten" clicked; the dialog's result. Seen,
+// when given, receives the text of the error box.
+int InstallThroughTheDialog(const QString& Name, QString* Seen = nullptr)
+{
+    int result = 0;
+    const QString seen = DownloadPackage(Name, &result);
+    if (Seen)
+        *Seen = seen;
+    return result;
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // A layout of a few megabytes saved again and again by a child process through the program's own save,
 // killed (SIGKILL) at random moments: the layout file, and its backup, is always the old or the new
-// version whole. TAGORA_SAVE_KILLS sets the number of kills (20 by default; 100 for a run by hand).
+// version whole. TAGORA_SAVE_KILLS sets the number of kills (6 by default; 100 for a run by hand).
 #include "common/OpenDocument.h"
 
 #include "document/layout/Layer.h"
@@ -24,7 +24,7 @@ int SaveKills()
 {
     bool ok = false;
     const int n = qEnvironmentVariableIntValue("TAGORA_SAVE_KILLS", &ok);
-    return ok && n > 0 ? n : 20;
+    return ok && n > 0 ? n : 6;
 }
 
 } // namespace

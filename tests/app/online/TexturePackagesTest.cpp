@@ -632,11 +632,12 @@ TEST(TexturePackages, PictureLargerThanATextureIsRefusedWithItsNameShortened)
 {
     TPackageScope scope;
     scope.Listed = {"Riesig.txt"};
-    const QString longName = QString(8365, u'r') + QStringLiteral(".png");
+    // As long as a name in a package may be, longer than a message quotes it.
+    const QString longName = QString(200, u'r') + QStringLiteral(".png");
     scope.Zips["Riesig"] = MakeZip({{"klein.png", Png()}, {longName, QByteArray(17 * 1024 * 1024, '\0')}});
     const QString seen = DownloadPackage(QStringLiteral("Riesig"));
     EXPECT_TRUE(seen.contains(QStringLiteral("für ein Füllmuster zu groß"))) << seen.left(300).toStdString();
-    EXPECT_LT(seen.size(), 500) << "the name is quoted whole";
+    EXPECT_FALSE(seen.contains(longName)) << "the name is quoted whole";
     EXPECT_TRUE(seen.contains(QChar(0x2026)));
     EXPECT_EQ(RelativeFilesBelow(scope.dir.path()), QStringList({"Optionen.ini"}));
 }

@@ -207,6 +207,8 @@ class Session:
                 own.update(line.strip() for line in f if line.strip())
         except OSError:
             pass  # the driver did not get that far: every file of the work folder is reported
+        # A layout the scenario chose that was saved over is kept as its backup beside it: the program's own.
+        own.update(os.path.splitext(f)[0] + ".tgbak" for f in list(own) if f.endswith(".tgl"))
         stage = os.path.join(self.root, "stage")  # the session's copies, made before the program ran
         free = [self.home, self.env["XDG_RUNTIME_DIR"], stage]
         ours = {self.home, self.work, self.env["XDG_RUNTIME_DIR"], self.env["TMPDIR"], stage}

@@ -149,7 +149,7 @@ QString RegularFileProblem(const QString& FileName, const TRegularFile& File, in
         return QStringLiteral("Die Datei \"%1\" gibt es nicht. Bitte prüfen Sie den Namen und den Ordner.")
             .arg(FileName);
     case TRegularFileStatus::NotRegular:
-        return QStringLiteral("\"%1\" ist keine gewöhnliche Datei (sondern ein Ordner, eine Pipe oder ein Gerät) und "
+        return QStringLiteral("\"%1\" ist keine gewöhnliche Datei (sondern ein Ordner, eine Warteschlange oder ein Gerät) und "
                               "wird nicht gelesen. Bitte wählen Sie eine Datei.")
             .arg(FileName);
     case TRegularFileStatus::TooLarge:

@@ -302,9 +302,9 @@ std::function<bool(QWidget*, const QString&)>& TFraObjMengentext::FrageHook()
 
 QString TFraObjMengentext::FrageText(int32_t Formatwechsel, int32_t Absaetze)
 {
-    return QStringLiteral("Der Text hat mehr Formatwechsel, als der Editor zeigen kann: %1 Formatwechsel in %2 "
-                          "Absätzen zeigt er in der Formatierung davor.\nWenn Sie den Text ändern, gehen diese "
-                          "Formatwechsel verloren. Ohne Änderung bleibt der Text, wie er ist.\n\nDen Text trotzdem "
+    return QStringLiteral("Der Text wechselt öfter die Formatierung, als der Editor zeigen kann: %1 dieser Wechsel "
+                          "in %2 Absätzen zeigt er in der Formatierung davor.\nWenn Sie den Text ändern, gehen diese "
+                          "Wechsel verloren. Ohne Änderung bleibt der Text, wie er ist.\n\nDen Text trotzdem "
                           "ändern?")
         .arg(FormatThousands(Formatwechsel), FormatThousands(Absaetze));
 }

@@ -343,7 +343,7 @@ TEST_F(FeldMengenTextDlgTest, FirstChangeOfASimplifiedTextAsksBeforeAnythingIsWr
     };
     tippen(QStringLiteral("Q"));
     ASSERT_EQ(fragen.size(), 1);
-    EXPECT_TRUE(fragen[0].contains(QStringLiteral("999 Formatwechsel in 1 Absätzen"))) << fragen[0].toStdString();
+    EXPECT_TRUE(fragen[0].contains(QStringLiteral("999 dieser Wechsel in 1 Absätzen"))) << fragen[0].toStdString();
     EXPECT_EQ(f->MengenText(), original);
     EXPECT_FALSE(fra->REText->toPlainText().contains(u'Q'));
     EXPECT_FALSE(fra->REText->document()->isUndoAvailable());

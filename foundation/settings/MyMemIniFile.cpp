@@ -178,7 +178,11 @@ void TMyMemIniFile::ReadFormState(QWidget* Form) const
         return;
     }
     Form->setWindowState(Qt::WindowNoState);
-    Form->setGeometry(OnScreen(QRect(left, top, width > 0 ? width : Form->width(), height > 0 ? height : Form->height())));
+    // Bounded before the rectangle is made: its right and bottom edges of a damaged file's 2^31 - 1 would
+    // overflow. No screen is a million pixels across.
+    const auto bounded = [](int32_t Value) { return std::min(Value, int32_t{1000000}); };
+    Form->setGeometry(OnScreen(QRect(bounded(left), bounded(top), bounded(width > 0 ? width : Form->width()),
+                                     bounded(height > 0 ? height : Form->height()))));
     if (state == 2)
         Form->setWindowState(Qt::WindowMaximized);
 }

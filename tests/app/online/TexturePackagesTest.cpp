@@ -53,11 +53,10 @@ QStringList RelativeFilesBelow(const QString& Root)
     return files;
 }
 
-// Answers the next message box with the button of that caption; Seen gets its text. Looks again
-// until one opens, since a download's own event loop may run first.
-// Answers the next message box with Button while Context lives: a box that never comes must not
-// leave an answer behind for a later test (Seen would be gone by then).
-void Answer(QObject* Context, const QString& Button, QString* Seen, int Tries = 100)
+// Answers the next message box with Button while Context lives; Seen gets its text. Looks again every
+// 20 ms for a minute until one opens, since a download (slow under the sanitizers) and its waiting window
+// come first; a box that never comes leaves no answer behind for a later test (Seen would be gone by then).
+void Answer(QObject* Context, const QString& Button, QString* Seen, int Tries = 3000)
 {
     QTimer::singleShot(20, Context, [Context, Button, Seen, Tries] {
         auto* w = dynamic_cast<TExtDlgWindow*>(QApplication::activeModalWidget());

@@ -1,6 +1,6 @@
 #include "pictures/PictureBytes.h"
 
-#include "common/SpecialFiles.h"
+#include "common/UnusualFiles.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QBuffer>

@@ -7,7 +7,7 @@
 #include "app/mainwindow/TextPathMode.h"
 #include "app/mainwindow/ViewTabs.h"
 #include "ModalAnswerer.h"
-#include "common/SpecialFiles.h"
+#include "common/UnusualFiles.h"
 #include "ui/controls/edits/EditTestSupport.h"
 
 #include "document/fields/FeldFlaeche.h"

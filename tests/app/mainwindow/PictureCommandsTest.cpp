@@ -6,7 +6,7 @@
 #include "app/mainwindow/MainActions.h"
 #include "app/mainwindow/MainCommands.h"
 #include "ModalAnswerer.h"
-#include "common/SpecialFiles.h"
+#include "common/UnusualFiles.h"
 
 #include "document/fields/Felder.h"
 #include "document/layout/Layer.h"

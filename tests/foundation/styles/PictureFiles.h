@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QString>
 
-#include "common/SpecialFiles.h"
+#include "common/UnusualFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/rtl/RegularFile.h"
 
-#include "common/SpecialFiles.h"
+#include "common/UnusualFiles.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QDir>

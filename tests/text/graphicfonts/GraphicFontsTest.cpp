@@ -7,7 +7,7 @@
 #include "platform/rtl/Streams.h"
 #include "tests/common/StreamBytes.h"
 #include "common/Fixtures.h"
-#include "common/SpecialFiles.h"
+#include "common/UnusualFiles.h"
 #include "text/graphicfonts/GraphicFonts.h"
 
 #include <QBuffer>

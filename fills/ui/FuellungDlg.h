@@ -14,6 +14,7 @@
 #include "fills/tiles/PatternTile.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 #include <array>
 #include <cstdint>
@@ -135,8 +136,11 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
+    void moveEvent(QMoveEvent* Event) override;
 
 private:
+    // When the dialog was last shown: the window manager's own placement comes in the moments after.
+    QElapsedTimer FShown;
     void BuildForm();
     void BuildRepeatPages();
     void BuildStripePages();

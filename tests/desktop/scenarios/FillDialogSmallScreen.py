@@ -2,6 +2,7 @@
 open "Füllung bearbeiten:" whole on the screen under the window manager's title bar, its button row with it;
 "Übernehmen" there closes it and takes the fill, and the region dialog's own "Übernehmen" closes that."""
 import re
+import time
 
 import desktop
 from desktop import BUTTON, Scenario, StepFailed, click, find, menu, new_layout, start_program, window
@@ -17,8 +18,15 @@ def start(s):
 
 
 def on_screen(acc, what):
-    x, y, w, h = desktop.extents(acc)
-    if w <= 0 or h <= 0 or x < 0 or y < 0 or x + w > 1024 or y + h > 768:
+    """acc whole on the screen, once the window manager has placed its window (within 3 s)."""
+    def inside():
+        x, y, w, h = desktop.extents(acc)
+        return w > 0 and h > 0 and x >= 0 and y >= 0 and x + w <= 1024 and y + h <= 768
+    deadline = time.time() + 3
+    while not inside() and time.time() < deadline:
+        time.sleep(0.1)
+    if not inside():
+        x, y, w, h = desktop.extents(acc)
         raise StepFailed("%s lies at %d,%d with %d x %d px, not within the screen of 1024 x 768" % (what, x, y, w, h))
 
 

@@ -179,8 +179,8 @@ def probe_while_dripping(s, request, probes, what):
     deadline = asked + 0.8 * REQUEST_DEADLINE
     i = 0
     while True:
-        effect = probes[i % len(probes)]()
         sent = time.monotonic()
+        effect = probes[i % len(probes)]()
         wait_until(effect, "%s to take effect (while the server drips)" % what, max(15.0, 2 * allowed), scale=False)
         took = time.monotonic() - sent
         taken.append(took)
@@ -335,9 +335,9 @@ def wait_window(s, request, text, what):
     if not still_open(s, window):
         raise StepFailed("%s closed without \"Abbrechen\"" % what)
     cancel_closes(s, window, cancel, what)
-    # Nothing follows an ended wait: no message, no dialog.
+    # Nothing follows an ended wait: no message, no dialog (a tool tip where the pointer rests is no window of its).
     desktop.pause(1.0)
-    others = [desktop.name(w) for w in windows(s.program.app()) if desktop.role(w) != "frame"]
+    others = [desktop.name(w) for w in windows(s.program.app()) if desktop.role(w) not in ("frame", "tool tip")]
     if others:
         raise StepFailed("after \"Abbrechen\" the program showed %r" % others)
     quits_promptly(s)

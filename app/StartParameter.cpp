@@ -1,8 +1,17 @@
 #include "app/StartParameter.h"
 
 #include "foundation/settings/Basics.h"
+#include "platform/rtl/FileNames.h"
 
 #include <QDir>
+
+QStringList DecodedArguments(int Argc, const char* const* Argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < Argc; ++i)
+        arguments << DecodeFileName(QByteArrayView(Argv[i]));
+    return arguments;
+}
 
 QString FileParameter(const QStringList& Arguments)
 {

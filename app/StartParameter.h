@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+// The command line Argv, each argument read as the system's file names are (DecodeFileName): a "-file="
+// whose name holds bytes that are no UTF-8 still names its file (Qt's own arguments() turn such bytes into
+// U+FFFD). The first argument is the program itself.
+QStringList DecodedArguments(int Argc, const char* const* Argv);
 // The rest of the first parameter that begins with "-file=" (in any case); empty when there is none.
 // LayoutDateiName turns it into the file to open.
 QString FileParameter(const QStringList& Arguments);

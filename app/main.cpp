@@ -53,7 +53,8 @@ int main(int argc, char** argv)
     // Everything a layout file may hold must be known before the first file is read.
     RegisterProgramFonts();
     RegisterProgramParts();
-    const QStringList arguments = WithAbsoluteFileParameter(app.arguments(), QDir::currentPath());
+    // Qt has taken its own options out of argv.
+    const QStringList arguments = WithAbsoluteFileParameter(DecodedArguments(argc, argv), QDir::currentPath());
     InitProgramGlobals(QCoreApplication::applicationFilePath(), arguments.mid(1));
     LayoutPreviewHandler = ReadLayoutThumbnail;
     StartShellServices();

@@ -16,7 +16,9 @@
 #include "platform/gdiplus/Image.h"
 #include "platform/printing/Printer.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileNames.h"
 #include "platform/rtl/FileWriter.h"
+#include "platform/rtl/RegularFile.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 #include "ui/controls/panels/ColorDlg.h"
@@ -25,7 +27,6 @@
 #include "variables/Variablen.h"
 #include "workspace/printing/PreviewImage.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -34,6 +35,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -239,14 +241,9 @@ void ReplaceLayoutFile(const QString& TargetPfad, const QByteArray& Bytes, bool 
 {
     const QString angezeigt = TargetPfad + QStringLiteral(".tgl");
     // A link is kept a link: the file it points to gets the new text.
-    QString ziel = angezeigt;
-    const QFileInfo info(angezeigt);
-    if (info.isSymLink()) {
-        const QString kanonisch = info.canonicalFilePath();
-        ziel = kanonisch.isEmpty() ? info.symLinkTarget() : kanonisch;
-    }
+    const QString ziel = FollowLinks(angezeigt);
     struct stat alt {};
-    const QByteArray zielName = QFile::encodeName(ziel);
+    const QByteArray zielName = EncodeFileName(ziel);
     const bool da = ::stat(zielName.constData(), &alt) == 0;
     if (da) {
         if (!S_ISREG(alt.st_mode))
@@ -272,9 +269,21 @@ void ReplaceLayoutFile(const QString& TargetPfad, const QByteArray& Bytes, bool 
         const QString backup = TargetPfad + QStringLiteral(".tgbak");
         const QString neuesBackup =
             TargetPfad + QStringLiteral("-%1-%2.~tgbak").arg(::getpid()).arg(zaehler.fetch_add(1));
-        const QByteArray neu = QFile::encodeName(neuesBackup);
-        if ((::link(zielName.constData(), neu.constData()) != 0 && !QFile::copy(ziel, neuesBackup)) ||
-            std::rename(neu.constData(), QFile::encodeName(backup).constData()) != 0) {
+        const QByteArray neu = EncodeFileName(neuesBackup);
+        // A file system without hard links gets a copy, written as every file is.
+        const auto kopie = [&] {
+            try {
+                WriteWholeFile(neuesBackup, LoadRegularFile(ziel, std::numeric_limits<int64_t>::max()));
+                return true;
+            } catch (const EFileWriteError& e) {
+                errno = e.ErrorCode();
+            } catch (const Exception&) {
+                errno = EIO;
+            }
+            return false;
+        };
+        if ((::link(zielName.constData(), neu.constData()) != 0 && !kopie()) ||
+            std::rename(neu.constData(), EncodeFileName(backup).constData()) != 0) {
             const int fehler = errno;
             ::unlink(neu.constData());
             throw ELayoutNichtGespeichert(

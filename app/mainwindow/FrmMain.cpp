@@ -20,6 +20,7 @@
 #include "document/layout/LayoutSeite.h"
 #include "document/layout/TGA_LayoutBlatt.h"
 #include "platform/printing/Printer.h"
+#include "platform/rtl/FileNames.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/SysUtils.h"
@@ -371,20 +372,8 @@ bool TFrmMain::OpenStartFile(const QString& Name)
     // A name that stands for no file is said, not passed over: the window would open empty without a word.
     // The name is shortened in the middle: thousands of characters would make a window wider than any screen.
     const QString datei = LayoutDateiName(Name, FDatei.LayoutOrdner);
-    if (!QFileInfo(datei).isFile()) {
-        if (!FDatei.OnMeldung)
-            return false;
-        // Bytes that are no UTF-8 arrive as U+FFFD: the file may well exist, but no name of the program's
-        // can reach it.
-        if (datei.contains(QChar::ReplacementCharacter))
-            FDatei.OnMeldung(QStringLiteral("Dateiname nicht lesbar"),
-                             {QStringLiteral("Der Name der beim Programmstart angegebenen Layoutdatei"), ShortenMiddle(datei),
-                              QStringLiteral("ist nicht in UTF-8 geschrieben (die Zeichen \"\uFFFD\" stehen für das, "
-                                             "was sich nicht lesen lässt)."),
-                              QString(),
-                              QStringLiteral("Bitte geben Sie der Datei im Dateimanager einen Namen aus lesbaren "
-                                             "Zeichen und öffnen Sie sie dann mit \"Datei → Öffnen ...\".")});
-        else
+    if (!IsRegularFile(datei)) {
+        if (FDatei.OnMeldung)
             FDatei.OnMeldung(QStringLiteral("Layout nicht gefunden"),
                              {QStringLiteral("Die beim Programmstart angegebene Layoutdatei"), ShortenMiddle(datei),
                               QStringLiteral("gibt es nicht."), QString(),
@@ -403,7 +392,8 @@ void TFrmMain::ShowWindowCaption()
 {
     const QString prog = ProgramNameText() + QLatin1Char(' ') +
         (ProgVersionText.isEmpty() ? QStringLiteral("5.09") : ProgVersionText);
-    setWindowTitle(FDatei.AktLayoutName.isEmpty() ? prog : prog + QStringLiteral(" - ") + FDatei.AktLayoutName);
+    setWindowTitle(
+        FDatei.AktLayoutName.isEmpty() ? prog : prog + QStringLiteral(" - ") + DisplayFileName(FDatei.AktLayoutName));
 }
 
 bool TFrmMain::CheckSave()
@@ -415,7 +405,8 @@ bool TFrmMain::CheckSave()
     dlg.Info = {QStringLiteral("Möchten Sie die Änderungen in \"%s\" speichern?")};
     dlg.DialogType = mtConfirmation;
     dlg.SetBtnSystem({mbYes, mbNo, mbCancel});
-    const QString name = FDatei.AktLayoutName.isEmpty() ? QStringLiteral("<ohne Namen>") : FDatei.AktLayoutName;
+    const QString name =
+        FDatei.AktLayoutName.isEmpty() ? QStringLiteral("<ohne Namen>") : DisplayFileName(FDatei.AktLayoutName);
     const int32_t antwort = dlg.ExecuteParams({name});
     if (antwort == mrYes) {
         if (!FDatei.SaveLayout(false))

@@ -10,6 +10,7 @@
 #include "foundation/settings/Zentral.h"
 #include "pictures/ImageInfos.h"
 #include "platform/printing/Printer.h"
+#include "platform/rtl/FileNames.h"
 #include "platform/rtl/Lists.h"
 #include "ui/controls/ExtDialog.h"
 #include "variables/AutoText.h"
@@ -119,7 +120,7 @@ bool TPrintCommands::PrintLayout()
 void TPrintCommands::PrepareRun(TDruckLauf& Lauf, TFrmMain* Form)
 {
     const QString& name = Form->LayoutDatei()->AktLayoutName;
-    Lauf.Titel = name.isEmpty() ? TFrmMain::ProgramNameText() : name;
+    Lauf.Titel = name.isEmpty() ? TFrmMain::ProgramNameText() : DisplayFileName(name);
     Lauf.OnUpdateImages = [Form] {
         Form->Felder()->ResetSDFelder();
         SerDruckImages().UpdateImages();

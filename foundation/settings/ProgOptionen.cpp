@@ -7,6 +7,7 @@
 #include "foundation/settings/FileStuff.h"
 #include "foundation/settings/Zentral.h"
 #include "platform/gdiplus/Image.h"
+#include "platform/rtl/FileNames.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -369,7 +370,7 @@ bool THistoryInfos::KeepsLine(const QString& Line) const
     const qsizetype eq = Line.indexOf(QLatin1Char('='));
     const QString name = eq >= 0 ? Line.mid(eq + 1) : Line;
     // Files gone since the last run are dropped.
-    return !name.isEmpty() && QFileInfo(name).isFile();
+    return IsRegularFile(name);
 }
 
 void THistoryInfos::WriteSection()
@@ -609,10 +610,10 @@ bool TProgOptionen::HistoryFillMenu(QMenu* MenuItem, const std::function<void(QA
     const int32_t last = std::min(first + 9, count - 1);
     for (int32_t i = first; i <= last; ++i) {
         TImageFileInfo* info = FHistory->GetInfo(i);
-        QAction* action = MenuItem->addAction(info->Filename());
+        QAction* action = MenuItem->addAction(DisplayFileName(info->Filename()));
         action->setData(i);
-        action->setToolTip(info->FullFileName());
-        action->setStatusTip(info->FullFileName());
+        action->setToolTip(DisplayFileName(info->FullFileName()));
+        action->setStatusTip(action->toolTip());
         if (ItemClick)
             QObject::connect(action, &QAction::triggered, action, [action, ItemClick]() { ItemClick(action); });
     }

@@ -1,11 +1,11 @@
 #include "platform/rtl/FileWriter.h"
 
-#include <QFile>
+#include "platform/rtl/FileNames.h"
+
 #include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -16,33 +16,10 @@
 
 namespace {
 
-QByteArray Encoded(const QString& Name) { return QFile::encodeName(Name); }
-
 QString FolderOf(const QString& Path)
 {
     const qsizetype slash = Path.lastIndexOf(u'/');
     return slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : Path.left(slash);
-}
-
-// Path with every symbolic link of its last part followed (the folders above may be links too; the
-// system follows those). A link that points nowhere names the file it would point to.
-QString FollowLinks(QString Path, int& ErrorCode)
-{
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st {};
-        if (::lstat(Encoded(Path).constData(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return Path;
-        char buffer[PATH_MAX];
-        const ssize_t n = ::readlink(Encoded(Path).constData(), buffer, sizeof(buffer) - 1);
-        if (n < 0) {
-            ErrorCode = errno;
-            return Path;
-        }
-        const QString link = QFile::decodeName(QByteArray(buffer, n));
-        Path = link.startsWith(u'/') ? link : FolderOf(Path) + u'/' + link;
-    }
-    ErrorCode = ELOOP;
-    return Path;
 }
 
 // Six letters and digits, so that writers of one file in two processes never meet.
@@ -58,7 +35,7 @@ QString RandomSuffix()
 // Makes the written folder entry last too; where a file system cannot, the rename still stands.
 void SyncFolder(const QString& Folder)
 {
-    const int fd = ::open(Encoded(Folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(EncodeFileName(Folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
     (void)::fsync(fd);
@@ -73,7 +50,7 @@ void RemoveTemp(int& Handle, QString& Temp)
         Handle = -1;
     }
     if (!Temp.isEmpty())
-        ::unlink(Encoded(Temp).constData());
+        ::unlink(EncodeFileName(Temp).constData());
     Temp.clear();
 }
 
@@ -84,7 +61,8 @@ void RemoveTemp(int& Handle, QString& Temp)
 EFileWriteError::EFileWriteError(const QString& FileName, int ErrorCode, bool OldFileKept)
     : EWriteError(QString()), FFileName(FileName), FErrorCode(ErrorCode)
 {
-    QString text = QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden.\n%2").arg(FileName, Cause());
+    QString text =
+        QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden.\n%2").arg(DisplayFileName(FileName), Cause());
     if (OldFileKept)
         text += QStringLiteral("\nDie bisherige Datei ist unverändert.");
     SetMessage(text);
@@ -125,17 +103,17 @@ TFileWriter::TFileWriter(const QString& FileName) : FFileName(FileName)
     if (FileName.isEmpty())
         Fail(ENOENT);
     int error = 0;
-    FTarget = FollowLinks(FileName, error);
+    FTarget = FollowLinks(FileName, &error);
     if (error != 0)
         Fail(error);
     struct stat old {};
-    FOldExists = ::stat(Encoded(FTarget).constData(), &old) == 0;
+    FOldExists = ::stat(EncodeFileName(FTarget).constData(), &old) == 0;
     if (FOldExists) {
         if (S_ISDIR(old.st_mode))
             Fail(EISDIR);
         // A file the user may not write is not his to replace, though the folder would allow it; one
         // marked read-only for everyone is not replaced by the administrator either.
-        if (::faccessat(AT_FDCWD, Encoded(FTarget).constData(), W_OK, AT_EACCESS) != 0)
+        if (::faccessat(AT_FDCWD, EncodeFileName(FTarget).constData(), W_OK, AT_EACCESS) != 0)
             Fail(errno);
         if ((old.st_mode & 0222) == 0)
             Fail(EACCES);
@@ -146,7 +124,8 @@ TFileWriter::TFileWriter(const QString& FileName) : FFileName(FileName)
     // the masks the program lists files by.
     for (int attempt = 0; attempt < 100 && FHandle < 0; ++attempt) {
         FTemp = folder + u'/' + base + QStringLiteral(".~") + RandomSuffix();
-        FHandle = ::open(Encoded(FTemp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, FOldExists ? 0600 : 0666);
+        FHandle = ::open(EncodeFileName(FTemp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                         FOldExists ? 0600 : 0666);
         if (FHandle < 0 && errno != EEXIST)
             break;
     }
@@ -285,7 +264,7 @@ void TFileWriter::Commit()
     // Some file systems report a failed write only at the close.
     if (::close(handle) != 0 && errno != EINTR)
         Fail(errno);
-    if (::rename(Encoded(FTemp).constData(), Encoded(FTarget).constData()) != 0)
+    if (::rename(EncodeFileName(FTemp).constData(), EncodeFileName(FTarget).constData()) != 0)
         Fail(errno);
     FTemp.clear();
     FDone = true;

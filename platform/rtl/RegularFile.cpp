@@ -1,9 +1,8 @@
 #include "platform/rtl/RegularFile.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileNames.h"
 #include "platform/rtl/SysUtils.h"
-
-#include <QFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -50,7 +49,7 @@ namespace {
 // status set.
 int OpenRegularFile(const QString& FileName, int64_t MaxBytes, TRegularFile& Result)
 {
-    const QByteArray path = QFile::encodeName(FileName);
+    const QByteArray path = EncodeFileName(FileName);
     if (path.isEmpty())
         return -1;
     // O_NONBLOCK: opening a FIFO without a writer, or a device that would wait, returns at once.
@@ -143,23 +142,24 @@ TRegularFile ReadRegularFile(const QString& FileName, int64_t MaxBytes)
 
 QString RegularFileProblem(const QString& FileName, const TRegularFile& File, int64_t MaxBytes)
 {
+    const QString name = DisplayFileName(FileName);
     switch (File.Status) {
     case TRegularFileStatus::Ok: return QString();
     case TRegularFileStatus::Missing:
-        return QStringLiteral("Die Datei \"%1\" gibt es nicht. Bitte prüfen Sie den Namen und den Ordner.")
-            .arg(FileName);
+        return QStringLiteral("Die Datei \"%1\" gibt es nicht. Bitte prüfen Sie den Namen und den Ordner.").arg(name);
     case TRegularFileStatus::NotRegular:
-        return QStringLiteral("\"%1\" ist keine gewöhnliche Datei (sondern ein Ordner, eine Warteschlange oder ein Gerät) und "
-                              "wird nicht gelesen. Bitte wählen Sie eine Datei.")
-            .arg(FileName);
+        return QStringLiteral(
+                   "\"%1\" ist keine gewöhnliche Datei (sondern ein Ordner, eine Warteschlange oder ein Gerät) und "
+                   "wird nicht gelesen. Bitte wählen Sie eine Datei.")
+            .arg(name);
     case TRegularFileStatus::TooLarge:
         return QStringLiteral("Die Datei \"%1\" ist mit %2 größer als die hier erlaubten %3 und wird nicht gelesen. "
                               "Bitte verwenden Sie eine kleinere Datei.")
-            .arg(FileName, Megabytes(File.Size), Megabytes(MaxBytes));
+            .arg(name, Megabytes(File.Size), Megabytes(MaxBytes));
     case TRegularFileStatus::Unreadable:
         return QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2. Bitte prüfen Sie, ob Sie sie lesen "
                               "dürfen.")
-            .arg(FileName, File.Reason);
+            .arg(name, File.Reason);
     }
     return QString();
 }

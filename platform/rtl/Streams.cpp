@@ -1,14 +1,19 @@
 #include "platform/rtl/Streams.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileNames.h"
 #include "platform/rtl/FileWriter.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <new>
+#include <sys/stat.h>
+#include <unistd.h>
 
 int64_t TStream::Size()
 {
@@ -219,22 +224,46 @@ void TBytesStream::SetSize(int64_t NewSize)
 
 // ---------------------------------------------------------------------------
 
-TFileStream::TFileStream(const QString& FileName, uint16_t Mode)
-    : FFileName(FileName), FFile(std::make_unique<QFile>(FileName))
+TFileStream::TFileStream(const QString& FileName, uint16_t Mode) : FFileName(FileName), FFile(std::make_unique<QFile>())
 {
-    if (Mode == fmCreate || (Mode & 0xFF00) == fmCreate) {
-        if (!FFile->open(QIODevice::ReadWrite | QIODevice::Truncate))
-            throw EFCreateError(RtlFmt(RtlMsg::SFCreateError, {QFileInfo(FileName).absoluteFilePath()}));
-        return;
+    const bool create = Mode == fmCreate || (Mode & 0xFF00) == fmCreate;
+    int flags = O_RDONLY;
+    QIODevice::OpenMode mode = QIODevice::ReadOnly;
+    if (create) {
+        flags = O_RDWR | O_CREAT | O_TRUNC;
+        mode = QIODevice::ReadWrite;
+    } else if ((Mode & 0x3) == fmOpenWrite) {
+        flags = O_WRONLY;
+        mode = QIODevice::WriteOnly;
+    } else if ((Mode & 0x3) == fmOpenReadWrite) {
+        flags = O_RDWR;
+        mode = QIODevice::ReadWrite;
     }
-    QIODevice::OpenMode mode;
-    switch (Mode & 0x3) {
-    case fmOpenWrite: mode = QIODevice::WriteOnly | QIODevice::ExistingOnly; break;
-    case fmOpenReadWrite: mode = QIODevice::ReadWrite | QIODevice::ExistingOnly; break;
-    default: mode = QIODevice::ReadOnly; break;
+    if (IsQtResource(FileName)) {
+        FFile->setFileName(FileName);
+        if (!create && FFile->open(mode))
+            return;
+    } else {
+        // Opened by the name's own bytes (bytes that are no UTF-8 included), then handed to QFile.
+        const QByteArray path = EncodeFileName(FileName);
+        int fd = -1;
+        if (!path.isEmpty())
+            do
+                fd = ::open(path.constData(), flags | O_CLOEXEC, 0666);
+            while (fd < 0 && errno == EINTR);
+        struct stat st {};
+        if (fd >= 0 && (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))) {
+            ::close(fd);
+            fd = -1;
+        }
+        // From here QFile owns the descriptor, also where it refuses it.
+        if (fd >= 0 && FFile->open(fd, mode, QFileDevice::AutoCloseHandle))
+            return;
     }
-    if (QFileInfo(FileName).isDir() || !FFile->open(mode))
-        throw EFOpenError(RtlFmt(RtlMsg::SFOpenError, {QFileInfo(FileName).absoluteFilePath()}));
+    const QString shown = DisplayFileName(QFileInfo(FileName).absoluteFilePath());
+    if (create)
+        throw EFCreateError(RtlFmt(RtlMsg::SFCreateError, {shown}));
+    throw EFOpenError(RtlFmt(RtlMsg::SFOpenError, {shown}));
 }
 
 TFileStream::~TFileStream() = default;

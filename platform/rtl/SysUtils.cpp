@@ -1,6 +1,8 @@
 // SysUtils: the format settings in force and the text routines (trimming, case, quoting, replacing).
 #include "platform/rtl/SysUtils.h"
 
+#include "platform/rtl/FileNames.h"
+
 #include <QLocale>
 
 namespace {
@@ -115,15 +117,16 @@ QString QuotedStr(const QString& S) { return AnsiQuotedStr(S, QLatin1Char('\''))
 
 QString ShortenMiddle(const QString& S, int MaxChars)
 {
-    if (S.size() <= MaxChars || MaxChars < 3)
-        return S;
+    const QString shown = DisplayFileName(S);
+    if (shown.size() <= MaxChars || MaxChars < 3)
+        return shown;
     qsizetype head = (MaxChars - 1) / 2 + (MaxChars - 1) % 2;
     qsizetype tail = MaxChars - 1 - head;
-    if (S[head - 1].isHighSurrogate())
+    if (shown[head - 1].isHighSurrogate())
         --head;
-    if (S[S.size() - tail].isLowSurrogate())
+    if (shown[shown.size() - tail].isLowSurrogate())
         --tail;
-    return S.left(head) + QChar(0x2026) + S.right(tail);
+    return shown.left(head) + QChar(0x2026) + shown.right(tail);
 }
 
 QString AnsiQuotedStr(const QString& S, QChar Quote)

@@ -96,11 +96,11 @@ QString AnsiQuotedStr(const QString& S, QChar Quote);
 QString AnsiDequotedStr(const QString& S, QChar Quote);
 QString StringReplace(const QString& S, const QString& Old, const QString& New, bool ReplaceAll, bool IgnoreCase);
 QString StringOfChar(QChar C, int Count);
-// A name that a message quotes, at most MaxChars characters: a longer one keeps its beginning and its
-// end with "…" between them (a character pair of UTF-16 is never cut apart).
+// A name that a message quotes, as DisplayFileName shows it, at most MaxChars characters: a longer one
+// keeps its beginning and its end with "…" between them (a character pair of UTF-16 is never cut apart).
 QString ShortenMiddle(const QString& S, int MaxChars = 80);
 
-// File name parts (both "/" and "\\" separate folders).
+// File name parts (both "/" and "\\" separate folders); the file operations take names as FileNames.h has them.
 QString ExtractFilePath(const QString& FileName); // with trailing separator
 QString ExtractFileDir(const QString& FileName);  // without
 QString ExtractFileName(const QString& FileName);

@@ -1,11 +1,22 @@
 // SysUtils paths: file-name parts and the file operations of the runtime.
 #include "platform/rtl/SysUtils.h"
 
+#include "platform/rtl/FileNames.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
+
+// What the system says of the file under FileName (links followed); false where there is none.
+bool StatOf(const QString& FileName, struct stat& Info)
+{
+    return !FileName.isEmpty() && ::stat(EncodeFileName(FileName).constData(), &Info) == 0;
+}
 
 QString DeleteTrailingSep(QString S)
 {
@@ -77,11 +88,19 @@ QString ExcludeTrailingPathDelimiter(const QString& Path)
 
 bool FileExists(const QString& FileName)
 {
-    const QFileInfo fi(FileName);
-    return !FileName.isEmpty() && fi.exists() && !fi.isDir();
+    if (IsQtResource(FileName))
+        return QFileInfo(FileName).isFile();
+    struct stat info {};
+    return StatOf(FileName, info) && !S_ISDIR(info.st_mode);
 }
 
-bool DirectoryExists(const QString& Dir) { return !Dir.isEmpty() && QFileInfo(Dir).isDir(); }
+bool DirectoryExists(const QString& Dir)
+{
+    if (IsQtResource(Dir))
+        return QFileInfo(Dir).isDir();
+    struct stat info {};
+    return StatOf(Dir, info) && S_ISDIR(info.st_mode);
+}
 
 bool ForceDirectories(const QString& Dir)
 {
@@ -91,7 +110,10 @@ bool ForceDirectories(const QString& Dir)
     return QDir().mkpath(d) && QFileInfo(d).isDir();
 }
 
-bool DeleteFile(const QString& FileName) { return !FileName.isEmpty() && QFile::remove(FileName); }
+bool DeleteFile(const QString& FileName)
+{
+    return !FileName.isEmpty() && ::unlink(EncodeFileName(FileName).constData()) == 0;
+}
 
 bool RenameFile(const QString& OldName, const QString& NewName)
 {
@@ -100,8 +122,10 @@ bool RenameFile(const QString& OldName, const QString& NewName)
 
 int64_t FileSizeOf(const QString& FileName)
 {
-    const QFileInfo fi(FileName);
-    return (fi.exists() && !fi.isDir()) ? fi.size() : -1;
+    if (IsQtResource(FileName))
+        return QFileInfo(FileName).isFile() ? QFileInfo(FileName).size() : -1;
+    struct stat info {};
+    return StatOf(FileName, info) && !S_ISDIR(info.st_mode) ? int64_t(info.st_size) : -1;
 }
 
 QString PathDelim() { return QStringLiteral("/"); }

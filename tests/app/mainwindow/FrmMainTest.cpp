@@ -1,5 +1,8 @@
 #include "app/mainwindow/FrmMain.h"
 
+#include "../../common/RawFileNames.h"
+#include "app/StartParameter.h"
+
 #include "ModalAnswerer.h"
 #include "workspace/dialogs/TGA_LayoutBlattDlg.h"
 
@@ -330,9 +333,8 @@ TEST_F(FrmMainTest, AFailedSaveAtExitKeepsTheWindowAndTheChanges)
     EXPECT_TRUE(LayoutModified);
 }
 
-// A start file of 5,000 characters is named shortened in the middle, in a window no wider than the screen;
-// one whose name is no UTF-8 is said to be that, not to be missing.
-TEST_F(FrmMainTest, StartFileMessagesFitTheScreenAndTellAnUnreadableName)
+// A start file of 5,000 characters is named shortened in the middle, in a window no wider than the screen.
+TEST_F(FrmMainTest, StartFileMessagesFitTheScreen)
 {
     const int schirm = QGuiApplication::primaryScreen()->availableGeometry().width();
     const QString lang = Dir.path() + u'/' + QString(5000, u'x') + QStringLiteral("-Ende");
@@ -347,20 +349,64 @@ TEST_F(FrmMainTest, StartFileMessagesFitTheScreenAndTellAnUnreadableName)
     EXPECT_TRUE(gezeigt[0].Text.contains(QStringLiteral("-Ende.tgl"))) << gezeigt[0].Text.left(300).toStdString();
     EXPECT_TRUE(gezeigt[0].Text.contains(QChar(0x2026)));
     EXPECT_LT(gezeigt[0].Text.size(), 600);
+}
 
-    // The file is there under a name of Latin-1 bytes; the command line hands it over as the system decodes it.
-    const QByteArray roh = QFile::encodeName(Dir.path()) + "/K\xE4se.tgl";
-    FILE* f = std::fopen(roh.constData(), "w");
-    ASSERT_NE(f, nullptr);
-    std::fputs("x", f);
-    std::fclose(f);
-    gezeigt.clear();
+// A layout whose name is Latin-1 bytes (as an old archive made it) opens from the command line as the
+// system hands it over, shows its name as Latin-1 reads, reopens from the recent files, and is saved under
+// its very own bytes: no second file with U+FFFD (or "?") in its name appears beside it.
+TEST_F(FrmMainTest, ALayoutNamedInLatin1OpensShowsItsNameAndSavesUnderItsOwnBytes)
+{
+    TProgOptionen options;
+    options.ReadOptions(Dir.path() + QStringLiteral("/TGA.opt"));
+    GlobalOptionen = &options;
+    const QString vorlage = Dir.path() + QStringLiteral("/Vorlage.tgl");
+    Form->LayoutDatei()->OnSaveDialog = [vorlage](const QString&) { return vorlage; };
+    ASSERT_TRUE(Form->LayoutDatei()->SaveLayout(true));
+    const QByteArray ordner = QFile::encodeName(Dir.path()) + '/';
+    const QByteArray roh = ordner + "M\xFCller.tgl";
+    MakeRawFile(roh, ReadRawFile(QFile::encodeName(vorlage)));
+    const auto inode = [&roh] {
+        struct stat st {};
+        return ::stat(roh.constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t vorher = inode();
+    ASSERT_NE(vorher, ino_t(0));
+
+    const QByteArray parameter = "-file=" + roh;
+    const char* argv[] = {"tagora", parameter.constData()};
+    std::vector<TGezeigt> gezeigt;
     {
         auto antworten = AlleAntworten(gezeigt, {QStringLiteral("OK")});
-        EXPECT_FALSE(Form->OpenStartFile(QFile::decodeName(roh)));
+        ASSERT_TRUE(Form->OpenStartFile(FileParameter(DecodedArguments(2, argv))));
     }
-    ASSERT_EQ(gezeigt.size(), 1u);
-    EXPECT_EQ(gezeigt[0].Titel, QStringLiteral("Dateiname nicht lesbar"));
-    EXPECT_TRUE(gezeigt[0].Text.contains(QStringLiteral("UTF-8")));
-    EXPECT_FALSE(gezeigt[0].Text.contains(QStringLiteral("gibt es nicht")));
+    EXPECT_TRUE(gezeigt.empty()) << gezeigt[0].Titel.toStdString() << gezeigt[0].Text.toStdString();
+    EXPECT_TRUE(Form->windowTitle().endsWith(QStringLiteral(" - Müller"))) << Form->windowTitle().toStdString();
+
+    // Another layout, and back through the recent files, which name it as the title does.
+    ASSERT_TRUE(Form->OpenStartFile(vorlage));
+    QAction* zuletzt = nullptr;
+    for (QAction* a : Form->HistoryMenu()->actions())
+        if (a->text() == QStringLiteral("Müller"))
+            zuletzt = a;
+    ASSERT_NE(zuletzt, nullptr);
+    zuletzt->trigger();
+    EXPECT_TRUE(Form->windowTitle().endsWith(QStringLiteral(" - Müller"))) << Form->windowTitle().toStdString();
+
+    // Saved with a backup: both under the name's own bytes.
+    options.FBackupFile = true;
+    LayoutModified = true;
+    ASSERT_TRUE(Form->LayoutDatei()->SaveLayout(false));
+    EXPECT_FALSE(LayoutModified);
+    // The writer put a new file in the old one's place.
+    EXPECT_NE(inode(), vorher);
+    EXPECT_EQ(ReadRawFile(roh).left(64), ReadRawFile(QFile::encodeName(vorlage)).left(64));
+    QByteArrayList layouts;
+    for (const QByteArray& name : RawEntries(Dir.path()))
+        if (name.contains(".tgl") || name.endsWith(".tgbak"))
+            layouts << name;
+    EXPECT_EQ(layouts, (QByteArrayList{"M\xFCller.tgbak", "M\xFCller.tgl", "Vorlage.tgl"}));
+    GlobalOptionen = nullptr;
+    // QDir, which removes the temporary folder, does not see the names.
+    ::unlink(roh.constData());
+    ::unlink((ordner + "M\xFCller.tgbak").constData());
 }

@@ -658,7 +658,8 @@ TEST_F(FeldTabellePaintTest, BandsPaintedFirstOnColdFacesMatchOnePaintInOneGo)
         if (QFontDatabase::isSmoothlyScalable(familie))
             familien << familie;
     ASSERT_GE(familien.size(), 12);
-    // 16 bands, the pictures kept from case to case.
+    // 16 bands, the pictures kept from case to case, on a colour no part of the table has.
+    const QRgb Grund = qRgb(0xFF, 0xF0, 0xC0);
     QImage baendrig(120, 17 * 512, QImage::Format_ARGB32_Premultiplied), eines = baendrig;
     eines.detach();
     const TRowBandCount vorher = RowBandCount();
@@ -682,10 +683,15 @@ TEST_F(FeldTabellePaintTest, BandsPaintedFirstOnColdFacesMatchOnePaintInOneGo)
             // Rows with room for their text at every size: a row without is painted whole by every band.
             t->SetInhHoeheFix(100);
             t->GetSpalte(0)->SetBreiteFest(40);
-            // Lines and gaps take no font: left out, they would only cost time here.
+            // Lines, gaps and the cells' fills take no font: left out, they would only cost time here (a
+            // cell's fill at a new scale is a new mask at each of its places within the pixels, which
+            // cost more than the text). The cells are clear over the picture's colour, on which a glyph
+            // drawn over a background of its own shows as well.
             t->HorzTrenn()->tliZeige = t->VertTrenn()->tliZeige = false;
             t->HorzAussen()->tliZeige = t->VertAussen()->tliZeige = false;
             t->ZWrFuellung()->Reset(false);
+            for (int32_t i = 0; i < 3; ++i)
+                t->GetSpalte(i)->Fuellung()->Reset(false);
             const int zeilen = int(float(baendrig.height()) / scale / 110) + 1;
             QStringList eins, zwei, drei;
             for (int r = 0; r < zeilen; ++r) {
@@ -697,7 +703,7 @@ TEST_F(FeldTabellePaintTest, BandsPaintedFirstOnColdFacesMatchOnePaintInOneGo)
             const float w = float(baendrig.width()) / scale, h = float(zeilen) * 110;
             const auto malen = [&](QImage& Bild, int Threads) {
                 TMyGraphics::SetRowBandThreads(Threads);
-                Bild.fill(Qt::white);
+                Bild.fill(Grund);
                 {
                     TMyGraphics g(&Bild, false, false);
                     g.ScaleTransform(scale, scale);
@@ -725,11 +731,12 @@ TEST_F(FeldTabellePaintTest, BandsPaintedFirstOnColdFacesMatchOnePaintInOneGo)
     EXPECT_EQ(nachher.Calls - vorher.Calls, uint64_t(gebaendert));
     EXPECT_EQ(nachher.Bands - vorher.Bands, uint64_t(16 * gebaendert));
     EXPECT_GT(nachher.Threads - vorher.Threads, nachher.Calls - vorher.Calls);
-    // The last band is painted.
+    // The last band is painted: its rows hold text.
     int tinte = 0;
-    for (int x = 0; x < eines.width(); ++x)
-        tinte += eines.pixel(x, eines.height() - 2) != 0xFFFFFFFFu;
-    EXPECT_GT(tinte, eines.width() / 2);
+    for (int y = eines.height() - 512; y < eines.height(); ++y)
+        for (int x = 0; x < eines.width(); ++x)
+            tinte += eines.pixel(x, y) != Grund;
+    EXPECT_GT(tinte, eines.width());
 }
 
 // A tall table mirrored either way or clipped to a round label paints the same pixels on one thread

@@ -534,14 +534,14 @@ struct TZaehlTabelle : TTGA_FeldTabelle {
 
 } // namespace
 
-// Automatic heights are measured only as far as the rows reach into the field. Of 200,000 rows of 32
+// Automatic heights are measured only as far as the rows reach into the field. Of 100,000 rows of 32
 // units (one line, gap included) in a field of 4,000, the first 125 fill it: they are measured, in blocks,
 // and not many more. And where texts wrap among the rows, the long table shows as its first 100 rows do
 // in a field that holds them all, placed at the bottom of its field as at the top.
 TEST_F(FeldTabellePaintTest, AutomaticHeightsAreMeasuredOnlyAsFarAsTheFieldShows)
 {
     QStringList eins, zwei, umbruch;
-    for (int r = 0; r < 200000; ++r) {
+    for (int r = 0; r < MaxTabZeilen; ++r) {
         eins << QStringLiteral("Zeile %1").arg(r);
         zwei << QString::number(r);
         umbruch << (r % 7 == 3 ? QStringLiteral("Ein Text, der in der Spalte umbricht, Zeile %1").arg(r) : eins.back());
@@ -565,7 +565,7 @@ TEST_F(FeldTabellePaintTest, AutomaticHeightsAreMeasuredOnlyAsFarAsTheFieldShows
         t->SetInhalte(Zeilen, {Erste.mid(0, Zeilen), zwei.mid(0, Zeilen)});
         return t;
     };
-    auto t = tabelle(eins, 200000, valTop);
+    auto t = tabelle(eins, MaxTabZeilen, valTop);
     Bild(*t, 300, 4000);
     EXPECT_GE(t->Gemessen, 2 * 125);
     EXPECT_LE(t->Gemessen, 2 * (2 * 125 + 64));
@@ -576,7 +576,7 @@ TEST_F(FeldTabellePaintTest, AutomaticHeightsAreMeasuredOnlyAsFarAsTheFieldShows
     };
     const QImage alle = bild(100, 6000, valTop);
     for (const TVAlignment ausr : {valTop, valBottom})
-        EXPECT_EQ(bild(200000, 4000, ausr), alle) << "placement " << int(ausr);
+        EXPECT_EQ(bild(MaxTabZeilen, 4000, ausr), alle) << "placement " << int(ausr);
 }
 
 // A table of many rows on a picture is painted in bands of its rows at the same time: every pixel as

@@ -10,9 +10,9 @@
 // Without names, the files of tests/fixtures/hostile of the source tree it was built from (the
 // program fails when that folder is missing, or the folder BENCH_FIXTURES names); the first
 // row is an empty label, the cost of the process itself. With --family, rows follow for the long texts
-// and merge layouts and the long table (a million rows of height NaN, 0 and automatic) ten times the size of
-// their reproducers, made by the program in a process of their own before they are measured. A name ending in
-// ".gz" is unpacked first. What a file is taken for follows its name:
+// and merge layouts ten times the size of their reproducers and the long table as large as the program
+// makes one (a million cells, in rows of height NaN, 0 and automatic), made by the program in a process
+// of their own before they are measured. A name ending in ".gz" is unpacked first. What a file is taken for follows its name:
 // - .tgl: a layout, opened as the main window opens it; a merge layout with its data file beside it (the
 //   layout's name ending in ".csv" in place of ".tgl", either packed or not) has the data attached, its first
 //   record shown on the label and printed through the "PDF-Datei" printer; that data file is no row of its own;
@@ -534,8 +534,10 @@ struct TFamilyDocument {
     TTGALayout Layout;
 };
 
-// The table of 100,000 rows of height NaN found, made ten times as long and saved by the program into
-// Folder three times: its rows of height NaN, of height 0 and of automatic height. False when that fails.
+// The table of 100,000 rows of height NaN found, made as large as the program makes a table (ten columns
+// of its texts where it had three: a million cells) and saved by the program into Folder three times: its
+// rows of height NaN, of height 0 and of automatic height. A table ten times as long is one the program
+// neither makes nor reads. False when that fails.
 bool MakeTableFamily(const QString& Fixtures, const QString& Folder)
 {
     const QString found = GunzipInto(Fixtures + QStringLiteral("/slow-table-100000-rows-height-nan.tgl.gz"), Folder);
@@ -544,9 +546,9 @@ bool MakeTableFamily(const QString& Fixtures, const QString& Folder)
         bool Automatisch;
         float Hoehe;
     } family[] = {
-        {"family-table-1000000-rows-height-nan.tgl", false, std::numeric_limits<float>::quiet_NaN()},
-        {"family-table-1000000-rows-height-0.tgl", false, 0},
-        {"family-table-1000000-rows-automatic-height.tgl", true, 30},
+        {"family-table-1000000-cells-height-nan.tgl", false, std::numeric_limits<float>::quiet_NaN()},
+        {"family-table-1000000-cells-height-0.tgl", false, 0},
+        {"family-table-1000000-cells-automatic-height.tgl", true, 30},
     };
     for (const auto& f : family) {
         TFamilyDocument doc;
@@ -558,14 +560,14 @@ bool MakeTableFamily(const QString& Fixtures, const QString& Folder)
                 tabelle = dynamic_cast<TFeldTabelle*>(doc.Felder.GetItems(i));
         bool saved = false;
         if (tabelle) {
+            const int32_t zeilen = tabelle->AnzZeilen(), gefunden = tabelle->SpAnzahl();
+            const int32_t spaltenAnzahl = int32_t(MaxTabZellen / std::max(zeilen, 1));
+            while (gefunden > 0 && tabelle->SpAnzahl() < spaltenAnzahl)
+                tabelle->AddSpalte();
             std::vector<QStringList> spalten;
-            for (int32_t i = 0; i < tabelle->SpAnzahl(); ++i) {
-                QStringList texte;
-                for (int32_t r = 0; r < 10 * tabelle->AnzZeilen(); ++r)
-                    texte << tabelle->Inhalt(i, r % tabelle->AnzZeilen());
-                spalten.push_back(std::move(texte));
-            }
-            tabelle->SetInhalte(10 * tabelle->AnzZeilen(), spalten);
+            for (int32_t i = 0; i < tabelle->SpAnzahl(); ++i)
+                spalten.push_back(tabelle->Inhalte(i % std::max(gefunden, 1)));
+            tabelle->SetInhalte(zeilen, spalten);
             tabelle->SetInhHoeheAuto(f.Automatisch);
             tabelle->SetInhHoeheFix(f.Hoehe);
             tabelle->SetInhHoeheMin(f.Hoehe);

@@ -144,14 +144,15 @@ void ManyCellsAllShowing(benchmark::State& State)
 }
 BENCHMARK(ManyCellsAllShowing)->Unit(benchmark::kMillisecond);
 
-// A table of 2 x 1,000,000 cells in a field of 60 x 30 mm painted at 96, 300 and 600 dpi each round:
-// rows of height NaN and of height 0 (no room for their texts) and rows of automatic height. Only the
-// rows that reach into the field are drawn and measured (target 1 s for the three).
-void MillionRows(benchmark::State& State)
+// The largest table there is, 10 x 100,000 cells (a million), in a field of 60 x 30 mm painted at 96,
+// 300 and 600 dpi each round: rows of height NaN and of height 0 (no room for their texts) and rows of
+// automatic height. Only the rows that reach into the field are drawn and measured (target 1 s for the
+// three).
+void MillionCells(benchmark::State& State)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     TTestLayout layout(1, 700, 400);
-    const auto t = ZellenTabelle(layout.Bereich(), 2, 1000000, 600, 300, 200, 50, 8);
+    const auto t = ZellenTabelle(layout.Bereich(), 10, MaxTabZeilen, 600, 300, 200, 50, 8);
     t->SetInhHoeheAuto(State.range(0) == 2);
     t->SetInhHoeheFix(State.range(0) == 0 ? nan : 0);
     State.SetLabel(State.range(0) == 0 ? "height NaN" : State.range(0) == 1 ? "height 0" : "automatic heights");
@@ -171,7 +172,7 @@ void MillionRows(benchmark::State& State)
     }
     CountInk(State, bitmaps.back()->ToQImage());
 }
-BENCHMARK(MillionRows)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(MillionCells)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

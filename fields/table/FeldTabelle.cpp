@@ -8,6 +8,9 @@
 #include "foundation/containers/SortList.h"
 #include "foundation/stream/ValueStream.h"
 #include "foundation/styles/FontInfo.h"
+#include "platform/rtl/Exceptions.h"
+
+#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -356,8 +359,43 @@ void TFeldTabelle::SetSpalte(int32_t Index, std::unique_ptr<TTabSpalte> Spalte)
         FSpalten[static_cast<size_t>(Index)] = std::move(Spalte);
 }
 
+namespace {
+
+// Whether a table of Zeilen rows, Spalten columns and Zeichen characters is within the bounds.
+bool ImRahmen(int64_t Zeilen, int64_t Spalten, int64_t Zeichen)
+{
+    return TabelleImRahmen(Zeilen, Spalten) && Zeichen <= MaxTabZeichen;
+}
+
+// Refuses a change to a table of Zeilen rows, Spalten columns and Zeichen characters past the bounds.
+void PruefeRahmen(int64_t Zeilen, int64_t Spalten, int64_t Zeichen)
+{
+    if (!ImRahmen(Zeilen, Spalten, Zeichen))
+        throw EInvalidOperation(TabellenRahmenText());
+}
+
+} // namespace
+
+QString TabellenRahmenText()
+{
+    const QLocale deutsch(QLocale::German);
+    return QStringLiteral("Eine Tabelle fasst höchstens %1 Zeilen, %2 Spalten, %3 Zellen und %4 Zeichen.")
+        .arg(deutsch.toString(MaxTabZeilen), deutsch.toString(MaxTabSpalten),
+             deutsch.toString(qlonglong(MaxTabZellen)), deutsch.toString(qlonglong(MaxTabZeichen)));
+}
+
+int64_t TFeldTabelle::Zeichen() const
+{
+    int64_t zeichen = 0;
+    for (const QStringList& liste : FInhalte)
+        for (const QString& text : liste)
+            zeichen += text.size();
+    return zeichen;
+}
+
 void TFeldTabelle::AddSpalte()
 {
+    PruefeRahmen(FAnzZeilen, int64_t{SpAnzahl()} + 1, 0);
     FInhalte.emplace_back(QStringList(FAnzZeilen, QString()));
     FSpalten.push_back(NewSpalte(FFontInfo.get()));
 }
@@ -366,6 +404,7 @@ void TFeldTabelle::InsertSpalte(int32_t Index)
 {
     if (Index < 0 || Index > SpAnzahl())
         RaiseIndexOutOfBounds(Index);
+    PruefeRahmen(FAnzZeilen, int64_t{SpAnzahl()} + 1, 0);
     FInhalte.insert(FInhalte.begin() + Index, QStringList(FAnzZeilen, QString()));
     FSpalten.insert(FSpalten.begin() + Index, NewSpalte(FFontInfo.get()));
 }
@@ -417,12 +456,20 @@ void TFeldTabelle::SetInhalt(int32_t Spalte, int32_t Zeile, const QString& Text)
     QStringList& liste = FInhalte[static_cast<size_t>(Spalte)];
     if (Zeile < 0 || Zeile >= liste.size())
         RaiseIndexOutOfBounds(Zeile);
+    if (Text.size() > liste[Zeile].size())
+        PruefeRahmen(FAnzZeilen, SpAnzahl(), Zeichen() - liste[Zeile].size() + Text.size());
     liste[Zeile] = Text;
 }
 
 void TFeldTabelle::SetInhalte(int32_t AnzZeilen, const std::vector<QStringList>& Spalten)
 {
-    FAnzZeilen = std::max(AnzZeilen, 0);
+    const int32_t zeilen = std::max(AnzZeilen, 0);
+    int64_t zeichen = 0;
+    for (size_t c = 0; c < FInhalte.size() && c < Spalten.size(); ++c)
+        for (qsizetype r = 0; r < zeilen && r < Spalten[c].size(); ++r)
+            zeichen += Spalten[c][r].size();
+    PruefeRahmen(zeilen, SpAnzahl(), zeichen);
+    FAnzZeilen = zeilen;
     for (size_t c = 0; c < FInhalte.size(); ++c) {
         QStringList liste = c < Spalten.size() ? Spalten[c] : QStringList();
         liste.resize(FAnzZeilen);
@@ -434,6 +481,9 @@ void TFeldTabelle::SetInhalte(int32_t AnzZeilen, const std::vector<QStringList>&
 
 void TFeldTabelle::_Write(TWriter* Writer)
 {
+    // What the reader refuses is never written: the file would not open again.
+    if (!ImRahmen(FAnzZeilen, SpAnzahl(), Zeichen()))
+        throw EWriteError(TabellenRahmenText());
     WriteFeldKopf(Writer);
     TFeldFlaeche::_Write(Writer);
     FFontInfo->Write(Writer);
@@ -549,6 +599,7 @@ void TFeldTabelle::_Read(TReader* Reader)
         TReader::ReadError();
     FSpalten.clear();
     FInhalte.clear();
+    FAnzZeilen = 0;
     for (int32_t i = 0; i < n; ++i)
         AddSpalte();
     for (const auto& spalte : FSpalten)

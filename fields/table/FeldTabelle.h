@@ -51,6 +51,9 @@ inline bool TabelleImRahmen(int64_t Zeilen, int64_t Spalten)
     return Zeilen >= 0 && Spalten >= 0 && Zeilen <= MaxTabZeilen && Spalten <= MaxTabSpalten &&
         Zeilen * Spalten <= MaxTabZellen;
 }
+// What a table holds at most, as the editor says it when a change would pass it. A table is never made
+// larger than these bounds, so that every table the program writes is one it reads again.
+QString TabellenRahmenText();
 
 // One column: header text and font, content font and alignments, width mode and fill.
 class TTabSpalte : public TObject {
@@ -256,8 +259,12 @@ public:
     QString Inhalt(int32_t Spalte, int32_t Zeile) const;
     void SetInhalt(int32_t Spalte, int32_t Zeile, const QString& Text);
     // Takes AnzZeilen rows from the editor: list c becomes the texts of column c, padded with empty
-    // texts or cut to the row count; missing lists leave their columns empty.
+    // texts or cut to the row count; missing lists leave their columns empty. Contents past the bounds
+    // above are refused (EInvalidOperation with TabellenRahmenText) and the table stays as it was; so
+    // are a cell's text and a column that would pass them.
     void SetInhalte(int32_t AnzZeilen, const std::vector<QStringList>& Spalten);
+    // The characters all cells hold together.
+    int64_t Zeichen() const;
 
     // Copies every table setting and the contents of Source, not its columns.
     void AssignTabelle(const TFeldTabelle* Source);

@@ -357,7 +357,9 @@ TEST_F(SlowLayouts, TablesOfLengthsOutOfRangeOpenPaintAndPrint)
 }
 
 // A table's cells hold at most sixteen million characters together, however few cells they are: a file
-// with more is refused as damaged instead of taking hundreds of megabytes; one at the bound opens.
+// with more is refused as damaged instead of taking hundreds of megabytes; one at the bound opens. The
+// program makes no such table, so the file of one character more is the one at the bound with its "ä"
+// written as "ae" (the same bytes in UTF-8), as another writer could have made it.
 TEST_F(SlowLayouts, TablesHoldABoundedText)
 {
     QTemporaryDir folder;
@@ -374,10 +376,16 @@ TEST_F(SlowLayouts, TablesHoldABoundedText)
         for (int32_t i = 0; i < Felder.Count() && !tabelle; ++i)
             tabelle = dynamic_cast<TFeldTabelle*>(Felder.GetItems(i));
         ASSERT_NE(tabelle, nullptr);
-        const qsizetype halb = qsizetype(zeichen / 2);
-        tabelle->SetInhalte(2, {{QString(halb, u'x'), QString(qsizetype(zeichen) - halb, u'y')}});
+        const qsizetype halb = qsizetype(MaxTabZeichen / 2);
+        tabelle->SetInhalte(2, {{QStringLiteral("ä") + QString(halb - 1, u'x'), QString(MaxTabZeichen - halb, u'y')}});
+        QByteArray bytes = WriteLayoutBytes(Layout.get(), &Felder, {});
+        if (zeichen > MaxTabZeichen) {
+            const qsizetype ae = bytes.indexOf("\xC3\xA4xxxxxxxx");
+            ASSERT_GE(ae, 0);
+            bytes.replace(ae, 2, "ae");
+        }
         const QString path = folder.filePath(QStringLiteral("text-%1").arg(zeichen));
-        ReplaceLayoutFile(path, WriteLayoutBytes(Layout.get(), &Felder, {}), false);
+        ReplaceLayoutFile(path, bytes, false);
         Felder.ClearList();
         meldungen.clear();
         EXPECT_EQ(datei.LoadLayout(path + QStringLiteral(".tgl")), zeichen <= MaxTabZeichen);

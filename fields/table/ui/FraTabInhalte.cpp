@@ -1,6 +1,7 @@
 #include "fields/table/ui/FraTabInhalte.h"
 
 #include "fields/table/FeldTabelle.h"
+#include "platform/rtl/Exceptions.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/buttons/ImageButtons.h"
 
@@ -155,7 +156,15 @@ void TFraTabInhalte::TakeGrid()
             spalten[size_t(c)].append(item ? item->text() : QString());
         }
     }
-    FFeld->SetInhalte(SGInhalte->rowCount(), spalten);
+    try {
+        FFeld->SetInhalte(SGInhalte->rowCount(), spalten);
+    } catch (const EInvalidOperation&) {
+        // More text than a table holds: the grid shows the table as it stays.
+        FEditor = nullptr;
+        UpdateDGInhalte();
+        ZuGross();
+        return;
+    }
     Report();
 }
 
@@ -167,7 +176,7 @@ void TFraTabInhalte::RowMoved()
 
 void TFraTabInhalte::AddRowClick()
 {
-    if (!FFeld || !TabelleImRahmen(int64_t{SGInhalte->rowCount()} + 1, FFeld->SpAnzahl()))
+    if (!FFeld || !DarfWachsen(int64_t{SGInhalte->rowCount()} + 1, FFeld->SpAnzahl()))
         return;
     {
         const auto guard = Filling();
@@ -181,7 +190,7 @@ void TFraTabInhalte::AddRowClick()
 
 void TFraTabInhalte::InsertRowClick()
 {
-    if (!FFeld || !TabelleImRahmen(int64_t{SGInhalte->rowCount()} + 1, FFeld->SpAnzahl()))
+    if (!FFeld || !DarfWachsen(int64_t{SGInhalte->rowCount()} + 1, FFeld->SpAnzahl()))
         return;
     const int32_t zeile = std::max(0, SGInhalte->currentRow());
     {

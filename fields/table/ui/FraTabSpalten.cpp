@@ -447,7 +447,7 @@ void TFraTabSpalten::SpaltenGeaendert()
 
 void TFraTabSpalten::AddClick()
 {
-    if (!FFeld || !TabelleImRahmen(FFeld->AnzZeilen(), int64_t{FFeld->SpAnzahl()} + 1))
+    if (!FFeld || !DarfWachsen(FFeld->AnzZeilen(), int64_t{FFeld->SpAnzahl()} + 1))
         return;
     FFeld->AddSpalte();
     FillStrip();
@@ -458,7 +458,7 @@ void TFraTabSpalten::AddClick()
 
 void TFraTabSpalten::InsertClick()
 {
-    if (!FFeld || !TabelleImRahmen(FFeld->AnzZeilen(), int64_t{FFeld->SpAnzahl()} + 1))
+    if (!FFeld || !DarfWachsen(FFeld->AnzZeilen(), int64_t{FFeld->SpAnzahl()} + 1))
         return;
     FFeld->InsertSpalte(FSpIndex);
     FillStrip();

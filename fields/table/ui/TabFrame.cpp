@@ -55,6 +55,24 @@ void TTabFrame::Report()
         OnChanged(this);
 }
 
+bool TTabFrame::DarfWachsen(int64_t Zeilen, int64_t Spalten)
+{
+    if (TabelleImRahmen(Zeilen, Spalten))
+        return true;
+    ZuGross();
+    return false;
+}
+
+void TTabFrame::ZuGross()
+{
+    TExtDialog msg(this);
+    msg.Title = QStringLiteral("Tabelle zu groß");
+    msg.DialogType = mtInformation;
+    msg.Info = {TabellenRahmenText(), QStringLiteral("Die Änderung wurde nicht übernommen.")};
+    msg.SetBtnSystem({mbOK});
+    msg.Execute();
+}
+
 TFloatInput* TTabFrame::Input(QWidget* Parent, double Min, double Max, double Increment, int32_t Precision,
                               std::function<void(double)> Write, bool QuietWhileFilling)
 {

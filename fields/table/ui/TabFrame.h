@@ -46,6 +46,11 @@ protected:
     virtual void ShowInfos() = 0;
     // Fires OnChanged.
     void Report();
+    // Whether the table may grow to Zeilen rows and Spalten columns; if not, says so and what a table
+    // holds at most.
+    bool DarfWachsen(int64_t Zeilen, int64_t Spalten);
+    // Says that a change was not taken because the table would hold more than it may.
+    void ZuGross();
     // An input of Min … Max in the display unit; Write gets the value taken; QuietWhileFilling keeps
     // the text-change notification back while the frame fills itself.
     TFloatInput* Input(QWidget* Parent, double Min, double Max, double Increment, int32_t Precision,

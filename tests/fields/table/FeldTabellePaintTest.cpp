@@ -534,14 +534,14 @@ struct TZaehlTabelle : TTGA_FeldTabelle {
 
 } // namespace
 
-// Automatic heights are measured only as far as the rows reach into the field. Of 200,000 rows of 32
+// Automatic heights are measured only as far as the rows reach into the field. Of 100,000 rows of 32
 // units (one line, gap included) in a field of 4,000, the first 125 fill it: they are measured, in blocks,
 // and not many more. And where texts wrap among the rows, the long table shows as its first 100 rows do
 // in a field that holds them all, placed at the bottom of its field as at the top.
 TEST_F(FeldTabellePaintTest, AutomaticHeightsAreMeasuredOnlyAsFarAsTheFieldShows)
 {
     QStringList eins, zwei, umbruch;
-    for (int r = 0; r < 200000; ++r) {
+    for (int r = 0; r < MaxTabZeilen; ++r) {
         eins << QStringLiteral("Zeile %1").arg(r);
         zwei << QString::number(r);
         umbruch << (r % 7 == 3 ? QStringLiteral("Ein Text, der in der Spalte umbricht, Zeile %1").arg(r) : eins.back());
@@ -565,7 +565,7 @@ TEST_F(FeldTabellePaintTest, AutomaticHeightsAreMeasuredOnlyAsFarAsTheFieldShows
         t->SetInhalte(Zeilen, {Erste.mid(0, Zeilen), zwei.mid(0, Zeilen)});
         return t;
     };
-    auto t = tabelle(eins, 200000, valTop);
+    auto t = tabelle(eins, MaxTabZeilen, valTop);
     Bild(*t, 300, 4000);
     EXPECT_GE(t->Gemessen, 2 * 125);
     EXPECT_LE(t->Gemessen, 2 * (2 * 125 + 64));
@@ -576,7 +576,7 @@ TEST_F(FeldTabellePaintTest, AutomaticHeightsAreMeasuredOnlyAsFarAsTheFieldShows
     };
     const QImage alle = bild(100, 6000, valTop);
     for (const TVAlignment ausr : {valTop, valBottom})
-        EXPECT_EQ(bild(200000, 4000, ausr), alle) << "placement " << int(ausr);
+        EXPECT_EQ(bild(MaxTabZeilen, 4000, ausr), alle) << "placement " << int(ausr);
 }
 
 // A table of many rows on a picture is painted in bands of its rows at the same time: every pixel as
@@ -658,7 +658,8 @@ TEST_F(FeldTabellePaintTest, BandsPaintedFirstOnColdFacesMatchOnePaintInOneGo)
         if (QFontDatabase::isSmoothlyScalable(familie))
             familien << familie;
     ASSERT_GE(familien.size(), 12);
-    // 16 bands, the pictures kept from case to case.
+    // 16 bands, the pictures kept from case to case, on a colour no part of the table has.
+    const QRgb Grund = qRgb(0xFF, 0xF0, 0xC0);
     QImage baendrig(120, 17 * 512, QImage::Format_ARGB32_Premultiplied), eines = baendrig;
     eines.detach();
     const TRowBandCount vorher = RowBandCount();
@@ -682,10 +683,15 @@ TEST_F(FeldTabellePaintTest, BandsPaintedFirstOnColdFacesMatchOnePaintInOneGo)
             // Rows with room for their text at every size: a row without is painted whole by every band.
             t->SetInhHoeheFix(100);
             t->GetSpalte(0)->SetBreiteFest(40);
-            // Lines and gaps take no font: left out, they would only cost time here.
+            // Lines, gaps and the cells' fills take no font: left out, they would only cost time here (a
+            // cell's fill at a new scale is a new mask at each of its places within the pixels, which
+            // cost more than the text). The cells are clear over the picture's colour, on which a glyph
+            // drawn over a background of its own shows as well.
             t->HorzTrenn()->tliZeige = t->VertTrenn()->tliZeige = false;
             t->HorzAussen()->tliZeige = t->VertAussen()->tliZeige = false;
             t->ZWrFuellung()->Reset(false);
+            for (int32_t i = 0; i < 3; ++i)
+                t->GetSpalte(i)->Fuellung()->Reset(false);
             const int zeilen = int(float(baendrig.height()) / scale / 110) + 1;
             QStringList eins, zwei, drei;
             for (int r = 0; r < zeilen; ++r) {
@@ -697,7 +703,7 @@ TEST_F(FeldTabellePaintTest, BandsPaintedFirstOnColdFacesMatchOnePaintInOneGo)
             const float w = float(baendrig.width()) / scale, h = float(zeilen) * 110;
             const auto malen = [&](QImage& Bild, int Threads) {
                 TMyGraphics::SetRowBandThreads(Threads);
-                Bild.fill(Qt::white);
+                Bild.fill(Grund);
                 {
                     TMyGraphics g(&Bild, false, false);
                     g.ScaleTransform(scale, scale);
@@ -725,11 +731,12 @@ TEST_F(FeldTabellePaintTest, BandsPaintedFirstOnColdFacesMatchOnePaintInOneGo)
     EXPECT_EQ(nachher.Calls - vorher.Calls, uint64_t(gebaendert));
     EXPECT_EQ(nachher.Bands - vorher.Bands, uint64_t(16 * gebaendert));
     EXPECT_GT(nachher.Threads - vorher.Threads, nachher.Calls - vorher.Calls);
-    // The last band is painted.
+    // The last band is painted: its rows hold text.
     int tinte = 0;
-    for (int x = 0; x < eines.width(); ++x)
-        tinte += eines.pixel(x, eines.height() - 2) != 0xFFFFFFFFu;
-    EXPECT_GT(tinte, eines.width() / 2);
+    for (int y = eines.height() - 512; y < eines.height(); ++y)
+        for (int x = 0; x < eines.width(); ++x)
+            tinte += eines.pixel(x, y) != Grund;
+    EXPECT_GT(tinte, eines.width());
 }
 
 // A tall table mirrored either way or clipped to a round label paints the same pixels on one thread

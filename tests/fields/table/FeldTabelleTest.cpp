@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 namespace {
@@ -342,6 +343,58 @@ TEST_F(FeldTabelleTest, CellsBeyondTheBoundAreADamagedRecord)
             EXPECT_EQ(e.Message(), QStringLiteral("Stream-Lesefehler"));
         }
     }
+}
+
+// What the program writes it reads again: a table is never made larger than a record may hold. The
+// table of the most cells writes and reads back; one more row, one more column or one more character is
+// refused with what a table holds, and the table stays as it was.
+TEST_F(FeldTabelleTest, TablesAreNeverMadeLargerThanTheyAreRead)
+{
+    TTGA_FeldTabelle zellen(nullptr, nullptr, 0, 0);
+    while (zellen.SpAnzahl() < 10)
+        zellen.AddSpalte();
+    const QStringList texte(MaxTabZeilen, QStringLiteral("Zeile"));
+    zellen.SetInhalte(MaxTabZeilen, std::vector<QStringList>(10, texte));
+    TBytesReader r(RecordBytes(&zellen).mid(6));
+    TTGA_FeldTabelle gelesen(nullptr, nullptr, 0, 0);
+    gelesen._Read(r.get());
+    EXPECT_EQ(gelesen.AnzZeilen(), MaxTabZeilen);
+    EXPECT_EQ(gelesen.Inhalte(9), texte);
+
+    // Two rows of two cells of five letters, and the text that makes one of them a character too long.
+    TTGA_FeldTabelle zeichen(nullptr, nullptr, 0, 0);
+    zeichen.AddSpalte();
+    const QString z = QStringLiteral("Zeile");
+    zeichen.SetInhalte(2, {{z, z}, {z, z}});
+    const QString ueber(MaxTabZeichen - 3 * 5 + 1, u'x');
+    struct TFall {
+        const char* Name;
+        TTGA_FeldTabelle& Tabelle;
+        std::function<void(TTGA_FeldTabelle&)> Aendern;
+    };
+    const TFall faelle[] = {
+        {"one more row", zellen, [](TTGA_FeldTabelle& T) { T.SetInhalte(MaxTabZeilen + 1, {}); }},
+        {"one more column", zellen, [](TTGA_FeldTabelle& T) { T.AddSpalte(); }},
+        {"one more column inserted", zellen, [](TTGA_FeldTabelle& T) { T.InsertSpalte(0); }},
+        {"one more character in a cell", zeichen, [&](TTGA_FeldTabelle& T) { T.SetInhalt(0, 1, ueber); }},
+        {"one more character in the contents", zeichen,
+         [&](TTGA_FeldTabelle& T) { T.SetInhalte(2, {{z, ueber}, {z, z}}); }},
+    };
+    for (const TFall& f : faelle) {
+        const QByteArray vorher = RecordBytes(&f.Tabelle);
+        try {
+            f.Aendern(f.Tabelle);
+            ADD_FAILURE() << f.Name << ": taken";
+        } catch (const EInvalidOperation& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Eine Tabelle fasst höchstens 100.000 Zeilen, 1.000 Spalten, "
+                                                  "1.000.000 Zellen und 16.000.000 Zeichen."))
+                << f.Name;
+        }
+        EXPECT_EQ(RecordBytes(&f.Tabelle), vorher) << f.Name;
+    }
+    // Up to the bound the text is taken.
+    zeichen.SetInhalt(0, 1, ueber.chopped(1));
+    EXPECT_EQ(zeichen.Zeichen(), MaxTabZeichen);
 }
 
 TEST_F(FeldTabelleTest, CopiesAreDeepAndEqual)

@@ -301,6 +301,45 @@ TEST(TableFrames, RowsAreInsertedAtTheCurrentRowAndAppended)
     EXPECT_FALSE(fra.BtnZeEntfernen->isEnabled());
 }
 
+// An edit that would make the table larger than a table is read is refused with what a table holds:
+// a row past the last one, a column past the last one, a text past the characters of all cells. The
+// table and the grid stay as they were.
+TEST(TableFrames, EditsPastWhatATableHoldsAreRefusedWithAMessage)
+{
+    const QString titel = QStringLiteral("Tabelle zu groß|Eine Tabelle fasst höchstens 100.000 Zeilen");
+    auto t = TabMitDreiSpalten();
+    TFraTabInhalte inhalte;
+    inhalte.SetInfos(t.get());
+    inhalte.SGInhalte->item(1, 1)->setText(QString(MaxTabZeichen, u'x'));
+    QString meldung;
+    FrameAntworte(QStringLiteral("OK"), &meldung);
+    inhalte.Flush();
+    EXPECT_TRUE(meldung.startsWith(titel)) << meldung.toStdString();
+    EXPECT_EQ(SpaltenText(t.get(), 1), QStringList({"p1", "p2", "p3"}));
+    EXPECT_EQ(inhalte.SGInhalte->item(1, 1)->text(), QStringLiteral("p2"));
+
+    auto lang = std::make_unique<TTGA_FeldTabelle>(nullptr, nullptr, 0.0f, 0.0f);
+    lang->SetInhalte(MaxTabZeilen, {});
+    inhalte.SetInfos(lang.get());
+    meldung.clear();
+    FrameAntworte(QStringLiteral("OK"), &meldung);
+    inhalte.AddRowClick();
+    EXPECT_TRUE(meldung.startsWith(titel)) << meldung.toStdString();
+    EXPECT_EQ(lang->AnzZeilen(), MaxTabZeilen);
+    EXPECT_EQ(inhalte.SGInhalte->rowCount(), MaxTabZeilen);
+
+    // A column more would make more than a million cells.
+    while (lang->SpAnzahl() < MaxTabZellen / MaxTabZeilen)
+        lang->AddSpalte();
+    TFraTabSpalten spalten;
+    spalten.SetInfos(lang.get());
+    meldung.clear();
+    FrameAntworte(QStringLiteral("OK"), &meldung);
+    spalten.AddClick();
+    EXPECT_TRUE(meldung.startsWith(titel)) << meldung.toStdString();
+    EXPECT_EQ(lang->SpAnzahl(), 10);
+}
+
 TEST(TableFrames, TypedCellReachesTheTableAfterThePauseOrWhenTheGridIsLeft)
 {
     auto t = TabMitDreiSpalten();

@@ -759,6 +759,10 @@ bool TCustomRichEdit2::PastedText(const QMimeData* Source, QTextDocument* Pasted
         if (RichEditRtf::ReadRtf(rtf, Pasted, {.LayoutWidth = LayoutWidth(), .FormatChanges = ChangesLeft(cursor)},
                                  &notes)) {
             Read = true;
+            if (notes.Cut) {
+                Refusal = tooLong;
+                return false;
+            }
             if (!checked())
                 return false;
             // What the clipboard's text had beyond the bounds is left out as when it is loaded.

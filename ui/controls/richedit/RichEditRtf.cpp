@@ -385,6 +385,10 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* document, const TReadOptions&
     const auto doc = ReadRtfDocument(rtf);
     if (!doc)
         return false;
+    notes.Cut = doc->Cut;
+    notes.DroppedChanges = doc->DroppedChanges;
+    if (doc->DroppedChanges > 0)
+        ++notes.SimplifiedParagraphs;
     // The paragraph mark that ends the text opens no paragraph of its own.
     auto& paragraphs = doc->Paragraphs;
     if (paragraphs.size() > 1 && std::all_of(paragraphs.back()->Runs.begin(), paragraphs.back()->Runs.end(),

@@ -137,6 +137,9 @@ struct TReadNotes {
     int32_t DroppedChanges = 0;    // changes of format shown in the format before them
     int32_t SimplifiedParagraphs = 0;
     qreal ShownSizeCap = 0;        // characters above this size (points) are shown at it; 0: none
+    // The text goes on past what a text holds (RtfMaxChars, RtfMaxParagraphs): the editor shows its
+    // beginning, and a change would lose the rest.
+    bool Cut = false;
 };
 
 // Replaces the document's content by Rtf. False (the document left empty) when the text holds no RTF group;

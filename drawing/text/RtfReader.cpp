@@ -358,6 +358,8 @@ private:
         if (FChars + FPending.size() > RtfMaxChars) {
             FPending.truncate(RtfMaxChars - FChars);
             Stop();
+            if (FPending.isEmpty())
+                return;
         }
         FChars += FPending.size();
         if (BoundFormat()) {
@@ -701,6 +703,8 @@ private:
     {
         // A paragraph past the last one kept is made only if text follows it: a text's closing mark opens no
         // paragraph of its own.
+        if (FStopped)
+            return;
         if (FParagraphsFull) {
             Stop();
             return;

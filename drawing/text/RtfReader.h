@@ -42,9 +42,11 @@ constexpr int32_t RtfMaxFonts = 4096;
 // draws in Arial.
 constexpr int32_t RtfMaxFontLookups = 256;
 
-// What a text can hold that a label shows: characters (paragraph marks not counted) and paragraphs. Reading ends where a text goes on past them (TRtfDocument::Cut); no label shows more.
-constexpr int32_t RtfMaxChars = 1000000;
-constexpr int32_t RtfMaxParagraphs = 100000;
+// What a text can hold that a label shows: characters (paragraph marks not counted) and paragraphs.
+// Reading ends where a text goes on past them (TRtfDocument::Cut); no label shows more. Twice what a paste
+// may make of a text in the editor, so that a text typed on past that still reads whole.
+constexpr int32_t RtfMaxChars = 2000000;
+constexpr int32_t RtfMaxParagraphs = 200000;
 // Changes of character format a text brings; past them the text goes on in the format it has reached
 // (TRtfDocument::DroppedChanges), so that a text of a change at every character stays within memory.
 constexpr int32_t RtfMaxFormatChanges = 100000;

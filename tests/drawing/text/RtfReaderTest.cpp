@@ -255,8 +255,8 @@ TEST(RtfReader, FontTableOfAMillionEntries)
     EXPECT_EQ(R[2]->FontIndex, 2);
 }
 
-// What a text holds, the family of ten million changes of format in its cheapest forms: reading ends past a
-// million characters or 100,000 paragraphs (a closing mark is no paragraph more), and past 100,000 changes
+// What a text holds, the family of ten million changes of format in its cheapest forms: reading ends past
+// two million characters or 200,000 paragraphs (a closing mark is no paragraph more), and past 100,000 changes
 // of format the text goes on in the format it reached (a run in another format counted as a change left
 // out), in as few runs as its words. (Ten million changes
 // took over 1.2 GB and seconds in every paint.)
@@ -272,15 +272,15 @@ TEST(RtfReader, ATextIsReadAsFarAsALabelShowsIt)
     };
     const QByteArray changes = QByteArray("\\b x\\b0 y");
     const TCase cases[] = {
-        {"a million characters and the closing mark", "{\\rtf1 " + QByteArray(RtfMaxChars, 'w') + "\\par}", false,
+        {"all the characters a text holds and the closing mark", "{\\rtf1 " + QByteArray(RtfMaxChars, 'w') + "\\par}", false,
          RtfMaxChars, 2, 0},
         {"one character more", "{\\rtf1 " + QByteArray(RtfMaxChars + 1, 'w') + "\\par}", true, RtfMaxChars, 1, 0},
         // The last mark kept ends the text, as the editor reads its closing mark.
-        {"100,000 paragraphs and the closing mark", "{\\rtf1 " + QByteArray("a\\par ").repeated(RtfMaxParagraphs) + "}",
+        {"all the paragraphs and the closing mark", "{\\rtf1 " + QByteArray("a\\par ").repeated(RtfMaxParagraphs) + "}",
          false, RtfMaxParagraphs, RtfMaxParagraphs, 0},
         {"one paragraph more", "{\\rtf1 " + QByteArray("a\\par ").repeated(RtfMaxParagraphs) + "b}", true,
          RtfMaxParagraphs, RtfMaxParagraphs, 0},
-        {"a change of format at every character, past a million of them",
+        {"a change of format at every character, past the characters a text holds",
          "{\\rtf1 " + (changes.repeated(500) + "\\par ").repeated(RtfMaxChars / 1000 + 10) + "}", true, RtfMaxChars,
          RtfMaxChars / 1000 + 1, (RtfMaxChars - RtfMaxFormatChanges) / 2},
     };

@@ -371,7 +371,7 @@ TEST_F(FeldMengenTextDlgTest, ATextPastWhatATextHoldsIsShownAndKeptAsItCame)
     TFraObjMengentext* fra = Oeffnen(f);
     QApplication::processEvents();
     ASSERT_EQ(meldungen.size(), 1);
-    EXPECT_TRUE(meldungen[0].contains(QStringLiteral("1.000.000 Zeichen"))) << meldungen[0].toStdString();
+    EXPECT_TRUE(meldungen[0].contains(QStringLiteral("2.000.000 Zeichen"))) << meldungen[0].toStdString();
     EXPECT_TRUE(fra->REText->isReadOnly());
     EXPECT_TRUE(fra->REText->toPlainText().startsWith(QStringLiteral("www")));
 

@@ -518,6 +518,10 @@ void RegisterProgramDialogs()
         return MessageWindow(QStringLiteral("Text ändern"), TFraObjMengentext::FrageText(2000000, 100000).split(u'\n'),
                              mtConfirmation, {mbYes, mbNo});
     });
+    RegisterDialog(QStringLiteral("ExtDialogMengentextZuLang"), [] {
+        return MessageWindow(QStringLiteral("Text ändern"), TFraObjMengentext::ZuLangText().split(u'\n'), mtError,
+                             {mbOK});
+    });
     RegisterDialog(QStringLiteral("ExtDialogEinfuegen"), [] {
         return MessageWindow(QStringLiteral("Einfügen"),
                              TCustomRichEdit2::PasteRefusalText(TCustomRichEdit2::prTooMany).split(u'\n'), mtError,

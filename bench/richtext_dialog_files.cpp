@@ -5,7 +5,10 @@
 // (the paste, with its text written back) and four keys more. Every row runs in a process of its own,
 // which measures the work, the paste, the slowest key and its own peak memory; a row fails when the work
 // or the paste takes over 1 s, a key over 100 ms, the process over 300 MB, or when the keys did not reach
-// the field.
+// the field. A text longer than a text holds (RtfMaxChars) is drawn as far as it goes and cannot be changed
+// in the dialog: its row expects the dialog's message, no key in the field and the field's text unchanged.
+// A generated row's layout is written by a process of its own, so that what the writing takes is not
+// counted.
 //   bench_richtext_dialog_files [benchmark flags]
 // Besides the files of tests/fixtures (hostile/ and rtf/), the families ten times the size and the tables
 // of fonts and colours, each written by the program as a layout before the clock starts. The question
@@ -104,8 +107,16 @@ QList<TFeldMengenText*> Areas(TFelder* Felder)
     return areas;
 }
 
-// The child: the row Name prepared in Folder, then measured. It prints "work_ms key_ms peak_kB keys_written".
-int Child(const QString& Name, const QString& Folder)
+// Rows whose text goes on past what a text holds: the dialog refuses every change to them.
+bool RefusedRow(const QString& Name)
+{
+    return Name == QLatin1String("family:10000000-format-changes-in-10000-paragraphs") ||
+           Name == QLatin1String("table:40960-fonts");
+}
+
+// The child: with Prepare, the row Name written as a layout into Folder (row.tgl); else that layout (or the
+// fixture) opened and measured. It prints "work_ms paste_ms key_ms peak_kB keys_written refusals".
+int Child(const QString& Name, const QString& Folder, bool Prepare)
 {
     RegisterProgramParts();
     InitEtikettenModul({Folder, Folder, Folder, Folder});
@@ -123,24 +134,24 @@ int Child(const QString& Name, const QString& Folder)
 
     // Before the clock: the file unpacked, or the row's text written into the area of the format-change
     // file and saved as a layout of its own.
-    QString path;
+    QString path = Folder + QStringLiteral("/row.tgl");
     if (Name.endsWith(QLatin1String(".tgl.gz"))) {
         path = GunzipInto(Fixtures() + u'/' + Name, Folder);
-    } else {
+    } else if (Prepare) {
         const QByteArray rtf = Name.endsWith(QLatin1String(".rtf.gz")) ? GunzipFile(Fixtures() + u'/' + Name)
                                                                         : GeneratedRtf(Name);
         if (rtf.isEmpty() || !datei.LoadLayout(GunzipInto(Fixtures() + u'/' + QLatin1String(FormatChangesFile), Folder)))
             return 1;
         for (TFeldMengenText* feld : Areas(&felder))
             feld->SetMengenText(QString::fromLatin1(rtf));
-        path = Folder + QStringLiteral("/row.tgl");
         datei.OnSaveDialog = [&](const QString&) { return path; };
         if (!datei.SaveLayout(true))
             return 1;
         felder.ClearList();
+        return 0;
     }
-    if (path.isEmpty())
-        return 1;
+    if (path.isEmpty() || Prepare)
+        return path.isEmpty();
 
     using TClock = std::chrono::steady_clock;
     const auto ms = [](TClock::time_point From) {
@@ -154,6 +165,11 @@ int Child(const QString& Name, const QString& Folder)
         return 1;
     TFeldMengenText* feld = Areas(&felder).front();
     TFraObjMengentext::FrageHook() = [](QWidget*, const QString&) { return true; };
+    int refusals = 0;
+    TFraObjMengentext::ZuLangHook() = [&refusals](QWidget*, const QString& Text) {
+        if (Text == TFraObjMengentext::ZuLangText())
+            ++refusals;
+    };
     // A refused paste is said on the error channel, not in a window nobody closes here.
     TCustomRichEdit2::PasteRefusedHook() = [](QWidget*, const QString& Text) {
         std::fprintf(stderr, "paste refused: %s\n", qPrintable(Text));
@@ -165,6 +181,7 @@ int Child(const QString& Name, const QString& Folder)
     TMyRichEdit* edit = dlg.FraObjMengentext->REText;
     edit->setFocus();
     const qsizetype before = feld->MengenText().count(u'Q');
+    const QString loaded = feld->MengenText();
     const auto press = [edit](Qt::Key Key, Qt::KeyboardModifiers Modifiers, const QString& Text) {
         QKeyEvent down(QEvent::KeyPress, Key, Modifiers, Text);
         QApplication::sendEvent(edit, &down);
@@ -192,34 +209,47 @@ int Child(const QString& Name, const QString& Folder)
         key();
     dlg.FraObjMengentext->FlushTyping();
     const qsizetype written = feld->MengenText().count(u'Q') - before;
+    // A refused text stays as it was, character for character.
+    if (refusals > 0 && feld->MengenText() != loaded)
+        return 1;
     dlg.Abschluss(2);
     felder.ClearList();
     GlobalFelderHook = nullptr;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%.3f %.3f %.3f %ld %lld\n", work, paste, slowest, usage.ru_maxrss, static_cast<long long>(written));
+    std::printf("%.3f %.3f %.3f %ld %lld %d\n", work, paste, slowest, usage.ru_maxrss, static_cast<long long>(written),
+                refusals);
     return 0;
 }
 
 void BM_RichTextDialog(benchmark::State& State, const char* Name)
 {
-    double work = 0, paste = 0, key = 0, peak = 0, written = 0;
+    double work = 0, paste = 0, key = 0, peak = 0, written = 0, refusals = 0;
     for (auto _ : State) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), QString::fromLatin1(Name)});
-        if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        QTemporaryDir folder;
+        const auto run = [&](const char* Mode) {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QLatin1String(Mode), QString::fromLatin1(Name), folder.path()});
+            if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+                return QByteArray();
+            return child.readAllStandardOutput().trimmed() + ' ';
+        };
+        const QByteArray out = folder.isValid() && !run("--prepare").isNull() ? run("--child") : QByteArray();
+        if (out.isNull()) {
             AnyRowFailed = true;
             State.SkipWithError("the child failed");
             return;
         }
-        const QList<QByteArray> values = child.readAllStandardOutput().trimmed().split(' ');
-        if (values.size() == 5) {
+        const QList<QByteArray> values = out.trimmed().split(' ');
+        if (values.size() == 6) {
             work = values[0].toDouble();
             paste = values[1].toDouble();
             key = values[2].toDouble();
             peak = values[3].toDouble() / 1024;
             written = values[4].toDouble();
+            refusals = values[5].toDouble();
         }
         State.SetIterationTime(work / 1000);
     }
@@ -228,7 +258,10 @@ void BM_RichTextDialog(benchmark::State& State, const char* Name)
     State.counters["key_ms"] = key;
     State.counters["peak_MB"] = peak;
     State.counters["keys_written"] = written;
-    const char* fault = written != Keys        ? "the keys did not reach the field"
+    State.counters["refusals"] = refusals;
+    const bool refused = RefusedRow(QString::fromLatin1(Name));
+    const char* fault = refused && (written != 0 || refusals == 0) ? "the text past its bounds was changed"
+                        : !refused && written != Keys ? "the keys did not reach the field"
                         : work > WorkBoundMs   ? "over 1 s of work"
                         : paste > WorkBoundMs  ? "Ctrl+A, Ctrl+C, Ctrl+V took over 1 s"
                         : key > KeyBoundMs     ? "a key took over 100 ms"
@@ -268,12 +301,12 @@ const char* const Rows[] = {
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "--child") == 0) {
+    if (argc == 4 && (std::strcmp(argv[1], "--child") == 0 || std::strcmp(argv[1], "--prepare") == 0)) {
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
-        QTemporaryDir folder;
-        return Child(QString::fromLocal8Bit(argv[2]), folder.path());
+        return Child(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                     std::strcmp(argv[1], "--prepare") == 0);
     }
     for (const char* row : Rows)
         benchmark::RegisterBenchmark(row, BM_RichTextDialog, row)

@@ -353,9 +353,67 @@ private:
         DecodeBytes();
         if (FPending.isEmpty())
             return;
+        if (!Room())
+            return;
+        if (FChars + FPending.size() > RtfMaxChars) {
+            FPending.truncate(RtfMaxChars - FChars);
+            Stop();
+            if (FPending.isEmpty())
+                return;
+        }
+        FChars += FPending.size();
+        if (BoundFormat()) {
+            // A change left out: the text goes on in the run before, unless that run ends its word.
+            TRtfRun* Before = FPara->Runs.size() > 1 ? FPara->Runs[FPara->Runs.size() - 2].get() : nullptr;
+            if (Before && !Before->Text.endsWith(u' ')) {
+                Before->Text += FPending;
+                FPending.clear();
+                return;
+            }
+        }
         FRun->Text = FPending;
         FPending.clear();
         NewRun();
+    }
+
+    // Whether the text may go on: else it is cut where it stands.
+    bool Room()
+    {
+        if (FChars < RtfMaxChars && !FParagraphsFull)
+            return true;
+        Stop();
+        return false;
+    }
+
+    void Stop()
+    {
+        FDoc->Cut = true;
+        FStopped = true;
+    }
+
+    // A run in another format than the run before it is a change; past RtfMaxFormatChanges it takes the
+    // format before it. True past them, where the run is in the format before it.
+    bool BoundFormat()
+    {
+        const size_t Count = FPara->Runs.size();
+        const TRtfRun* Before = Count > 1 ? FPara->Runs[Count - 2].get() : FLastRun;
+        if (!Before)
+            return false;
+        if (Before->FontIndex == FRun->FontIndex && Before->FontSize == FRun->FontSize &&
+            Before->ColorIndex == FRun->ColorIndex && Before->HighlightIndex == FRun->HighlightIndex &&
+            Before->Flags == FRun->Flags)
+            return FChanges >= RtfMaxFormatChanges;
+        if (FChanges < RtfMaxFormatChanges) {
+            ++FChanges;
+            return false;
+        }
+        ++FDoc->DroppedChanges;
+        FRun->FontIndex = Before->FontIndex;
+        FRun->FontSize = Before->FontSize;
+        FRun->ColorIndex = Before->ColorIndex;
+        FRun->HighlightIndex = Before->HighlightIndex;
+        FRun->Flags = Before->Flags;
+        return true;
     }
 
     void NewRun()
@@ -406,7 +464,7 @@ private:
     {
         int64_t Depth = 1;
         NextRtfChar();
-        while (!AtEnd()) {
+        while (!AtEnd() && !FStopped) {
             if (FEscaped) {
                 AppendText();
                 continue;
@@ -643,6 +701,21 @@ private:
 
     void NewParagraph()
     {
+        // A paragraph past the last one kept is made only if text follows it: a text's closing mark opens no
+        // paragraph of its own.
+        if (FStopped)
+            return;
+        if (FParagraphsFull) {
+            Stop();
+            return;
+        }
+        if (int32_t(FDoc->Paragraphs.size()) >= RtfMaxParagraphs) {
+            FParagraphsFull = true;
+            return;
+        }
+        // The last run of the paragraph that ends, for BoundFormat's comparison (kept by the document).
+        const size_t Count = FPara->Runs.size();
+        FLastRun = Count > 1 ? FPara->Runs[Count - 2].get() : FLastRun;
         auto P = std::make_unique<TRtfParagraph>();
         P->Runs.clear();
         P->Runs.push_back(FRun->CloneFormat());
@@ -834,6 +907,12 @@ private:
     uint8_t FTabLeader = 0;
     int32_t FUnicodeSkip = 1;
     bool FDelimiterDone = false;
+    // What the text has brought so far, against its bounds.
+    qsizetype FChars = 0;
+    int32_t FChanges = 0;
+    bool FParagraphsFull = false;
+    bool FStopped = false;
+    const TRtfRun* FLastRun = nullptr; // the last run with text of the paragraphs before
     QHash<int32_t, int32_t> FFontPositions; // declared number -> table position
     bool FFontsDropped = false;
     QHash<QString, std::shared_ptr<const TGPFontFamily>> FFamilies;

@@ -42,6 +42,15 @@ constexpr int32_t RtfMaxFonts = 4096;
 // draws in Arial.
 constexpr int32_t RtfMaxFontLookups = 256;
 
+// What a text can hold that a label shows: characters (paragraph marks not counted) and paragraphs.
+// Reading ends where a text goes on past them (TRtfDocument::Cut); no label shows more. Twice what a paste
+// may make of a text in the editor, so that a text typed on past that still reads whole.
+constexpr int32_t RtfMaxChars = 2000000;
+constexpr int32_t RtfMaxParagraphs = 200000;
+// Changes of character format a text brings; past them the text goes on in the format it has reached
+// (TRtfDocument::DroppedChanges), so that a text of a change at every character stays within memory.
+constexpr int32_t RtfMaxFormatChanges = 100000;
+
 // The tab stops of a paragraph, in the order read. Paragraphs with the same stops share one list:
 // copying takes a reference, a change makes the copy's own list.
 class TRtfTabStops {
@@ -107,6 +116,10 @@ public:
     std::vector<TRtfFontEntry> FontTable;
     std::vector<ARGB> Colors;                               // opaque
     std::vector<std::unique_ptr<TRtfParagraph>> Paragraphs; // a new document holds one paragraph
+    // The text went on past RtfMaxChars or RtfMaxParagraphs: the rest of it was not read.
+    bool Cut = false;
+    // Changes of character format past RtfMaxFormatChanges, read in the format before them.
+    int32_t DroppedChanges = 0;
 
     // The family at a table position, the first entry outside the table; null without any entry.
     const TGPFontFamily* FamilyAt(int32_t Index) const;

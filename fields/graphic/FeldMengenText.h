@@ -36,10 +36,10 @@ public:
     static const QString& EmptyDocument();
     // The document as the RTF drawing reads it: 8-bit text, other characters as Unicode escapes.
     static QByteArray DrawingBytes(const QString& Text);
+    // DrawingBytes of the text, made once for each text and kept for the paints and the dialog that follow.
+    QByteArray PaintBytes() const;
 
 private:
-    // DrawingBytes of the text, made once for each text and kept for the paints that follow.
-    QByteArray PaintBytes() const;
     void InitMengenText();
     void CopyMengenText(const TFeldBasis* Source);
     void PaintText(TMyGraphics* Graphics, const TGPRectF& Rect);

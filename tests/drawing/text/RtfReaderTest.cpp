@@ -255,6 +255,58 @@ TEST(RtfReader, FontTableOfAMillionEntries)
     EXPECT_EQ(R[2]->FontIndex, 2);
 }
 
+// What a text holds, the family of ten million changes of format in its cheapest forms: reading ends past
+// two million characters or 200,000 paragraphs (a closing mark is no paragraph more), and past 100,000 changes
+// of format the text goes on in the format it reached (a run in another format counted as a change left
+// out), in as few runs as its words. (Ten million changes
+// took over 1.2 GB and seconds in every paint.)
+TEST(RtfReader, ATextIsReadAsFarAsALabelShowsIt)
+{
+    struct TCase {
+        const char* Name;
+        QByteArray Rtf;
+        bool Cut;
+        qsizetype Chars;
+        size_t Paragraphs;
+        int32_t Dropped;
+    };
+    const QByteArray changes = QByteArray("\\b x\\b0 y");
+    const TCase cases[] = {
+        {"all the characters a text holds and the closing mark", "{\\rtf1 " + QByteArray(RtfMaxChars, 'w') + "\\par}", false,
+         RtfMaxChars, 2, 0},
+        {"one character more", "{\\rtf1 " + QByteArray(RtfMaxChars + 1, 'w') + "\\par}", true, RtfMaxChars, 1, 0},
+        // The last mark kept ends the text, as the editor reads its closing mark.
+        {"all the paragraphs and the closing mark", "{\\rtf1 " + QByteArray("a\\par ").repeated(RtfMaxParagraphs) + "}",
+         false, RtfMaxParagraphs, RtfMaxParagraphs, 0},
+        {"one paragraph more", "{\\rtf1 " + QByteArray("a\\par ").repeated(RtfMaxParagraphs) + "b}", true,
+         RtfMaxParagraphs, RtfMaxParagraphs, 0},
+        {"a change of format at every character, past the characters a text holds",
+         "{\\rtf1 " + (changes.repeated(500) + "\\par ").repeated(RtfMaxChars / 1000 + 10) + "}", true, RtfMaxChars,
+         RtfMaxChars / 1000 + 1, (RtfMaxChars - RtfMaxFormatChanges) / 2},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto D = ReadRtfDocument(c.Rtf);
+        ASSERT_TRUE(D);
+        EXPECT_EQ(D->Cut, c.Cut);
+        EXPECT_EQ(AllText(*D).size(), c.Chars);
+        EXPECT_EQ(D->Paragraphs.size(), c.Paragraphs);
+        EXPECT_EQ(D->DroppedChanges, c.Dropped);
+        size_t runs = 0;
+        for (const auto& P : D->Paragraphs)
+            runs += P->Runs.size();
+        EXPECT_LE(runs, size_t(RtfMaxFormatChanges) + 2 * D->Paragraphs.size() + 1);
+    }
+    // Past the changes kept, the text keeps the format reached: the last change kept made it bold.
+    const auto D =
+        ReadRtfDocument("{\\rtf1 " + changes.repeated(RtfMaxFormatChanges / 2) + "\\b z\\b0 w\\i v}");
+    ASSERT_TRUE(D);
+    const auto& R = D->Paragraphs[0]->Runs;
+    EXPECT_EQ(D->DroppedChanges, 2);
+    EXPECT_EQ(R[R.size() - 2]->Text, "zwv");
+    EXPECT_EQ(R[R.size() - 2]->Flags, RtfFlag::Bold);
+}
+
 TEST(RtfReader, HostileInputEndsSafely)
 {
     // Deep nesting, unclosed groups, huge numbers and cut escapes neither crash nor hang.

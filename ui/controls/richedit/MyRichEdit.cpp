@@ -287,8 +287,18 @@ bool TCustomRichEdit2::ProtectRefuses(int32_t start, int32_t end)
         // Typing between two protected characters would land inside the protected text.
         touches = start > 0 && IsProtectedAt(start - 1) && IsProtectedAt(start);
     } else {
-        for (int32_t pos = start; pos < end && !touches; ++pos)
-            touches = IsProtectedAt(pos);
+        // One walk over the fragments the range touches (a position looked up one by one costs a walk over
+        // its paragraph's fragments each). Paragraph ends carry no text of their own and are no fragment.
+        for (QTextBlock block = document()->findBlock(start); block.isValid() && block.position() < end && !touches;
+             block = block.next())
+            for (auto it = block.begin(); !it.atEnd() && !touches; ++it) {
+                const QTextFragment fragment = it.fragment();
+                const int32_t from = fragment.position();
+                if (from >= end)
+                    break;
+                touches = from + fragment.length() > start &&
+                          fragment.charFormat().boolProperty(RichEditRtf::ProtectedProperty);
+            }
     }
     if (!touches)
         return false;
@@ -749,6 +759,10 @@ bool TCustomRichEdit2::PastedText(const QMimeData* Source, QTextDocument* Pasted
         if (RichEditRtf::ReadRtf(rtf, Pasted, {.LayoutWidth = LayoutWidth(), .FormatChanges = ChangesLeft(cursor)},
                                  &notes)) {
             Read = true;
+            if (notes.Cut) {
+                Refusal = tooLong;
+                return false;
+            }
             if (!checked())
                 return false;
             // What the clipboard's text had beyond the bounds is left out as when it is loaded.

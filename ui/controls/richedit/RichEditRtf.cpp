@@ -123,23 +123,39 @@ bool SameParagraphFormat(const TRtfParagraph& a, const TRtfParagraph& b)
 }
 
 // Where the part of a paragraph that has Room characters left ends in Text from From: after the first space
-// past Room, else ParagraphPartChars further on; 0 when Text from From fits.
-qsizetype PartEnd(const QString& Text, qsizetype From, qsizetype Room)
+// past Room, else ParagraphPartChars further on, or where WordPartChars characters in a row hold no space
+// (Word of them before From, in the same part: then the part may end at From itself); -1 when Text from From
+// fits.
+qsizetype PartEnd(const QString& Text, qsizetype From, qsizetype Room, qsizetype Word)
 {
     const qsizetype start = From + std::max<qsizetype>(Room, 0);
-    if (start >= Text.size())
-        return 0;
-    const qsizetype space = QStringView(Text).mid(start, ParagraphPartChars).indexOf(u' ');
-    if (space >= 0)
-        return start + space + 1 < Text.size() ? start + space + 1 : 0;
-    qsizetype hard = start + ParagraphPartChars;
-    if (hard >= Text.size())
-        return 0;
-    if (Text.at(hard - 1).isHighSurrogate())
-        ++hard;
-    return hard;
+    const qsizetype last = std::min<qsizetype>(Text.size(), start + ParagraphPartChars);
+    const auto cut = [&Text](qsizetype At) {
+        if (At > 0 && At < Text.size() && Text.at(At).isLowSurrogate())
+            ++At;
+        return At < Text.size() ? At : -1;
+    };
+    for (qsizetype k = From; k < last; ++k) {
+        const QChar c = Text.at(k);
+        if (c == u' ' || c == QChar::LineSeparator) {
+            if (k >= start)
+                return cut(k + 1);
+            Word = 0;
+        } else if (++Word > WordPartChars) {
+            return cut(k);
+        }
+    }
+    return last < Text.size() ? cut(last) : -1;
 }
 
+// The characters at the end of Text after its last space (all of them without one), for PartEnd's Word.
+qsizetype WordAtEnd(QStringView Text)
+{
+    for (qsizetype k = Text.size(); k > 0; --k)
+        if (Text.at(k - 1) == u' ' || Text.at(k - 1) == QChar::LineSeparator)
+            return Text.size() - k;
+    return Text.size();
+}
 
 // Pixels of a size in points, in the document's units (96 per inch).
 qreal PixelsOf(qreal Points) { return Points * 96.0 / 72.0; }
@@ -369,6 +385,10 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* document, const TReadOptions&
     const auto doc = ReadRtfDocument(rtf);
     if (!doc)
         return false;
+    notes.Cut = doc->Cut;
+    notes.DroppedChanges = doc->DroppedChanges;
+    if (doc->DroppedChanges > 0)
+        ++notes.SimplifiedParagraphs;
     // The paragraph mark that ends the text opens no paragraph of its own.
     auto& paragraphs = doc->Paragraphs;
     if (paragraphs.size() > 1 && std::all_of(paragraphs.back()->Runs.begin(), paragraphs.back()->Runs.end(),
@@ -436,12 +456,16 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* document, const TReadOptions&
             madeFormat.setProperty(ListIndentProperty, list->format().indent());
         }
         qsizetype length = 0;
+        qsizetype word = 0, longestWord = 0; // characters in a row without a space
         bool oneRun = true;
         for (const auto& run : para->Runs) {
             length += run->Text.size();
             oneRun = oneRun && (run->Text.isEmpty() || SameFormat(*run, *para->Runs.front()));
+            for (const QChar c : run->Text)
+                word = c == u' ' || c == u'\n' ? 0 : word + 1, longestWord = std::max(longestWord, word);
         }
         if (!first && !joins && (para->BulletText.isEmpty() || goesOn) && oneRun && length < ParagraphPartChars &&
+            longestWord <= WordPartChars &&
             lastWhole && madeFormat == lastFormat && startFormat == lastCharFormat) {
             row += QChar::ParagraphSeparator;
             const qsizetype from = row.size();
@@ -476,6 +500,7 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* document, const TReadOptions&
         const TRtfRun* shownRun = nullptr;
         int32_t paraChanges = 0;
         qsizetype partChars = 0;
+        qsizetype wordChars = 0; // at the end of the part, without a space
         QString text;
         const auto flush = [&] {
             if (text.isEmpty())
@@ -483,16 +508,21 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* document, const TReadOptions&
             text.replace(QChar('\n'), QChar::LineSeparator);
             const QTextCharFormat format = charFormatOf(*shownRun);
             qsizetype from = 0;
-            for (qsizetype cut; (cut = PartEnd(text, from, ParagraphPartChars - partChars)) > 0; from = cut) {
-                cursor.insertText(text.mid(from, cut - from), format);
+            for (qsizetype cut; (cut = PartEnd(text, from, ParagraphPartChars - partChars, wordChars)) >= 0;
+                 from = cut) {
+                if (cut > from)
+                    cursor.insertText(text.mid(from, cut - from), format);
                 QTextBlockFormat part = blockFormat;
                 part.setProperty(ParagraphContinuesProperty, true);
                 cursor.insertBlock(part, format);
                 partChars = 0;
+                wordChars = 0;
                 lastWhole = false;
             }
             cursor.insertText(from ? text.mid(from) : text, format);
             partChars += text.size() - from;
+            const qsizetype word = WordAtEnd(QStringView(text).mid(from));
+            wordChars = word == text.size() - from ? wordChars + word : word;
             text.clear();
         };
         int32_t dropped = 0; // changes of format not shown

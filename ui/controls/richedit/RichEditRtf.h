@@ -60,6 +60,11 @@ constexpr int32_t ListWholeItems = 500;
 // past this count (without a space within as many characters more, right there), so that a key lays out
 // one part and not the whole paragraph.
 constexpr int32_t ParagraphPartChars = 10000;
+// Characters in a row without a space: a longer stretch (one long word, or text of many changes of format
+// with no space between them) ends its block right there. Qt finds a line's end in such a stretch by going
+// over all of the stretch that is left for every line, so a block of one long word lays out in a time that
+// grows with the square of its length.
+constexpr int32_t WordPartChars = 1000;
 // Faces are shown as named for as many names as the drawing looks up (RtfMaxFontLookups); the text's
 // further faces show in Arial, as the drawing draws them, and are written back under their own names:
 // the face a character format names is its FaceNameProperty, else its first family; empty for neither.
@@ -132,6 +137,9 @@ struct TReadNotes {
     int32_t DroppedChanges = 0;    // changes of format shown in the format before them
     int32_t SimplifiedParagraphs = 0;
     qreal ShownSizeCap = 0;        // characters above this size (points) are shown at it; 0: none
+    // The text goes on past what a text holds (RtfMaxChars, RtfMaxParagraphs): the editor shows its
+    // beginning, and a change would lose the rest.
+    bool Cut = false;
 };
 
 // Replaces the document's content by Rtf. False (the document left empty) when the text holds no RTF group;

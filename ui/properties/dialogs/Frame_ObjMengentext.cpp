@@ -1,5 +1,6 @@
 #include "ui/properties/dialogs/Frame_ObjMengentext.h"
 
+#include "drawing/text/RtfReader.h"
 #include "fields/graphic/FeldMengenText.h"
 #include "foundation/settings/Basics.h"
 #include "foundation/settings/FontStuff.h"
@@ -213,7 +214,11 @@ void TFraObjMengentext::SetInfos(TFeldMengenText* Feld)
         REText->Paragraph()->SetRightIndent(REText->TwipsToUnits(TwipsPerMillimetre));
         // The width first: the text is read for the width it is laid out at.
         REText->ChangeClientWidth(int32_t(std::lround(Feld->InnerWidth() / 10)));
-        REText->SetFormatedText(TFeldMengenText::DrawingBytes(Feld->MengenText()));
+        REText->SetFormatedText(Feld->PaintBytes());
+        // A text longer than a text holds is shown, not changed: a change would lose the rest of it.
+        REText->setReadOnly(REText->ReadNotes().Cut);
+        if (REText->ReadNotes().Cut)
+            QMetaObject::invokeMethod(this, [this] { ZuLangMelden(); }, Qt::QueuedConnection);
         FVereinfachenErlaubt = false;
         UpdateEditWidth();
         CBVertAusrichtung->setCurrentIndex(std::max(0, CBVertAusrichtung->findData(int(Feld->AlignmentV()))));
@@ -309,8 +314,42 @@ QString TFraObjMengentext::FrageText(int32_t Formatwechsel, int32_t Absaetze)
         .arg(FormatThousands(Formatwechsel), FormatThousands(Absaetze));
 }
 
+std::function<void(QWidget*, const QString&)>& TFraObjMengentext::ZuLangHook()
+{
+    static std::function<void(QWidget*, const QString&)> hook = [](QWidget* Parent, const QString& Text) {
+        TExtDialog meldung(Parent);
+        meldung.Title = QStringLiteral("Text ändern");
+        meldung.DialogType = mtError;
+        meldung.Info = Text.split(u'\n');
+        meldung.Execute();
+    };
+    return hook;
+}
+
+QString TFraObjMengentext::ZuLangText()
+{
+    return QStringLiteral("Der Text dieses Feldes ist länger, als ein Text fassen kann (höchstens %1 Zeichen in %2 "
+                          "Absätzen). Der Editor zeigt nur seinen Anfang und kann ihn nicht ändern, ohne den Rest zu "
+                          "verlieren.\nDer Text bleibt, wie er ist. Kürzen Sie ihn dort, wo er entstanden ist, und "
+                          "setzen Sie ihn neu ein.")
+        .arg(FormatThousands(RtfMaxChars), FormatThousands(RtfMaxParagraphs));
+}
+
+void TFraObjMengentext::ZuLangMelden()
+{
+    if (FFeld && REText->ReadNotes().Cut && ZuLangHook())
+        ZuLangHook()(this, ZuLangText());
+}
+
 void TFraObjMengentext::FrageVereinfachen()
 {
+    if (FFeld && REText->ReadNotes().Cut) {
+        // A change made through the buttons, which the editor's being read-only does not hold back.
+        ZuLangMelden();
+        FFrageOffen = false;
+        Zuruecknehmen();
+        return;
+    }
     if (!FFeld || FVereinfachenErlaubt) {
         FFrageOffen = false;
         return;
@@ -324,7 +363,11 @@ void TFraObjMengentext::FrageVereinfachen()
         TextChange();
         return;
     }
-    // Nothing was written into the field: the editor goes back to the text as loaded.
+    Zuruecknehmen();
+}
+
+void TFraObjMengentext::Zuruecknehmen()
+{
     const QScopedValueRollback<bool> updating(FUpdating, true);
     while (REText->document()->isUndoAvailable())
         REText->document()->undo();
@@ -335,7 +378,7 @@ void TFraObjMengentext::TextChange()
 {
     if (FUpdating || !FFeld)
         return;
-    if (!FVereinfachenErlaubt && REText->ReadNotes().DroppedChanges > 0) {
+    if (REText->ReadNotes().Cut || (!FVereinfachenErlaubt && REText->ReadNotes().DroppedChanges > 0)) {
         // Asked once the change is done, before anything is written.
         if (!FFrageOffen) {
             FFrageOffen = true;

@@ -62,6 +62,11 @@ public:
     // The question's text for a text of which the editor shows Formatwechsel changes of format in Absaetze
     // paragraphs in the format before them.
     static QString FrageText(int32_t Formatwechsel, int32_t Absaetze);
+    // Tells that a text longer than a text holds (RichEditRtf::TReadNotes::Cut) is shown and cannot be changed
+    // here (when it is opened, and when a button changes it: the change is taken back). The program's message
+    // by default.
+    static std::function<void(QWidget* Parent, const QString& Text)>& ZuLangHook();
+    static QString ZuLangText();
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -83,6 +88,9 @@ private:
     // The first change of a text the editor shows simplified: asks, and takes the changes back unless the
     // user goes on.
     void FrageVereinfachen();
+    // The editor back to the text as loaded: nothing of the changes was written into the field.
+    void Zuruecknehmen();
+    void ZuLangMelden();
 
     TFeldMengenText* FFeld = nullptr;
     bool FUpdating = false;

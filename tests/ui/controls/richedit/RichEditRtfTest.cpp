@@ -20,10 +20,15 @@ struct TRun {
 
 QList<TRun> Runs(const QTextDocument& doc)
 {
+    // A run the editor holds in two parts of its paragraph is one run.
     QList<TRun> runs;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it)
-            runs.append({it.fragment().text(), it.fragment().charFormat()});
+            if (it == b.begin() && RichEditRtf::ContinuesParagraph(b) && !runs.isEmpty() &&
+                runs.back().Format == it.fragment().charFormat())
+                runs.back().Text += it.fragment().text();
+            else
+                runs.append({it.fragment().text(), it.fragment().charFormat()});
     return runs;
 }
 

@@ -355,6 +355,45 @@ TEST_F(FeldMengenTextDlgTest, FirstChangeOfASimplifiedTextAsksBeforeAnythingIsWr
     EXPECT_TRUE(f->MengenText().contains(QStringLiteral("RQ")) || f->MengenText().contains(QStringLiteral("QR")));
 }
 
+// A text longer than a text holds (the family of ten million changes of format, in its cheapest form: one
+// character past the bound) is drawn and shown as far as it goes and cannot be changed, since writing it
+// back would lose the rest: the dialog says so as it opens; keys, a paste and the bold button leave the
+// field's text as it came, character for character.
+TEST_F(FeldMengenTextDlgTest, ATextPastWhatATextHoldsIsShownAndKeptAsItCame)
+{
+    TFeldMengenText* f = Feld();
+    f->SetMengenText(QStringLiteral("{\\rtf1\\ansi \\b ") + QString(RtfMaxChars + 1, u'w') + QStringLiteral("\\par}"));
+    const QString original = f->MengenText();
+    QStringList meldungen;
+    const auto meldung = TFraObjMengentext::ZuLangHook();
+    const auto zurueck = qScopeGuard([&] { TFraObjMengentext::ZuLangHook() = meldung; });
+    TFraObjMengentext::ZuLangHook() = [&](QWidget*, const QString& Text) { meldungen << Text; };
+    TFraObjMengentext* fra = Oeffnen(f);
+    QApplication::processEvents();
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_TRUE(meldungen[0].contains(QStringLiteral("2.000.000 Zeichen"))) << meldungen[0].toStdString();
+    EXPECT_TRUE(fra->REText->isReadOnly());
+    EXPECT_TRUE(fra->REText->toPlainText().startsWith(QStringLiteral("www")));
+
+    fra->REText->setFocus();
+    TypeText(fra->REText, QStringLiteral("Q"));
+    for (const int taste : {Qt::Key_A, Qt::Key_C, Qt::Key_V})
+        SendKey(fra->REText, taste, Qt::ControlModifier);
+    fra->REText->selectAll();
+    fra->TBFett->SetDown(false);
+    fra->TBFett->Click();
+    QApplication::processEvents();
+    fra->FlushTyping();
+    EXPECT_EQ(meldungen.size(), 2); // the button's change, taken back
+    EXPECT_FALSE(fra->REText->toPlainText().contains(u'Q'));
+    EXPECT_TRUE(f->MengenText() == original);
+
+    // The next text, within the bounds, is edited again.
+    TFeldMengenText* g = Feld();
+    fra = Oeffnen(g);
+    EXPECT_FALSE(fra->REText->isReadOnly());
+}
+
 // The mark of each paragraph and the whole text as the drawing reads them (the empty paragraph after a
 // closing paragraph mark left out: the editor writes one, as the control always did).
 struct TGelesen {

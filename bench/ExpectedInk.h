@@ -27,10 +27,12 @@ inline bool BelowHalfALevel(double W, double H) { return std::min(W, 1.0) * std:
 
 // The pixels Picture shows drawn at W x H device pixels, each the mean of the picture's pixels under it (a
 // picture pixel on a border shared by its part on each side), over white (OverWhite) or on a transparent
-// bitmap: those that round to something other than white, or than transparent and white.
+// bitmap: those that round to something other than white, or than transparent and white. Drawn less than a
+// pixel wide or high, the picture covers that part of one pixel at the most.
 inline int64_t AveragedInk(const QImage& Picture, double W, double H, bool OverWhite)
 {
     const int w = std::max(1, int(std::lround(W))), h = std::max(1, int(std::lround(H)));
+    const double covered = std::min(W, 1.0) * std::min(H, 1.0);
     if (Picture.isNull())
         return 0;
     const double sx = double(Picture.width()) / w, sy = double(Picture.height()) / h;
@@ -58,7 +60,7 @@ inline int64_t AveragedInk(const QImage& Picture, double W, double H, bool OverW
     }
     int64_t ink = 0;
     for (size_t i = 0; i < size_t(w) * size_t(h); ++i) {
-        const auto level = [&](int K) { return int(std::lround(sums[i * 4 + size_t(K)] / (sx * sy))); };
+        const auto level = [&](int K) { return int(std::lround(covered * sums[i * 4 + size_t(K)] / (sx * sy))); };
         const int a = level(3);
         if (OverWhite)
             ink += level(0) - a <= -1 || level(1) - a <= -1 || level(2) - a <= -1;

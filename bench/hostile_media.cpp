@@ -129,8 +129,8 @@ void Measured(benchmark::State& State, const std::function<int64_t(TDocument&)>&
             TDocument doc;
             ink = Work(doc);
         }
-        slowestMs = std::max(slowestMs,
-                             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        slowestMs = std::max(
+            slowestMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         peak = std::max(peak, StatusBytes("VmHWM:"));
     }
     State.counters["peak_MB"] = double(peak) / (1 << 20);
@@ -146,8 +146,9 @@ void Measured(benchmark::State& State, const std::function<int64_t(TDocument&)>&
     else if (ink == 0 && MustShow && !Expected)
         State.SkipWithError("nothing was painted");
     else if (slowestMs > MaxRunMs || double(peak) / (1 << 20) > MaxPeakMegabytes)
-        State.SkipWithError(("over " + std::to_string(int(MaxRunMs)) + " ms or " + std::to_string(int(MaxPeakMegabytes)) +
-                             " MB: " + std::to_string(int(slowestMs)) + " ms, " + std::to_string(peak >> 20) + " MB")
+        State.SkipWithError(("over " + std::to_string(int(MaxRunMs)) + " ms or " +
+                             std::to_string(int(MaxPeakMegabytes)) + " MB: " + std::to_string(int(slowestMs)) +
+                             " ms, " + std::to_string(peak >> 20) + " MB")
                                 .c_str());
 }
 

@@ -1,6 +1,7 @@
 // Pictures of far more pixels than they are drawn at: a picture field shows each device pixel as the average
 // of the picture's pixels under it, not a sample of a few of them; bitmaps the program keeps of its own
 // drawing are sampled as before.
+#include "common/Fixtures.h"
 #include "common/OpenDocument.h"
 #include "common/PaintedLabel.h"
 #include "document/layout/Layer.h"
@@ -312,4 +313,34 @@ TEST(PictureAveragingOnly, KeptBitmapsAndPicturesDrawnNearTheirSizeAreSampledAsB
     EXPECT_EQ(drawn(false, 40, 30), painter(40, 30));
     EXPECT_EQ(drawn(true, 250, 190), painter(250, 190));
     EXPECT_NE(drawn(true, 40, 30), painter(40, 30));
+}
+
+// A fuzzer's EMF whose frame is 25 mm wide and 1,552 km tall, fitted into a field: a column of its drawing
+// a fraction of a pixel wide. It takes that share of the pixels it lies in, as the box average gives it:
+// a faint line, not nothing (sampled, it fell between the pixels).
+TEST_F(PictureAveraging, APictureDrawnUnderAPixelWideTakesItsShareOfThePixels)
+{
+    auto* feld = new TFeldBild(FixturePath(QStringLiteral("hostile/thumbnails-slow-emf-frame-25mm-by-1552km.emf")),
+                               Layout->LayoutEtikett1(), nullptr, 0, 0);
+    feld->SetWidth(700);
+    feld->SetHeight(370);
+    static_cast<TLayoutSeite*>(Layout->Etikett1())->Layers()->AktLayer()->AddFeld(feld);
+    for (const bool printing : {false, true})
+        for (const double dpi : {96.0, 300.0}) {
+            SCOPED_TRACE(testing::Message() << dpi << (printing ? " dpi, printing" : " dpi"));
+            AnsichtFlags.Printing = printing;
+            const QImage label = PaintedLabel(Layout.get(), dpi).convertToFormat(QImage::Format_RGB32);
+            AnsichtFlags.Printing = false;
+            int shown = 0, darkest = 255;
+            for (int y = 0; y < label.height(); ++y)
+                for (int x = 0; x < label.width(); ++x)
+                    if (label.pixel(x, y) != 0xFFFFFFFFu) {
+                        ++shown;
+                        darkest = std::min(darkest, qGray(label.pixel(x, y)));
+                    }
+            // Part of a column down the label, a few levels below white.
+            EXPECT_GT(shown, label.height() / 5);
+            EXPECT_LE(shown, 3 * label.height());
+            EXPECT_GE(darkest, 230);
+        }
 }

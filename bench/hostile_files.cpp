@@ -4,8 +4,8 @@
 // process, the time of the reading and painting within it (work_ms) and its peak memory (getrusage of
 // the child); a row over 1 s of work or 300 MB fails, and so does the program. A file the program refuses
 // passes only when ExpectedRefusals names it and the program said the message named there; any other
-// refusal fails, as does a row that paints nothing (no pixel of ink), a set-up that fails, and a child that
-// has not ended after ChildSeconds (it is killed).
+// refusal fails, as does a row that paints nothing (no pixel of ink) without a reason BlankReason finds in
+// what was read, a set-up that fails, and a child that has not ended after ChildSeconds (it is killed).
 //   bench_hostile_files [benchmark flags] [--family] [FILE or FOLDER ...]
 // Without names, the files of tests/fixtures/hostile of the source tree it was built from (the
 // program fails when that folder is missing, or the folder BENCH_FIXTURES names); the first

@@ -48,10 +48,12 @@
 #include "document/sheets/EtikettenBlatt.h"
 #include "document/sheets/EtikettenPool.h"
 #include "drawing/graphics/MyGraphics.h"
+#include "drawing/text/GPTextCharPaths.h"
 #include "fields/graphic/BilderInfos.h"
 #include "fields/graphic/FeldBild.h"
 #include "fields/graphic/FeldLinie.h"
 #include "fields/graphictext/FeldGrafikText.h"
+#include "fields/text/FeldTextBasis.h"
 #include "fields/graphic/FeldMengenText.h"
 #include "fields/table/FeldTabelle.h"
 #include "fills/Fuellungen.h"
@@ -198,6 +200,22 @@ bool EmptyGroup(const TFeldBasis* Feld, int Depth = 0)
     return true;
 }
 
+// Whether the letters Text laid out at its last paint (boxes about its centre) all lie off Label.
+bool LettersOffTheLabel(const TFeldTextBasis* Text, const TLayoutBereich* Label)
+{
+    const TGPTextCharPaths* chars = Text->TextChars();
+    if (!chars || chars->Count() == 0)
+        return false;
+    const TGPRectF& b = Text->RotBounds();
+    const QRectF label(0, 0, Label->Breite(), Label->Hoehe());
+    for (int32_t i = 0; i < chars->Count(); ++i) {
+        const TGPRectF& r = chars->GetItems(i)->CharRect();
+        if (label.intersects(QRectF(b.X + b.Width / 2 + r.X, b.Y + b.Height / 2 + r.Y, r.Width, r.Height)))
+            return false;
+    }
+    return true;
+}
+
 // Why a label that shows nothing shows nothing rightly, checked on what was read; empty when no such reason
 // holds (then the row fails):
 // - no character of a picture font can be drawn (each says why);
@@ -205,8 +223,9 @@ bool EmptyGroup(const TFeldBasis* Feld, int Depth = 0)
 // - each field on the label: is a group of no fields; names a picture font that is not installed; has a
 //   line thinner than half a level of a device pixel at the finest resolution painted; shows a picture
 //   whose own pixels, averaged onto the device pixels it is fitted into, show nothing (a metafile: a
-//   frame fitted into less than half a level of a pixel); or shows ink when painted on a canvas ten
-//   labels wide round the label, all of it off the label.
+//   frame fitted into less than half a level of a pixel); is a text whose letters are all laid out off
+//   the label; or shows ink when painted on a canvas ten labels wide round the label, all of it off the
+//   label.
 QString BlankReason(TTGALayout* Layout, const TFelder& All, const TFelder* Records, const TGraphicsFontsPool* Fonts,
                     float FinestDpi)
 {
@@ -265,6 +284,8 @@ QString BlankReason(TTGALayout* Layout, const TFelder& All, const TFelder* Recor
             if (!nothing)
                 return {};
             reasons << QStringLiteral("a picture that averages to nothing at the label's pixels");
+        } else if (const auto* text = dynamic_cast<const TFeldTextBasis*>(f); text && LettersOffTheLabel(text, label)) {
+            reasons << QStringLiteral("its %1 letters are laid out off the label").arg(text->TextChars()->Count());
         } else {
             // The field alone at 48 dpi on a canvas of ten labels round the label, the label in the middle, as
             // it prints (on the screen a field shows through a bitmap of its own bounds).

@@ -43,6 +43,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -265,6 +267,8 @@ std::optional<int64_t> AveragedFieldInk(const QString& File)
     int64_t ink = 0;
     for (const double dpi : {96.0, 300.0})
         ink += AveragedInk(picture, fitted.width() * dpi / 254, fitted.height() * dpi / 254, true);
+    // The picture's pixels go back to the system, so that they count in no row's peak.
+    malloc_trim(0);
     return ink;
 }
 

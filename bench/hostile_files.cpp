@@ -4,8 +4,8 @@
 // process, the time of the reading and painting within it (work_ms) and its peak memory (getrusage of
 // the child); a row over 1 s of work or 300 MB fails, and so does the program. A file the program refuses
 // passes only when ExpectedRefusals names it and the program said the message named there; any other
-// refusal fails, as does a row that paints nothing (no pixel of ink), a set-up that fails, and a child that
-// has not ended after ChildSeconds (it is killed).
+// refusal fails, as does a row that paints nothing (no pixel of ink) without a reason BlankReason finds in
+// what was read, a set-up that fails, and a child that has not ended after ChildSeconds (it is killed).
 //   bench_hostile_files [benchmark flags] [--family] [FILE or FOLDER ...]
 // Without names, the files of tests/fixtures/hostile of the source tree it was built from (the
 // program fails when that folder is missing, or the folder BENCH_FIXTURES names); the first
@@ -30,6 +30,7 @@
 // ("family:…"), each written by the program into the rich-text area of the layout
 // mem-richtext-10000-tab-stops-10000-paragraphs.tgl before the clock starts, then opened and painted as a file.
 #include "BenchMain.h"
+#include "ExpectedInk.h"
 #include "PeakMemory.h"
 
 #include "app/ProgramParts.h"
@@ -39,6 +40,7 @@
 #include "tests/common/MergeRecord.h"
 #include "document/fields/FeldBasis.h"
 #include "document/fields/FeldFlaeche.h"
+#include "document/fields/FeldGruppe.h"
 #include "document/fields/TGA_Felder.h"
 #include "document/layout/Layers.h"
 #include "document/layout/LayoutSeite.h"
@@ -46,7 +48,12 @@
 #include "document/sheets/EtikettenBlatt.h"
 #include "document/sheets/EtikettenPool.h"
 #include "drawing/graphics/MyGraphics.h"
+#include "drawing/text/GPTextCharPaths.h"
+#include "fields/graphic/BilderInfos.h"
 #include "fields/graphic/FeldBild.h"
+#include "fields/graphic/FeldLinie.h"
+#include "fields/graphictext/FeldGrafikText.h"
+#include "fields/text/FeldTextBasis.h"
 #include "fields/graphic/FeldMengenText.h"
 #include "fields/table/FeldTabelle.h"
 #include "fills/Fuellungen.h"
@@ -122,35 +129,6 @@ QString ExpectedRefusal(const QString& Base)
     return {};
 }
 
-// The files whose label shows nothing although they are read: their fields lie off the label or draw
-// nothing visible, or they hold no field at all and measure the reading. Their ink is counted, not
-// required; any other file that paints nothing fails.
-constexpr const char* ExpectedBlank[] = {
-    // The centred text of 20 letters on a zig-zag ten times the field's height lies below the label.
-    "slow-text-on-curve-30-points-20-letters.tgl",
-    // A frame of one coloured strip that shows nothing on the label.
-    "openlayout-slow-frame-1-coloured-strip.tgl",
-    // Layouts whose cost lies in their reading (variables, a preview, a thumbnail, a counter, a font, groups),
-    // with no field that shows on the first label.
-    "abort-print-prompt-counter-2147483647-digits.tgl",
-    "borderline-own-thumbnail-label-11584x11584.tgl",
-    "crash-open-variables-chain-15000-expressions.tgl",
-    "crash-thumbnailer-preview-png-ztxt-20x7.9MB.tgl",
-    "mem-preview-png-ztxt-100x1MB.tgl",
-    "slow-preview-png-trailing-idat-1GB.tgl",
-    "hang-dialog-richtext-30000-format-changes-one-paragraph.tgl",
-    "mem-slow-graphictext-field-font-bomb.tgl",
-    "openlayout-stackoverflow-group-names-itself.tgl",
-    "openlayout-stackoverflow-two-groups-name-each-other.tgl",
-    // Field records of groups that name themselves, and a line frame of finer elements than a pixel.
-    "fieldrecords-stackoverflow-group-names-itself.rec",
-    "fieldrecords-slow-line-frame-100000-pattern-elements-a-side.rec",
-    // Picture-font characters of 2,000 pixels, each drawn far below a pixel in the font's preview.
-    "mem-slow-picture-font-90-glyphs-2000px.tgr",
-    // A metafile 25 mm wide and 1,552 km tall: fitted into the label, less than a pixel wide.
-    "thumbnails-slow-emf-frame-25mm-by-1552km.emf",
-};
-
 // The pixels of Image that are neither transparent nor white: the ink painted onto an empty bitmap.
 int64_t InkOnEmpty(const QImage& Image)
 {
@@ -208,6 +186,131 @@ int64_t PaintLabel(TTGALayout* Layout, float Dpi, const TFelder* Fields)
                 Fields->GetItems(i)->Paint(&g);
     }
     return InkOnEmpty(bitmap.QtImage());
+}
+
+// Whether Feld is a group that holds nothing but groups that hold nothing (to a depth of 100).
+bool EmptyGroup(const TFeldBasis* Feld, int Depth = 0)
+{
+    const auto* g = dynamic_cast<const TFeldGruppe*>(Feld);
+    if (!g || Depth > 100)
+        return false;
+    for (int32_t i = 0; i < g->Count(); ++i)
+        if (!EmptyGroup(g->GetFeld(i), Depth + 1))
+            return false;
+    return true;
+}
+
+// Whether the letters Text laid out at its last paint (boxes about its centre) all lie off Label.
+bool LettersOffTheLabel(const TFeldTextBasis* Text, const TLayoutBereich* Label)
+{
+    const TGPTextCharPaths* chars = Text->TextChars();
+    if (!chars || chars->Count() == 0)
+        return false;
+    const TGPRectF& b = Text->RotBounds();
+    const QRectF label(0, 0, Label->Breite(), Label->Hoehe());
+    for (int32_t i = 0; i < chars->Count(); ++i) {
+        const TGPRectF& r = chars->GetItems(i)->CharRect();
+        if (label.intersects(QRectF(b.X + b.Width / 2 + r.X, b.Y + b.Height / 2 + r.Y, r.Width, r.Height)))
+            return false;
+    }
+    return true;
+}
+
+// Why a label that shows nothing shows nothing rightly, checked on what was read; empty when no such reason
+// holds (then the row fails):
+// - no character of a picture font can be drawn (each says why);
+// - the file holds no field, or none of its fields lies on label 1;
+// - each field on the label: is a group of no fields; names a picture font that is not installed; has a
+//   line thinner than half a level of a device pixel at the finest resolution painted; shows a picture
+//   whose own pixels, averaged onto the device pixels it is fitted into, show nothing (a metafile: a
+//   frame fitted into less than half a level of a pixel); is a text whose letters are all laid out off
+//   the label; or shows ink when painted on a canvas ten labels wide round the label, all of it off the
+//   label.
+QString BlankReason(TTGALayout* Layout, const TFelder& All, const TFelder* Records, const TGraphicsFontsPool* Fonts,
+                    float FinestDpi)
+{
+    if (Fonts) {
+        const TGraphicFont* font = Fonts->First();
+        QString problem;
+        for (int32_t slot = 0; font && slot < GFSlotCount; ++slot)
+            if (const TGFCharInfo* c = font->CharInfo(slot)) {
+                if (c->Problem().isEmpty())
+                    return {};
+                problem = c->Problem();
+            }
+        return font && font->FilledCount() > 0 ? QStringLiteral("no character can be drawn: ") + problem : QString();
+    }
+    TLayoutBereich* label = Layout->LayoutEtikett1();
+    std::vector<TFeldBasis*> fields;
+    if (Records) {
+        for (int32_t i = 0; i < Records->Count(); ++i)
+            if (Records->GetItems(i)->Bereich())
+                fields.push_back(Records->GetItems(i));
+    } else if (auto* seite = label ? dynamic_cast<TLayoutSeite*>(label->Seite()) : nullptr; seite && seite->Layers()) {
+        for (int32_t l = 0; l < seite->Layers()->Count(); ++l)
+            for (TFeldBasis* f : seite->Layers()->GetLayer(l)->Felder())
+                if (f->Bereich() && f->Bereich()->InBereich(label))
+                    fields.push_back(f);
+    }
+    if (fields.empty()) {
+        if (All.Count() == 0)
+            return QStringLiteral("the file holds no field");
+        for (int32_t i = 0; i < All.Count(); ++i)
+            if (!EmptyGroup(All.GetItems(i)))
+                return QStringLiteral("its fields lie on no layer of label 1");
+        return QStringLiteral("its fields are groups of no fields");
+    }
+    QStringList reasons;
+    for (TFeldBasis* f : fields) {
+        f->RecalcRects();
+        if (EmptyGroup(f)) {
+            reasons << QStringLiteral("a group of no fields");
+        } else if (const auto* t = dynamic_cast<const TFeldGrafikText*>(f); t && !t->GraphicFont()) {
+            reasons << QStringLiteral("the picture font \"%1\" is not installed").arg(t->GraphicFontName());
+        } else if (const auto* line = dynamic_cast<const TFeldLinie*>(f);
+                   line && line->Dicke() * FinestDpi / 254 < 0.5 / 255) {
+            reasons << QStringLiteral("a line %1 px thick").arg(line->Dicke() * FinestDpi / 254);
+        } else if (auto* bild = dynamic_cast<TFeldBild*>(f); bild && bild->BildInfos()->GetOutBitmap()) {
+            const TGPBitmap* picture = bild->BildInfos()->GetOutBitmap();
+            const QSizeF fitted = FittedSize(QSizeF(picture->GetWidth(), picture->GetHeight()),
+                                             QSizeF(f->RelRect().Width, f->RelRect().Height));
+            bool nothing = true;
+            for (const float dpi : {96.0f, FinestDpi}) {
+                const double w = fitted.width() * dpi / 254, h = fitted.height() * dpi / 254;
+                nothing = nothing &&
+                    (picture->IsMetafile() ? BelowHalfALevel(w, h)
+                                           : AveragedInk(picture->ToQImage(), w, h, false) == 0);
+            }
+            if (!nothing)
+                return {};
+            reasons << QStringLiteral("a picture that averages to nothing at the label's pixels");
+        } else if (const auto* text = dynamic_cast<const TFeldTextBasis*>(f); text && LettersOffTheLabel(text, label)) {
+            reasons << QStringLiteral("its %1 letters are laid out off the label").arg(text->TextChars()->Count());
+        } else {
+            // The field alone at 48 dpi on a canvas of ten labels round the label, the label in the middle, as
+            // it prints (on the screen a field shows through a bitmap of its own bounds).
+            const float w = label->Breite(), h = label->Hoehe();
+            TGPBitmap canvas(std::clamp(int(21 * w / 254 * 48), 1, 4000), std::clamp(int(21 * h / 254 * 48), 1, 4000),
+                             PixelFormat32bppARGB);
+            (void)canvas.SetResolution(48, 48);
+            {
+                TMyGraphics g(&canvas);
+                g.SetPageUnit(UnitMillimeter);
+                g.SetPageScale(0.1f);
+                g.TranslateTransform(10 * w, 10 * h);
+                label->MoveToOffset();
+                AnsichtFlags.Printing = true;
+                f->Paint(&g);
+                AnsichtFlags.Printing = false;
+                label->MoveBack();
+            }
+            if (InkOnEmpty(canvas.QtImage()) == 0)
+                return {};
+            reasons << QStringLiteral("it draws off the label only");
+        }
+    }
+    reasons.removeDuplicates();
+    return reasons.join(QStringLiteral("; "));
 }
 
 // A label is painted as a thumbnail (screen resolution) and at 300 dpi; one with a table at 600 dpi as well.
@@ -394,9 +497,7 @@ int Child(const QString& Packed, const TProcessFolder& Folder)
             }
         } else if (info.suffix() == QLatin1String("tgl")) {
             TLayoutDatei datei(&layout, &felder);
-            datei.OnMeldung = [&said](const QString& Titel, const QStringList& Zeilen) {
-                said << Titel << Zeilen;
-            };
+            datei.OnMeldung = [&said](const QString& Titel, const QStringList& Zeilen) { said << Titel << Zeilen; };
             datei.OnGeladen = [&](bool) {
                 if (mergeData.isEmpty())
                     SeriendruckInfo().Trennen();
@@ -493,11 +594,19 @@ int Child(const QString& Packed, const TProcessFolder& Folder)
     } else if (!wrote) {
         std::fprintf(stderr, "%s: the merge record printed nothing\n", qPrintable(base));
         status = Failed;
-    } else if (ink == 0 && std::ranges::none_of(ExpectedBlank, [&base](const char* B) { return base == QLatin1String(B); })) {
-        std::fprintf(stderr, "%s: read, but nothing was painted\n", qPrintable(base));
-        status = Failed;
     }
     status = report(status);
+    // A label that shows nothing must have a reason to (judged after the clock stopped).
+    if (status == 0 && ink == 0) {
+        const QString why = BlankReason(&layout, felder, records, fonts.get(), LabelDpi(felder).back());
+        if (why.isEmpty()) {
+            std::fprintf(stderr, "%s: read, but nothing was painted, and nothing it holds says why\n",
+                         qPrintable(base));
+            status = Failed;
+        } else {
+            std::fprintf(stderr, "%s: shows nothing, rightly: %s\n", qPrintable(base), qPrintable(why));
+        }
+    }
     felder.ClearList();
     GlobalFelderHook = nullptr;
     return status;
@@ -605,8 +714,8 @@ int MakeFamily(const QString& Fixtures, const QString& Folder)
             return 1;
     }
     QFile::remove(vartext);
-    for (const TMergeFamily kind :
-         {TMergeFamily::UnclosedMarks10000000, TMergeFamily::OpenPlaceholders1000000, TMergeFamily::Value4MBInOneLine}) {
+    for (const TMergeFamily kind : {TMergeFamily::UnclosedMarks10000000, TMergeFamily::OpenPlaceholders1000000,
+                                    TMergeFamily::Value4MBInOneLine}) {
         TFamilyDocument doc;
         if (!MakeMergeFamilyLayout(kind, Fixtures, Folder, &doc.Layout, &doc.Felder))
             return 1;
@@ -657,7 +766,8 @@ TRun RunChild(const std::string& Self, const std::string& File)
     char buffer[64];
     const auto deadline = start + std::chrono::seconds(ChildSeconds);
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd p{pipeFds[0], POLLIN, 0};
         if (left.count() <= 0 || poll(&p, 1, int(left.count())) == 0) {
             kill(pid, SIGKILL);
@@ -691,9 +801,11 @@ void BM_HostileFile(benchmark::State& State, const std::string& Self, const std:
         State.SkipWithError(("killed after " + std::to_string(ChildSeconds) + " s").c_str());
         return;
     }
-    if (run.Status == -1 || !WIFEXITED(run.Status) || (WEXITSTATUS(run.Status) != 0 && WEXITSTATUS(run.Status) != Refused)) {
-        State.SkipWithError(WIFSIGNALED(run.Status) ? ("ended by signal " + std::to_string(WTERMSIG(run.Status))).c_str()
-                                                    : "the child failed (its reason is on stderr)");
+    if (run.Status == -1 || !WIFEXITED(run.Status) ||
+        (WEXITSTATUS(run.Status) != 0 && WEXITSTATUS(run.Status) != Refused)) {
+        State.SkipWithError(WIFSIGNALED(run.Status)
+                                ? ("ended by signal " + std::to_string(WTERMSIG(run.Status))).c_str()
+                                : "the child failed (its reason is on stderr)");
         return;
     }
     State.counters["peak_MB"] = double(run.PeakKilobytes) / 1024.0;
@@ -789,7 +901,8 @@ int main(int argc, char** argv)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
     for (const QString& f : files)
-        benchmark::RegisterBenchmark(QFileInfo(f).fileName().toStdString().c_str(), BM_HostileFile, exe, f.toStdString())
+        benchmark::RegisterBenchmark(QFileInfo(f).fileName().toStdString().c_str(), BM_HostileFile, exe,
+                                     f.toStdString())
             ->UseManualTime()
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);

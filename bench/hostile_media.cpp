@@ -11,6 +11,7 @@
 // slowest run took over 1 s or whose peak is over 300 MB fails. The fixtures are those of the source tree
 // the benchmark was built from (or of the folder BENCH_FIXTURES names); without them it fails at once.
 #include "BenchMain.h"
+#include "ExpectedInk.h"
 #include "PeakMemory.h"
 #include "app/ProgramParts.h"
 #include "app/layoutfile/LayoutDatei.h"
@@ -42,10 +43,13 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -107,8 +111,11 @@ int64_t PaintBothResolutions(TTGALayout* Layout)
 
 // Runs Work once per iteration on a fresh document, the converter's kept results forgotten, and reports
 // the peak resident memory, and the ink Work painted (below 0: it paints nothing by design); where
-// MustShow, a run that painted nothing fails.
-void Measured(benchmark::State& State, const std::function<int64_t(TDocument&)>& Work, bool MustShow = true)
+// MustShow, a run that painted nothing fails. Where Expected is known (what the picture shows averaged,
+// worked out from its pixels), the ink must match it within two pixels and half of it: the program's
+// device pixels may lie a fraction of a pixel off the grid the expectation is worked out on.
+void Measured(benchmark::State& State, const std::function<int64_t(TDocument&)>& Work, bool MustShow = true,
+              std::optional<int64_t> Expected = std::nullopt)
 {
     int64_t peak = 0, base = 0, ink = -1;
     double slowestMs = 0;
@@ -124,19 +131,26 @@ void Measured(benchmark::State& State, const std::function<int64_t(TDocument&)>&
             TDocument doc;
             ink = Work(doc);
         }
-        slowestMs = std::max(slowestMs,
-                             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        slowestMs = std::max(
+            slowestMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         peak = std::max(peak, StatusBytes("VmHWM:"));
     }
     State.counters["peak_MB"] = double(peak) / (1 << 20);
     State.counters["base_MB"] = double(base) / (1 << 20);
     if (ink >= 0)
         State.counters["ink"] = double(ink);
-    if (ink == 0 && MustShow)
+    if (Expected)
+        State.counters["expected_ink"] = double(*Expected);
+    if (Expected && std::abs(ink - *Expected) > 2 + *Expected / 2)
+        State.SkipWithError(("painted " + std::to_string(ink) + " pixels of ink where the picture averaged shows " +
+                             std::to_string(*Expected))
+                                .c_str());
+    else if (ink == 0 && MustShow && !Expected)
         State.SkipWithError("nothing was painted");
     else if (slowestMs > MaxRunMs || double(peak) / (1 << 20) > MaxPeakMegabytes)
-        State.SkipWithError(("over " + std::to_string(int(MaxRunMs)) + " ms or " + std::to_string(int(MaxPeakMegabytes)) +
-                             " MB: " + std::to_string(int(slowestMs)) + " ms, " + std::to_string(peak >> 20) + " MB")
+        State.SkipWithError(("over " + std::to_string(int(MaxRunMs)) + " ms or " +
+                             std::to_string(int(MaxPeakMegabytes)) + " MB: " + std::to_string(int(slowestMs)) +
+                             " ms, " + std::to_string(peak >> 20) + " MB")
                                 .c_str());
 }
 
@@ -167,6 +181,9 @@ QString PictureFile(int Index)
     }
 }
 
+// The picture field of Load, 40 x 25 mm.
+constexpr double FieldWidth = 400, FieldHeight = 250;
+
 // What Loader makes of File, painted where it paints: the ink over the label's background or on the empty
 // bitmap; -1 for the loaders that only decode.
 int64_t Load(TDocument& Doc, const QString& File, int Loader)
@@ -174,8 +191,8 @@ int64_t Load(TDocument& Doc, const QString& File, int Loader)
     switch (Loader) {
     case 0: {
         auto* feld = new TFeldBild(File, Doc.Layout->LayoutEtikett1(), nullptr, 50, 50);
-        feld->SetWidth(400);
-        feld->SetHeight(250);
+        feld->SetWidth(float(FieldWidth));
+        feld->SetHeight(float(FieldHeight));
         static_cast<TLayoutSeite*>(Doc.Layout->Etikett1())->Layers()->AktLayer()->AddFeld(feld);
         return PaintBothResolutions(Doc.Layout.get());
     }
@@ -237,19 +254,40 @@ int64_t Load(TDocument& Doc, const QString& File, int Loader)
     }
 }
 
+// What a picture field shows of File at both resolutions, each device pixel the average of the picture's
+// pixels under it, over white: worked out from the picture's own pixels. None for a metafile, or for a
+// picture that is not read (the field shows that it is missing).
+std::optional<int64_t> AveragedFieldInk(const QString& File)
+{
+    const TGPImage image(File);
+    const QImage picture = image.IsValid() && !image.IsMetafile() ? image.ToQImage() : QImage();
+    if (picture.isNull())
+        return std::nullopt;
+    const QSizeF fitted = FittedSize(picture.size(), QSizeF(FieldWidth, FieldHeight));
+    int64_t ink = 0;
+    for (const double dpi : {96.0, 300.0})
+        ink += AveragedInk(picture, fitted.width() * dpi / 254, fitted.height() * dpi / 254, true);
+    // The picture's pixels go back to the system, so that they count in no row's peak.
+    malloc_trim(0);
+    return ink;
+}
+
 void BM_PictureLoaders(benchmark::State& State)
 {
     const QString file = PictureFile(int(State.range(0)));
     const int loader = int(State.range(1));
     State.SetLabel(
         QStringLiteral("%1, %2").arg(QFileInfo(file).fileName(), QLatin1String(LoaderNames[loader])).toStdString());
-    // A picture field shows the metafile of the huge frame, the GIF's canvas, the suite's EMF and the square
-    // of the suite's WMF (averaged into the pixels it covers, it is no longer lost between samples). What the
-    // other loaders make of a frame or canvas far larger than its content may lie below a pixel (the GIF
-    // of 8,192 x 8,192 holds one pixel): their ink is counted, not required.
+    // A picture field shows the metafile of the huge frame, the suite's EMF and the square of the suite's
+    // WMF (averaged into the pixels it covers, it is no longer lost between samples). A field of a GIF shows
+    // what the GIF's pixels show averaged: its canvas of 8,192 x 8,192, and nothing of the 15 opaque pixels on
+    // a screen of 16,519 x 1,797 (fitted to the field, they cover a fiftieth of a pixel). What the other
+    // loaders make of a frame or canvas far larger than its content may lie below a pixel: their ink is
+    // counted, not required.
     const bool mustShow = loader == 0 && State.range(0) <= 3;
+    const std::optional<int64_t> expected = loader == 0 ? AveragedFieldInk(file) : std::nullopt;
     const auto load = [&](TDocument& Doc) { return Load(Doc, file, loader); };
-    Measured(State, load, mustShow);
+    Measured(State, load, mustShow, expected);
 }
 
 } // namespace

@@ -10,9 +10,12 @@
 #include "foundation/settings/Zentral.h"
 #include "foundation/stream/ValueStream.h"
 #include "platform/gdiplus/Image.h"
+#include "platform/gdiplus/Matrix.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/SysUtils.h"
 #include "ui/controls/ProgressLine.h"
+
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -95,7 +98,10 @@ float StepWithinModel(float From, float Step)
 }
 
 // What the writer stores of a length or position: never beyond what the reader takes back.
-float WithinModel(float Value) { return std::isnan(Value) ? 0.0f : float(std::clamp(double(Value), -MaxModelExtent, MaxModelExtent)); }
+float WithinModel(float Value)
+{
+    return std::isnan(Value) ? 0.0f : float(std::clamp(double(Value), -MaxModelExtent, MaxModelExtent));
+}
 
 } // namespace
 
@@ -1106,6 +1112,45 @@ void TFeldBasis::CreateBitmap(TMyGraphics* Graphics)
     CreateBitmap(sx, sy);
 }
 
+void TFeldBasis::CreateBitmap(const QTransform& ToPixels)
+{
+    if (!HasImage() || ToPixels.type() > QTransform::TxScale || ToPixels.m11() <= 0 || ToPixels.m22() <= 0) {
+        CreateBitmap(float(std::hypot(ToPixels.m11(), ToPixels.m12())),
+                     float(std::hypot(ToPixels.m21(), ToPixels.m22())));
+        return;
+    }
+    UpdateRelRect();
+    // The rectangle the rendering covers (the field's turned bounds and two units round them, centred on
+    // the field), widened to whole pixels.
+    const float w = FRotBounds.Width + 4, h = FRotBounds.Height + 4;
+    const QRectF around(FRelRect.X + (FRelRect.Width - w) / 2, FRelRect.Y + (FRelRect.Height - h) / 2, w, h);
+    const QRectF on = ToPixels.mapRect(around);
+    // (Rounded off first: a transform's float error must not add a pixel.)
+    const auto down = [](double V) { return int(std::floor(std::round(V * 1024) / 1024)); };
+    const auto up = [](double V) { return int(std::ceil(std::round(V * 1024) / 1024)); };
+    const QRect pixels(QPoint(down(on.left()), down(on.top())), QPoint(up(on.right()) - 1, up(on.bottom()) - 1));
+    if (pixels.isEmpty()) {
+        CreateBitmap(float(ToPixels.m11()), float(ToPixels.m22()));
+        return;
+    }
+    auto bitmap = std::make_unique<TGPBitmap>(pixels.width(), pixels.height(), PixelFormat32bppPARGB);
+    {
+        TMyGraphics g(bitmap.get());
+        g.SetPageUnit(UnitMillimeter);
+        g.SetPageScale(g.Faktor() * float(ToPixels.m11()));
+        g.SetTextRenderingHint(TextRenderingHintAntiAlias);
+        g.SetSmoothingMode(SmoothingModeAntiAlias);
+        // The field's coordinates land on the bitmap's pixels where they land on the target's.
+        const QTransform rest = g.PageToDevice() * g.DeviceToPainter();
+        const TGPMatrix world(ToPixels * QTransform::fromTranslate(-pixels.left(), -pixels.top()) * rest.inverted());
+        (void)g.SetTransform(&world);
+        PaintOnBitmap(&g);
+    }
+    const QRectF covered = ToPixels.inverted().mapRect(QRectF(pixels));
+    FBmpRect = TGPRectF{float(covered.x()), float(covered.y()), float(covered.width()), float(covered.height())};
+    FShowBitmap = std::move(bitmap);
+}
+
 bool TFeldBasis::FinerThanShowBitmap(TMyGraphics* Graphics) const
 {
     if (HasImage())
@@ -1118,6 +1163,35 @@ bool TFeldBasis::FinerThanShowBitmap(TMyGraphics* Graphics) const
 
 void TFeldBasis::PaintShowBitmap(TMyGraphics* Graphics)
 {
+    if (HasImage()) {
+        // A picture's rendering lies on the target's pixels and is put there as it stands: sampled again at
+        // a fraction of a pixel, fine detail (a scanned letter's strokes) would blur. One made for another
+        // place at the same scale (a zoom worker's, a moved field's) is made anew for this one.
+        const QTransform t = Graphics->WorldToPainter();
+        const auto onPixels = [&](bool& SameScale) {
+            SameScale = false;
+            if (!FShowBitmap || t.type() > QTransform::TxScale || t.m11() <= 0 || t.m22() <= 0)
+                return false;
+            const QRectF on = t.mapRect(QRectF(FBmpRect.X, FBmpRect.Y, FBmpRect.Width, FBmpRect.Height));
+            const auto near = [](double A, double B) { return std::abs(A - B) < 1.0 / 64; };
+            SameScale = std::abs(on.width() - FShowBitmap->GetWidth()) < 1 &&
+                std::abs(on.height() - FShowBitmap->GetHeight()) < 1;
+            return near(on.width(), FShowBitmap->GetWidth()) && near(on.height(), FShowBitmap->GetHeight()) &&
+                near(on.left(), std::round(on.left())) && near(on.top(), std::round(on.top()));
+        };
+        bool sameScale = false;
+        if (!onPixels(sameScale) && (!FShowBitmap || sameScale))
+            CreateBitmap(t);
+        QPainter* painter = Graphics->Painter();
+        if (painter && onPixels(sameScale)) {
+            const QPointF at = t.map(QPointF(FBmpRect.X, FBmpRect.Y));
+            painter->save();
+            painter->resetTransform();
+            painter->drawImage(QPoint(int(std::lround(at.x())), int(std::lround(at.y()))), FShowBitmap->QtImageRef());
+            painter->restore();
+            return;
+        }
+    }
     if (!FShowBitmap)
         CreateShowBitmap(Graphics);
     if (FShowBitmap)

@@ -273,6 +273,10 @@ public:
     // The cached rendering at ScaleX device pixels per unit (pictures only; others at 1).
     void CreateBitmap(float ScaleX, float ScaleY);
     void CreateBitmap(TMyGraphics* Graphics);
+    // A picture's cached rendering on the pixels ToPixels maps the field's own coordinates (its centre at 0)
+    // to, when it moves and scales them only: the bitmap's pixels are those pixels, so it is painted there
+    // as it stands, without being sampled again. Otherwise as CreateBitmap(Graphics) at ToPixels' scale.
+    void CreateBitmap(const QTransform& ToPixels);
     // Whether Graphics shows more device pixels a unit than the cached rendering holds (one a unit for
     // all but pictures), so that painting it would enlarge it: such a device is painted on directly.
     bool FinerThanShowBitmap(TMyGraphics* Graphics) const;

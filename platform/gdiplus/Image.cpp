@@ -261,10 +261,23 @@ bool TGPImage::DrawAveraged(QPainter& Painter, const QRectF& D, const QRectF& S)
     const bool Straight = T.type() <= QTransform::TxScale && T.m11() > 0 && T.m22() > 0;
     QRect Pixels;
     QSize Size;
+    // How far the picture reaches across and down, where it is drawn under a pixel that way (else a
+    // pixel): it takes that share of the one pixel its middle lies in, as a box filter gives it.
+    double Across = 1, Down = 1;
     if (Straight) {
         const QRectF Device = T.mapRect(D);
         Pixels = QRect(QPoint(int(std::lround(Device.left())), int(std::lround(Device.top()))),
                        QPoint(int(std::lround(Device.right())) - 1, int(std::lround(Device.bottom())) - 1));
+        if (Device.width() > 0 && Device.width() < 1) {
+            Across = Device.width();
+            Pixels.setLeft(int(std::floor(Device.center().x())));
+            Pixels.setWidth(1);
+        }
+        if (Device.height() > 0 && Device.height() < 1) {
+            Down = Device.height();
+            Pixels.setTop(int(std::floor(Device.center().y())));
+            Pixels.setHeight(1);
+        }
         Size = Pixels.size();
     } else {
         const QLineF Across(T.map(D.topLeft()), T.map(D.topRight())), Down(T.map(D.topLeft()), T.map(D.bottomLeft()));
@@ -272,16 +285,16 @@ bool TGPImage::DrawAveraged(QPainter& Painter, const QRectF& D, const QRectF& S)
         Size = QSize(int(std::ceil(std::round(Across.length() * 1024) / 1024)),
                      int(std::ceil(std::round(Down.length() * 1024) / 1024)));
     }
-    if (Size.width() < 1 || Size.height() < 1 || 2 * Size.width() > Area.width() || 2 * Size.height() > Area.height())
+    if (Size.width() < 1 || Size.height() < 1 || 2 * Size.width() * Across > Area.width() ||
+        2 * Size.height() * Down > Area.height())
         return false;
     QImage Averaged;
     {
         std::lock_guard Guard(FAveraged->Lock);
         const qint64 Key = FImage.cacheKey();
         auto& Entries = FAveraged->Entries;
-        const auto Found = std::ranges::find_if(Entries, [&](const TAveragedKeep::TEntry& E) {
-            return E.Key == Key && E.Area == Area && E.Size == Size;
-        });
+        const auto Found = std::ranges::find_if(
+            Entries, [&](const TAveragedKeep::TEntry& E) { return E.Key == Key && E.Area == Area && E.Size == Size; });
         if (Found != Entries.end()) {
             Averaged = Found->Pixels;
         } else {
@@ -294,6 +307,18 @@ bool TGPImage::DrawAveraged(QPainter& Painter, const QRectF& D, const QRectF& S)
             if (Entries.size() >= 4)
                 Entries.erase(Entries.begin());
             Entries.push_back({Key, Area, Size, Averaged});
+        }
+    }
+    if (Across * Down < 1) {
+        Averaged = Averaged.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const double Share = Across * Down;
+        for (int Y = 0; Y < Averaged.height(); ++Y) {
+            auto* Line = reinterpret_cast<QRgb*>(Averaged.scanLine(Y));
+            for (int X = 0; X < Averaged.width(); ++X) {
+                const auto part = [&](int V) { return int(std::lround(V * Share)); };
+                Line[X] =
+                    qRgba(part(qRed(Line[X])), part(qGreen(Line[X])), part(qBlue(Line[X])), part(qAlpha(Line[X])));
+            }
         }
     }
     if (Straight) {
@@ -732,7 +757,7 @@ void TGPImage::DrawTo(QPainter& Painter, const QRectF& Dest, const QRectF& Sourc
         // narrower than the step (a thin line, a letter's stroke) falls between the samples, so the
         // pixels each device pixel covers are averaged into it. A PDF takes the picture whole.
         const bool Raster = Painter.paintEngine() && Painter.paintEngine()->type() == QPaintEngine::Raster;
-        if (FAveraged && Raster && Smooth && S.width() >= 2 && S.height() >= 2 && DrawAveraged(Painter, D, S)) {
+        if (FAveraged && Raster && Smooth && (S.width() >= 2 || S.height() >= 2) && DrawAveraged(Painter, D, S)) {
             Painter.restore();
             return;
         }

@@ -197,7 +197,8 @@ public:
     void DrawTo(QPainter& Painter, const QRectF& Dest, const QRectF& Source, bool Smooth) const;
     // Marks the picture as one a person placed (a picture field's, a fill picture's, a texture's): drawn on
     // a raster at less than half its pixels each way, each device pixel shows the average of the picture's
-    // pixels it covers, kept per size, so the next paint at that size costs nothing. Bitmaps the program
+    // pixels it covers, kept per size, so the next paint at that size costs nothing; drawn under a pixel
+    // across or down, it takes that share of the one pixel its middle lies in. Bitmaps the program
     // keeps of its own drawing (text, patterns) stay sampled. Called before the picture is painted.
     void SetAveragedWhenSmaller();
     // The pixels as a painter takes them without converting (the image itself when it is 32-bit); with

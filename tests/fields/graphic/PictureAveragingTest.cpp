@@ -1,6 +1,7 @@
 // Pictures of far more pixels than they are drawn at: a picture field shows each device pixel as the average
 // of the picture's pixels under it, not a sample of a few of them; bitmaps the program keeps of its own
 // drawing are sampled as before.
+#include "common/Fixtures.h"
 #include "common/OpenDocument.h"
 #include "common/PaintedLabel.h"
 #include "document/layout/Layer.h"
@@ -11,7 +12,11 @@
 #include "fields/graphic/FeldBild.h"
 #include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/Image.h"
+#include "workspace/edit/TGA_EditStuff.h"
+#include "workspace/layoutwindow/LayoutWindow.h"
+#include "workspace/painter/TGA_PaintingStuff.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QPainter>
 
@@ -52,7 +57,8 @@ QImage ScannedText()
     p.setFont(font);
     p.setPen(Qt::black);
     for (int y = 40; y < PictureHeight; y += 36)
-        p.drawText(20, y, QStringLiteral("Zutaten: Wasser, Salz, Zucker, Hefe. Mindestens haltbar bis 12.2027 ").repeated(4));
+        p.drawText(20, y,
+                   QStringLiteral("Zutaten: Wasser, Salz, Zucker, Hefe. Mindestens haltbar bis 12.2027 ").repeated(4));
     return img;
 }
 
@@ -67,6 +73,17 @@ QImage Grid()
             line[x] = x % 8 == 0 || y % 8 == 0;
     }
     return img;
+}
+
+struct TNamedPicture {
+    const char* Name;
+    QImage Picture;
+};
+
+// The three pictures measured, the photo-like one first: it covers its field to the edges.
+std::vector<TNamedPicture> Pictures()
+{
+    return {{"photo-like", PhotoLike()}, {"scanned text", ScannedText()}, {"grid", Grid()}};
 }
 
 // Picture averaged onto W x H: each pixel the mean of the picture's pixels under it, a pixel on a border
@@ -119,7 +136,51 @@ double Psnr(const QImage& A, const QImage& B)
     return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
 }
 
-class PictureAveraging : public OpenDocumentTest {};
+class PictureAveraging : public OpenDocumentTest {
+protected:
+    // Label 1 in a layout window at 100 %, painted by the program's painter as the main window paints it.
+    void OpenWindow()
+    {
+        auto* seite = static_cast<TLayoutSeite*>(Layout->Etikett1());
+        SetAktLayers(seite->Layers());
+        AktSeite = seite;
+        AktBereich = Layout->LayoutEtikett1();
+        Window = std::make_unique<TLayoutWindow>();
+        Window->SetPrinterPage(false);
+        Window->SetPrintScale(10);
+        Window->SetCentered(false);
+        Window->resize(600, 420);
+        Window->SetUserSize(100, 100, 0, 0);
+        Window->show();
+        Painter = std::make_unique<TTGAPainter>(Window.get());
+        SetGlobalPainter(Painter.get());
+        Window->OnPaint = [this](TObject*) { Painter->Paint(false); };
+        GlobalTGAEditHelper()->LWPreview = Window.get();
+    }
+    void TearDown() override
+    {
+        if (Window) {
+            FreeGlobalEditHelper();
+            SetGlobalPainter(nullptr);
+            Painter.reset();
+            Window.reset();
+            AktBereich = nullptr;
+            AktSeite = nullptr;
+            SetAktLayers(nullptr);
+            ZoomThread().Clear();
+        }
+        OpenDocumentTest::TearDown();
+    }
+    // The window's sheet as it shows, at zoom Percent.
+    QImage Shown(int Percent)
+    {
+        Window->SetZoom(Percent);
+        QApplication::processEvents();
+        return Window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    std::unique_ptr<TLayoutWindow> Window;
+    std::unique_ptr<TTGAPainter> Painter;
+};
 
 } // namespace
 
@@ -128,10 +189,7 @@ class PictureAveraging : public OpenDocumentTest {};
 // lines, the letters fell apart and the texture showed moiré (10 to 21 dB).
 TEST_F(PictureAveraging, APictureFieldShowsTheAverageOfThePixelsUnderEachDevicePixel)
 {
-    const struct {
-        const char* Name;
-        QImage Picture;
-    } pictures[] = {{"photo-like", PhotoLike()}, {"scanned text", ScannedText()}, {"grid", Grid()}};
+    const std::vector<TNamedPicture> pictures = Pictures();
     QRect shown[2]; // at 96 and at 300 dpi
     for (const auto& picture : pictures) {
         SCOPED_TRACE(picture.Name);
@@ -171,6 +229,55 @@ TEST_F(PictureAveraging, APictureFieldShowsTheAverageOfThePixelsUnderEachDeviceP
     }
 }
 
+// On the screen a picture field is shown through a bitmap it keeps of itself: made on the window's own
+// pixels at 100 %, at first and after the zoom was elsewhere (the zoom worker renders the field's copy
+// there), each device pixel is the average of the picture's pixels under it. Placed at a fraction of a
+// pixel and sampled again, the scanned text showed 22 to 24 dB.
+TEST_F(PictureAveraging, AFieldOnTheScreenShowsTheAverageThroughItsKeptBitmap)
+{
+    OpenWindow();
+    const QImage empty = Shown(100);
+    const std::vector<TNamedPicture> pictures = Pictures();
+    QRect field;
+    for (const auto& picture : pictures) {
+        SCOPED_TRACE(picture.Name);
+        const QString file = Dir.filePath(QLatin1String(picture.Name) + QStringLiteral(".png"));
+        ASSERT_TRUE(picture.Picture.save(file, "PNG", 90));
+        const QImage read = TGPImage(file).ToQImage();
+        auto* feld = new TFeldBild(file, Layout->LayoutEtikett1(), nullptr, 50, 35);
+        feld->SetWidth(400);
+        feld->SetHeight(300);
+        AktLayer()->AddFeld(feld);
+        for (const bool afterZoom : {false, true}) {
+            SCOPED_TRACE(afterZoom ? "after a zoom" : "first shown");
+            QImage shown = Shown(100);
+            if (afterZoom) {
+                Shown(150);
+                Shown(100);
+                ZoomThread().TimerTick();
+                ZoomThread().WaitIdle();
+                ZoomThread().InstallResults();
+                shown = Shown(100);
+            }
+            ASSERT_NE(feld->ShowBitmap(), nullptr);
+            // Where the field shows: what differs from the empty window under the photo-like picture.
+            if (field.isEmpty())
+                for (int y = 0; y < shown.height(); ++y)
+                    for (int x = 0; x < shown.width(); ++x)
+                        if (shown.pixel(x, y) != empty.pixel(x, y))
+                            field |= QRect(x, y, 1, 1);
+            const double dpi = Window->Preview()->Scale() * 25.4;
+            SCOPED_TRACE(dpi);
+            EXPECT_NEAR(field.width(), 400 * dpi / 254, 1.0);
+            EXPECT_NEAR(field.height(), 300 * dpi / 254, 1.0);
+            const QImage expected = BoxFiltered(read, field.width(), field.height());
+            const QRect inner = QRect(QPoint(0, 0), field.size()).adjusted(1, 1, -1, -1);
+            EXPECT_GE(Psnr(shown.copy(inner.translated(field.topLeft())), expected.copy(inner)), 30.0);
+        }
+        AktLayer()->DelFelder();
+    }
+}
+
 // A bitmap the program keeps of its own drawing (a text field's, a pattern's tile) is not marked: drawn far
 // smaller it shows what the painter's smooth sampling shows, to the pixel, and a marked picture drawn at
 // more than half its pixels likewise.
@@ -206,4 +313,34 @@ TEST(PictureAveragingOnly, KeptBitmapsAndPicturesDrawnNearTheirSizeAreSampledAsB
     EXPECT_EQ(drawn(false, 40, 30), painter(40, 30));
     EXPECT_EQ(drawn(true, 250, 190), painter(250, 190));
     EXPECT_NE(drawn(true, 40, 30), painter(40, 30));
+}
+
+// A fuzzer's EMF whose frame is 25 mm wide and 1,552 km tall, fitted into a field: a column of its drawing
+// a fraction of a pixel wide. It takes that share of the pixels it lies in, as the box average gives it:
+// a faint line, not nothing (sampled, it fell between the pixels).
+TEST_F(PictureAveraging, APictureDrawnUnderAPixelWideTakesItsShareOfThePixels)
+{
+    auto* feld = new TFeldBild(FixturePath(QStringLiteral("hostile/thumbnails-slow-emf-frame-25mm-by-1552km.emf")),
+                               Layout->LayoutEtikett1(), nullptr, 0, 0);
+    feld->SetWidth(700);
+    feld->SetHeight(370);
+    static_cast<TLayoutSeite*>(Layout->Etikett1())->Layers()->AktLayer()->AddFeld(feld);
+    for (const bool printing : {false, true})
+        for (const double dpi : {96.0, 300.0}) {
+            SCOPED_TRACE(testing::Message() << dpi << (printing ? " dpi, printing" : " dpi"));
+            AnsichtFlags.Printing = printing;
+            const QImage label = PaintedLabel(Layout.get(), dpi).convertToFormat(QImage::Format_RGB32);
+            AnsichtFlags.Printing = false;
+            int shown = 0, darkest = 255;
+            for (int y = 0; y < label.height(); ++y)
+                for (int x = 0; x < label.width(); ++x)
+                    if (label.pixel(x, y) != 0xFFFFFFFFu) {
+                        ++shown;
+                        darkest = std::min(darkest, qGray(label.pixel(x, y)));
+                    }
+            // Part of a column down the label, a few levels below white.
+            EXPECT_GT(shown, label.height() / 5);
+            EXPECT_LE(shown, 3 * label.height());
+            EXPECT_GE(darkest, 230);
+        }
 }

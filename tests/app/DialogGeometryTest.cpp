@@ -9,9 +9,16 @@
 // 1920 x 1080 and at 1024 x 768.
 #include "app/DialogCatalogue.h"
 #include "app/online/DlgTextureDownload.h"
+#include "app/opendialog/DlgOpenFile.h"
+#include "document/layout/TGA_LayoutBlatt.h"
+#include "document/sheets/EtikettenBlatt.h"
+#include "fields/graphic/segmentframe/SegmentRahmen.h"
+#include "ui/properties/segmentframe/SegmentRahmenDlg.h"
 #include "pictures/gallery/BilderGalerieDlg.h"
 #include "pictures/ui/PictureView.h"
 #include "workspace/layoutwindow/LayoutWindow.h"
+#include "workspace/layoutwindow/Preview.h"
+#include "workspace/painter/TGA_PaintingStuff.h"
 #include "fields/graphic/frames/ShapeStuff.h"
 #include "ui/properties/dialogs/ShapeInfoDlg.h"
 #include "ui/controls/grid/BitmapGrid.h"
@@ -66,6 +73,7 @@
 #include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QToolButton>
 
@@ -1495,6 +1503,169 @@ TEST(DialogPictures, PackageListSaysWhyItIsEmpty)
     }
     EXPECT_EQ(dlg->BtnDownload->height(), dlg->BtnAbbrechen->height());
     EXPECT_EQ(dlg->BtnDownload->geometry().top(), dlg->BtnAbbrechen->geometry().top());
+}
+
+// ---------------------------------------------------------------- places with nothing in them
+
+// Whether W looks switched off: its picture is the one it shows when switched off.
+bool LooksSwitchedOff(QWidget* W)
+{
+    const auto look = [W] { return W->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    auto* own = dynamic_cast<TKalEnabling*>(W);
+    const bool was = own ? own->Enabled() : W->isEnabled();
+    const QImage now = look();
+    own ? own->SetEnabled(false) : W->setEnabled(false);
+    const QImage off = look();
+    own ? own->SetEnabled(was) : W->setEnabled(was);
+    return now == off;
+}
+
+// A catalogued window shown as the program opens it.
+TBuiltDialog ShownFromCatalogue(const QString& Name)
+{
+    RegisterProgramDialogs();
+    const TDialogEntry* entry = FindDialog(Name);
+    if (!entry)
+        return {};
+    TBuiltDialog built = OpenCatalogued(*entry);
+    QApplication::processEvents();
+    return built;
+}
+
+// "Download starten" acts only on marked packages: off while the list is loading, failed or empty, and
+// while no listed package is marked. Seen failing: it was on in every one of these.
+TEST(EmptyPlaces, DownloadStartsOnlyWithAMarkedPackage)
+{
+    TBuiltDialog built = ShownFromCatalogue(QStringLiteral("DlgTextureDownload"));
+    auto* dlg = static_cast<TDlgTextureDownload*>(built.Window.get());
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_TRUE(LooksSwitchedOff(dlg->BtnDownload)) << "while the list is loading";
+    dlg->SetListState(TPackageListState::NoConnection, QStringLiteral("Zeitüberschreitung"));
+    QApplication::processEvents();
+    EXPECT_TRUE(LooksSwitchedOff(dlg->BtnDownload)) << "without a connection";
+    for (const QString& name : {QStringLiteral("Holz"), QStringLiteral("Stein")}) {
+        auto* item = new QListWidgetItem(name);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+        dlg->CLBTexturen->addItem(item);
+    }
+    dlg->SetListState(TPackageListState::Listed);
+    QApplication::processEvents();
+    EXPECT_TRUE(LooksSwitchedOff(dlg->BtnDownload)) << "with two packages, none marked";
+    dlg->CLBTexturen->item(1)->setCheckState(Qt::Checked);
+    QApplication::processEvents();
+    EXPECT_FALSE(LooksSwitchedOff(dlg->BtnDownload)) << "with a package marked";
+    dlg->CLBTexturen->item(1)->setCheckState(Qt::Unchecked);
+    QApplication::processEvents();
+    EXPECT_TRUE(LooksSwitchedOff(dlg->BtnDownload)) << "with the mark taken off again";
+}
+
+// "Bearbeiten" of the picture fonts' window edits the chosen font: with none chosen it is off. Seen
+// failing: on over the empty list.
+TEST(EmptyPlaces, EditingAPictureFontWantsAChosenOne)
+{
+    TBuiltDialog built = ShownFromCatalogue(QStringLiteral("DlgGraphicsFontVerw"));
+    ASSERT_NE(built.Window, nullptr);
+    TImgButton* edit = nullptr;
+    for (auto* b : built.Window->findChildren<TImgButton*>())
+        if (b->Caption() == QStringLiteral("&Bearbeiten"))
+            edit = b;
+    ASSERT_NE(edit, nullptr);
+    auto* list = built.Window->findChild<QListWidget*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_TRUE(LooksSwitchedOff(edit));
+}
+
+// The query dialog shows the label being printed: the paper in the label's proportions with its edge,
+// on the ground around it. Seen failing: the paper filled the whole box, one white square.
+TEST(EmptyPlaces, QueryPreviewShowsTheLabelOnItsGround)
+{
+    TBuiltDialog built = ShownFromCatalogue(QStringLiteral("DlgAbfrage"));
+    ASSERT_NE(built.Window, nullptr);
+    auto* window = built.Window->findChild<TLayoutWindow*>(QStringLiteral("LWVorschau"));
+    ASSERT_NE(window, nullptr);
+    const QImage picture = window->Preview()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QRect paper, edge;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb c = picture.pixel(x, y);
+            if (c == qRgb(255, 255, 255))
+                paper |= QRect(x, y, 1, 1);
+            else if (qGray(c) < 160)
+                edge |= QRect(x, y, 1, 1);
+        }
+    ASSERT_FALSE(paper.isEmpty()) << "no paper in the preview";
+    const QSize box = picture.size();
+    EXPECT_TRUE(paper.width() < box.width() - 20 || paper.height() < box.height() - 20)
+        << "the paper fills the whole box: " << paper.width() << " x " << paper.height() << " in " << box.width()
+        << " x " << box.height();
+    EXPECT_TRUE(edge.contains(paper)) << "no edge round the label";
+    const TEtikettenInfo* info = GlobalLayout->EtikettenBlatt()->Etikett1();
+    EXPECT_NEAR(double(edge.width()) / edge.height(), double(info->Breite()) / info->Hoehe(), 0.05)
+        << "the label's proportions";
+}
+
+// The segment frame's window takes what was done with "Übernehmen" and drops it with "Verwerfen"; both
+// stand in the window. Seen failing: neither was there, only the close box, which drops it.
+TEST(EmptyPlaces, SegmentFrameWindowTakesOrDropsTheWork)
+{
+    TBuiltDialog built = ShownFromCatalogue(QStringLiteral("DlgSegmentRahmen"));
+    auto* dlg = dynamic_cast<TDlgSegmentRahmen*>(built.Window.get());
+    ASSERT_NE(dlg, nullptr);
+    for (const char* caption : {"&Übernehmen", "&Verwerfen"}) {
+        SCOPED_TRACE(caption);
+        dlg->show();
+        QApplication::processEvents();
+        TImgButton* button = nullptr;
+        for (auto* b : dlg->findChildren<TImgButton*>())
+            if (b->Caption() == QString::fromUtf8(caption) && b->isVisible())
+                button = b;
+        ASSERT_NE(button, nullptr) << "no such button in the window";
+        EXPECT_TRUE(dlg->rect().contains(QRect(button->mapTo(dlg, QPoint(0, 0)), button->size())));
+        EXPECT_GT(DarkPixels(button->grab().toImage(), button->rect()), 20) << "its caption does not show";
+        EXPECT_FALSE(LooksSwitchedOff(button));
+        TSegmentRahmen rahmen;
+        dlg->Begin(&rahmen);
+        dlg->WorkingCopy()->SetSegmentCols(5);
+        QTimer::singleShot(0, button, [button] { button->click(); });
+        const bool taken = dlg->Finish(dlg->exec());
+        EXPECT_EQ(taken, button == dlg->BtnUebernehmen);
+        EXPECT_EQ(rahmen.SegmentCols(), taken ? 5 : 3);
+    }
+}
+
+// The open dialog opens a file it is told the name of: "Öffnen" beside "Abbrechen", on once a name is
+// typed. Seen failing: the layout form showed "Abbrechen" alone.
+TEST(EmptyPlaces, OpenDialogHasAButtonThatOpens)
+{
+    TBuiltDialog built = ShownFromCatalogue(QStringLiteral("DlgOpenFile"));
+    auto* dlg = dynamic_cast<TDlgOpenFile*>(built.Window.get());
+    ASSERT_NE(dlg, nullptr);
+    const auto shown = [dlg](const QString& Caption) -> TImgButton* {
+        for (auto* b : dlg->findChildren<TImgButton*>())
+            if (b->Caption() == Caption && b->isVisible())
+                return b;
+        return nullptr;
+    };
+    TImgButton* open = shown(QStringLiteral("Öffnen"));
+    TImgButton* cancel = shown(QStringLiteral("Abbrechen"));
+    ASSERT_NE(open, nullptr);
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_LT(open->mapTo(dlg, QPoint(0, 0)).x(), cancel->mapTo(dlg, QPoint(0, 0)).x()) << "the confirming button first";
+    EXPECT_TRUE(LooksSwitchedOff(open)) << "no name typed, nothing to open";
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Adressen.tgl"));
+    QFile(file).open(QIODevice::WriteOnly);
+    auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("EdPfad"));
+    ASSERT_NE(name, nullptr);
+    ASSERT_TRUE(name->isVisible());
+    name->setText(file);
+    QApplication::processEvents();
+    EXPECT_FALSE(LooksSwitchedOff(open)) << "a name typed";
+    QTimer::singleShot(0, open, [open] { open->click(); });
+    EXPECT_EQ(dlg->exec(), 6);
+    EXPECT_EQ(dlg->Filename(), file);
 }
 
 } // namespace

@@ -201,6 +201,7 @@ public:
         if (IsComposite(W) && !qobject_cast<QAbstractButton*>(W))
             return;
         CheckOverlap(W);
+        CheckButtonRow(W);
         CheckCaptionRows(W);
         for (QObject* o : W->children())
             if (auto* c = qobject_cast<QWidget*>(o); c && !c->isWindow())
@@ -744,6 +745,27 @@ private:
             }
     }
 
+    // Push buttons side by side in one row stand at one height (the tallest picture of the row sets it).
+    void CheckButtonRow(QWidget* W)
+    {
+        QList<QPushButton*> buttons;
+        for (QObject* o : W->children())
+            if (auto* b = qobject_cast<QPushButton*>(o); b && b->isVisible() && !b->isWindow() && !b->isFlat())
+                buttons << b;
+        for (int i = 0; i < buttons.size(); ++i)
+            for (int j = i + 1; j < buttons.size(); ++j) {
+                const QRect a = buttons[i]->geometry(), b = buttons[j]->geometry();
+                const bool oneRow = std::abs(a.center().y() - b.center().y()) <= std::min(a.height(), b.height()) / 2 &&
+                                    !a.intersects(b);
+                if (oneRow && std::abs(a.height() - b.height()) > 1)
+                    Add(QStringLiteral("%1 (%2 px high) and %3 (%4 px high) stand in one row at two heights")
+                            .arg(Describe(buttons[i]))
+                            .arg(a.height())
+                            .arg(Describe(buttons[j]))
+                            .arg(b.height()));
+            }
+    }
+
     QSet<QString> FFindings;
     QString FState;
 };
@@ -1209,7 +1231,7 @@ TEST(DialogGeometryCheck, NamesTheClippedControlsAndTheirWidths)
     for (QWidget* w : {static_cast<QWidget*>(caption), static_cast<QWidget*>(input), static_cast<QWidget*>(ok)})
         w->resize(w->sizeHint());
     group->resize(group->minimumSizeHint());
-    cancel->move(200 + ok->width() + 10, 50);
+    cancel->setGeometry(200 + ok->width() + 10, 50, 60, ok->height()); // one row, one height
     QApplication::processEvents();
     TGeometryCheck again;
     again.CheckTree(&dialog);
@@ -1666,6 +1688,48 @@ TEST(EmptyPlaces, OpenDialogHasAButtonThatOpens)
     QTimer::singleShot(0, open, [open] { open->click(); });
     EXPECT_EQ(dlg->exec(), 6);
     EXPECT_EQ(dlg->Filename(), file);
+}
+
+// Push buttons of one row at two heights are named; a row of a dialog's own buttons laid out by a layout
+// stands at one height once shown, whatever pictures its buttons carry. Seen failing: 112 rows of the
+// catalogue at 1024 x 768 (22 to 38 px in one row: "Hilfe" without a picture beside "Übernehmen" with one).
+TEST(DialogGeometryCheck, SeesButtonsOfOneRowAtTwoHeights)
+{
+    InstallDialogButtonPictures();
+    QWidget placed;
+    placed.resize(300, 100);
+    auto* small = new QPushButton(QStringLiteral("Hilfe"), &placed);
+    small->setObjectName(QStringLiteral("BtnKlein"));
+    small->setGeometry(10, 20, 80, 24);
+    auto* tall = new QPushButton(QStringLiteral("Weiter"), &placed);
+    tall->setObjectName(QStringLiteral("BtnGross"));
+    tall->setGeometry(100, 15, 80, 34);
+    placed.show();
+    QApplication::processEvents();
+    TGeometryCheck check;
+    check.CheckTree(&placed);
+    EXPECT_TRUE(check.Findings().join(QLatin1Char('\n')).contains(QStringLiteral("BtnKlein (24 px high) and BtnGross (34 px high)")))
+        << check.Findings().join(QLatin1Char('\n')).toStdString();
+
+    QDialog dialog;
+    auto* row = new QHBoxLayout(&dialog);
+    auto* help = new QPushButton(QStringLiteral("&Hilfe"), &dialog);
+    row->addWidget(help);
+    row->addStretch(1);
+    auto* image = new TImgButton(&dialog);
+    image->SetCaption(QStringLiteral("&Übernehmen"));
+    row->addWidget(image);
+    auto* plain = new QPushButton(QStringLiteral("Abbrechen"), &dialog);
+    row->addWidget(plain);
+    dialog.show();
+    QApplication::processEvents();
+    ASSERT_NE(help->sizeHint().height(), image->sizeHint().height()) << "the row shows nothing";
+    TGeometryCheck laidOut;
+    laidOut.CheckTree(&dialog);
+    EXPECT_TRUE(laidOut.Findings().isEmpty()) << laidOut.Findings().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(help->height(), image->height());
+    EXPECT_EQ(plain->height(), image->height());
+    EXPECT_GE(help->height(), DialogButtonHeight(help));
 }
 
 } // namespace

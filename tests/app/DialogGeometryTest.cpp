@@ -14,6 +14,9 @@
 #include "document/sheets/EtikettenBlatt.h"
 #include "fields/graphic/segmentframe/SegmentRahmen.h"
 #include "ui/properties/segmentframe/SegmentRahmenDlg.h"
+#include "ui/properties/barcode/TGA_Feld2DBarcodeDlg.h"
+#include "workspace/dialogs/TGA_LayoutBlattDlg.h"
+#include "fields/barcode/BarcodeTypes.h"
 #include "pictures/gallery/BilderGalerieDlg.h"
 #include "pictures/ui/PictureView.h"
 #include "workspace/layoutwindow/LayoutWindow.h"
@@ -1730,6 +1733,63 @@ TEST(DialogGeometryCheck, SeesButtonsOfOneRowAtTwoHeights)
     EXPECT_EQ(help->height(), image->height());
     EXPECT_EQ(plain->height(), image->height());
     EXPECT_GE(help->height(), DialogButtonHeight(help));
+}
+
+// ---------------------------------------------------------------- inputs of one column
+
+// The inputs stand in one column of Page: one left edge and one width.
+void ExpectOneColumn(QWidget* Page, const QList<QWidget*>& Inputs, const std::string& Where)
+{
+    ASSERT_GE(Inputs.size(), 2) << Where;
+    const auto left = [Page](QWidget* w) { return w->mapTo(Page, QPoint(0, 0)).x(); };
+    for (QWidget* w : Inputs) {
+        EXPECT_TRUE(w->isVisible()) << Where;
+        EXPECT_EQ(left(w), left(Inputs.front())) << Where << ": " << Describe(w).toStdString();
+        EXPECT_EQ(w->width(), Inputs.front()->width()) << Where << ": " << Describe(w).toStdString();
+    }
+}
+
+// A counter's four numbers stand in one column, "Schrittweite" as wide as the others. Seen failing: its
+// box was 15 px narrower, its arrows left of the column's.
+TEST(DialogPictures, CounterInputsStandInOneColumn)
+{
+    RegisterProgramDialogs();
+    InstallDialogButtonPictures();
+    TBuiltDialog built = FindDialog(QStringLiteral("DlgLayoutBlatt"))->Create();
+    auto* dlg = dynamic_cast<TDlgLayoutBlatt*>(built.Window.get());
+    ASSERT_NE(dlg, nullptr);
+    dlg->show();
+    for (const auto& z : dlg->Zaehler) {
+        ShowPageOf(z.Seite);
+        ExpectOneColumn(z.Seite, {z.Start, z.Schritt, z.Ende, z.AktStand}, "counter page");
+    }
+}
+
+// The GS1 page holds its code's size (and correction) lists above its own text option: one column of
+// lists. Seen failing: the lists of the code's panel stood apart from "Klartext-Ausgabe (HRI):".
+TEST(DialogPictures, Gs1OptionListsStandInOneColumn)
+{
+    RegisterProgramDialogs();
+    InstallDialogButtonPictures();
+    TBuiltDialog built = FindDialog(QStringLiteral("DlgFeld2DBarcode"))->Create();
+    auto* dlg = dynamic_cast<TDlgFeld2DBarcode*>(built.Window.get());
+    ASSERT_NE(dlg, nullptr);
+    dlg->show();
+    TFraBarcode2DOptionen* frame = dlg->FraBarcode2DOptionen;
+    for (const int type : {int(btGS1DataMatrix), int(btGS1QRCode)}) {
+        const int at = dlg->FraObj2DBarcode->CBBarcodeType->findData(type);
+        ASSERT_GE(at, 0);
+        dlg->FraObj2DBarcode->CBBarcodeType->setCurrentIndex(at);
+        emit dlg->FraObj2DBarcode->CBBarcodeType->activated(at);
+        ShowPageOf(frame);
+        QApplication::processEvents();
+        QWidget* page = frame->PageControl1->currentWidget();
+        QList<QWidget*> lists;
+        for (QComboBox* box : page->findChildren<QComboBox*>())
+            if (box->isVisible())
+                lists << box;
+        ExpectOneColumn(page, lists, dlg->FraObj2DBarcode->CBBarcodeType->itemText(at).toStdString());
+    }
 }
 
 } // namespace

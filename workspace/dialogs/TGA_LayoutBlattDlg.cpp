@@ -337,6 +337,12 @@ TDlgLayoutBlatt::TDlgLayoutBlatt(QWidget* Parent) : QDialog(Parent)
         l->addWidget(new QLabel(QStringLiteral("Akt. Stand:"), seite), 4, 0);
         l->addWidget(z.AktStand, 4, 1);
         l->addWidget(z.Speichern, 5, 0, 1, 2);
+        // One column: every number as wide as the widest, so that the boxes and their arrows line up.
+        int breite = 0;
+        for (TIntInput* eingabe : {z.Start, z.Schritt, z.Ende, z.AktStand})
+            breite = std::max(breite, eingabe->sizeHint().width());
+        for (TIntInput* eingabe : {z.Start, z.Schritt, z.Ende, z.AktStand})
+            eingabe->setFixedWidth(breite);
         Kompakt(l);
         PCSeiten->addTab(seite, QString::fromUtf8(ZaehlerNamen[i]));
     }

@@ -16,6 +16,9 @@
 #include "ui/properties/segmentframe/SegmentRahmenDlg.h"
 #include "ui/properties/barcode/TGA_Feld2DBarcodeDlg.h"
 #include "workspace/dialogs/TGA_LayoutBlattDlg.h"
+#include "workspace/dialogs/EtikettenLayoutDlg.h"
+#include "variables/ui/VariablenVerwDlg.h"
+#include "variables/ui/VarSeitenAbfrage.h"
 #include "fields/barcode/BarcodeTypes.h"
 #include "pictures/gallery/BilderGalerieDlg.h"
 #include "pictures/ui/PictureView.h"
@@ -1790,6 +1793,54 @@ TEST(DialogPictures, Gs1OptionListsStandInOneColumn)
                 lists << box;
         ExpectOneColumn(page, lists, dlg->FraObj2DBarcode->CBBarcodeType->itemText(at).toStdString());
     }
+}
+
+// ---------------------------------------------------------------- numbers as they read
+
+// The digits after the comma of the first number in Text (-1 without a number).
+int DecimalsIn(const QString& Text)
+{
+    static const QRegularExpression number(QStringLiteral("\\d+(,(\\d+))?"));
+    const QRegularExpressionMatch m = number.match(Text);
+    return m.hasMatch() ? int(m.captured(2).size()) : -1;
+}
+
+// The text an input of a catalogued window shows.
+QString ShownText(QWidget* Input) { return Input->findChild<QLineEdit*>()->text(); }
+
+// A label's length reads with one decimal in every window, as it is kept and entered: in the sheet window,
+// the sheet's name and the sheet layout window's input. Seen failing: "105,00 mm" beside the input's "105,0".
+TEST(DialogPictures, ALabelsLengthReadsWithOneDecimalEverywhere)
+{
+    RegisterProgramDialogs();
+    InstallDialogButtonPictures();
+    // One window at a time: each brings the program's context of its own.
+    QStringList widths;
+    {
+        TBuiltDialog sheet = ShownFromCatalogue(QStringLiteral("DlgLayoutBlatt"));
+        widths << static_cast<TDlgLayoutBlatt*>(sheet.Window.get())->TxtBreite->text()
+               << BlattText(GlobalLayout->EtikettenBlatt());
+    }
+    {
+        TBuiltDialog layout = ShownFromCatalogue(QStringLiteral("DlgEtikettenLayout"));
+        widths << ShownText(static_cast<TDlgEtikettenLayout*>(layout.Window.get())->FIBreite1);
+    }
+    for (const QString& width : widths)
+        EXPECT_EQ(DecimalsIn(width.mid(width.indexOf(QLatin1Char(',')) - 3)), 1) << width.toStdString();
+}
+
+// A number prompt's values up to 100 billion read in groups of three. Seen failing: "100000000000,000".
+TEST(DialogPictures, LargeNumbersReadInGroupsOfThree)
+{
+    TBuiltDialog built = ShownFromCatalogue(QStringLiteral("DlgVariablenVerw"));
+    auto* dlg = dynamic_cast<TDlgVariablenVerw*>(built.Window.get());
+    ASSERT_NE(dlg, nullptr);
+    const QList<QListWidgetItem*> items = dlg->LBVariablen->findItems(QStringLiteral("Gewicht"), Qt::MatchStartsWith);
+    ASSERT_FALSE(items.isEmpty());
+    dlg->LBVariablen->setCurrentItem(items.front());
+    QApplication::processEvents();
+    ASSERT_TRUE(dlg->TSAbfrWert->FIAbfrWertMaxWert->isVisible());
+    EXPECT_EQ(ShownText(dlg->TSAbfrWert->FIAbfrWertMaxWert), QStringLiteral("100.000.000.000,000"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "document/fields/Felder.h"
 #include "document/layout/LayoutSeite.h"
+#include "document/sheets/EtikettenBlatt.h"
 #include "document/layout/TGA_LayoutBlatt.h"
 #include "document/sheets/EtikettenPool.h"
 #include "foundation/settings/FontStuff.h"
@@ -38,7 +39,7 @@
 
 namespace {
 
-QString Mm(double zehntel) { return QString::asprintf("%.2f mm", zehntel / 10).replace('.', ','); }
+QString Mm(double zehntel) { return SheetLength(zehntel) + QStringLiteral(" mm"); }
 
 QLabel* Info(QWidget* Parent, QGridLayout* Layout, int Zeile, const QString& Caption)
 {

@@ -628,6 +628,8 @@ void TFrmTextImport::BuildFixedPreview()
 void TFrmTextImport::ShowPage(int32_t Index)
 {
     NBSchritte->setCurrentIndex(Index);
+    // The last page finishes the import, as the platform's wizards say on their last page.
+    BtnWeiter->setText(Index == 3 ? QStringLiteral("&Fertigstellen") : QStringLiteral("&Weiter"));
     setProperty("HelpContext", kHelpTopics[Index]);
     if (Index == 2 || Index == 3) {
         (Index == 2 ? FGridHost2 : FGridHost3)->addWidget(SGTrenner);

@@ -179,6 +179,8 @@ void TDlgTextureDownload::SetListState(TPackageListState State, const QString& R
         break;
     }
     StkListe->setCurrentWidget(State == TPackageListState::Listed ? static_cast<QWidget*>(CLBTexturen) : LbListeLeer);
+    // Without a listed package there is nothing to download.
+    CLBTexturenClickCheck();
 }
 
 bool TDlgTextureDownload::IsNewItem(const QListWidgetItem* Item) { return Item && Item->data(FlagRole).toInt() != 0; }
@@ -324,7 +326,7 @@ void TDlgTextureDownload::done(int Result)
 void TDlgTextureDownload::CLBTexturenClickCheck()
 {
     bool any = false;
-    for (int i = 0; i < CLBTexturen->count(); ++i)
+    for (int i = 0; FListState == TPackageListState::Listed && i < CLBTexturen->count(); ++i)
         any = any || CLBTexturen->item(i)->checkState() == Qt::Checked;
     BtnDownload->setEnabled(any);
 }

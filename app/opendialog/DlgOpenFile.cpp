@@ -319,15 +319,6 @@ TDlgOpenFile::TDlgOpenFile(QWidget* AOwner) : QDialog(AOwner)
         if (!DirTreeView1->Directory().isEmpty())
             ShowDirectory(DirTreeView1->Directory());
     });
-    PnFilter = new QWidget(left);
-    auto* filterLayout = new QHBoxLayout(PnFilter);
-    BtnButton1 = new TImgButton(PnFilter);
-    BtnButton1->SetCaption(QStringLiteral("Neues Layout ..."));
-    BtnButton1->SetModalResult(7);
-    filterLayout->addStretch(1);
-    filterLayout->addWidget(BtnButton1);
-    filterLayout->addStretch(1);
-    leftLayout->addWidget(PnFilter);
     FocusTarget = new QLineEdit(left);
     FocusTarget->setFixedWidth(0);
     leftLayout->addWidget(FocusTarget);
@@ -382,11 +373,22 @@ TDlgOpenFile::TDlgOpenFile(QWidget* AOwner) : QDialog(AOwner)
     BtnOeffnen = new TImgButton(PnPfad);
     BtnOeffnen->SetCaption(QStringLiteral("Öffnen"));
     BtnOeffnen->OnClick = [this](TObject*) { OpenTypedPath(); };
+    // Return in the name field opens what it names, never the other button.
+    BtnOeffnen->setDefault(true);
+    // Nothing named, nothing to open.
+    BtnOeffnen->setEnabled(false);
+    connect(EdPfad, &QLineEdit::textChanged, this,
+            [this](const QString& Text) { BtnOeffnen->setEnabled(!Text.trimmed().isEmpty()); });
+    // "Neues Layout ..." at start, "Abbrechen" otherwise: beside "Öffnen", at the right.
+    BtnButton1 = new TImgButton(PnPfad);
+    BtnButton1->SetCaption(QStringLiteral("Neues Layout ..."));
+    BtnButton1->SetModalResult(7);
+    BtnButton1->setAutoDefault(false);
     pfad->addWidget(lbPfad);
     pfad->addWidget(EdPfad, 1);
     pfad->addWidget(BtnOeffnen);
+    pfad->addWidget(BtnButton1);
     rightLayout->addWidget(PnPfad);
-    PnPfad->setVisible(false);
     splitter->setStretchFactor(1, 1);
 
     PMDatei = new QMenu(this);
@@ -711,6 +713,7 @@ void TDlgOpenFile::BeginCall()
     FFilename.clear();
     FCurrent = cvUnbekannt;
     FSelected.clear();
+    EdPfad->clear(); // a name typed in an earlier call is not this call's
     PnFileInfos->setVisible(false);
     if (!LayoutPreviewHandler)
         LayoutPreviewHandler = ReadLayoutThumbnail;
@@ -719,9 +722,6 @@ void TDlgOpenFile::BeginCall()
 void TDlgOpenFile::PrepareLayouts(bool Alle, bool Start, const QString& VorlagenPath, TMemoryStream* Stream)
 {
     BeginCall();
-    PnPfad->setVisible(false);
-    BtnOeffnen->setDefault(false);
-    BtnButton1->setAutoDefault(true);
     FFileTypes = bfftLayout;
     FAlle = Alle;
     FStart = Start;
@@ -784,10 +784,6 @@ void TDlgOpenFile::PrepareKind(TBFIFileType FileTypes, const QString& ShowPath, 
     PnFavoriten->setVisible(true);
     PnDefault->setVisible(!DefaultPath.isEmpty());
     BtnButton1->SetCaption(QStringLiteral("Abbrechen"));
-    PnPfad->setVisible(true);
-    // Return in the name field opens what it names, never "Abbrechen".
-    BtnButton1->setAutoDefault(false);
-    BtnOeffnen->setDefault(true);
     QString caption = Title;
     if (caption.isEmpty())
         caption = FileTypes == bfftImage     ? QStringLiteral("Bilddatei auswählen:")

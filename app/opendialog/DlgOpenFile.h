@@ -162,17 +162,17 @@ public:
     QToolButton* BtnVorlagen;
     QToolButton* BtnDefault;
     TDirTreeView* DirTreeView1;
-    QWidget* PnFilter;
-    TImgButton* BtnButton1;
     QLineEdit* FocusTarget;
     TKalScrollBox* SBDateien;
     QWidget* FTileArea;
     QLabel* TxtNoFiles;
     QWidget* PnFileInfos;
-    // A file or folder typed by name, and the button that opens it.
+    // A file or folder typed by name, the button that opens it (on while a name is typed) and beside it
+    // "Neues Layout ..." (at start) or "Abbrechen".
     QWidget* PnPfad = nullptr;
     QLineEdit* EdPfad = nullptr;
     TImgButton* BtnOeffnen = nullptr;
+    TImgButton* BtnButton1 = nullptr;
     QLabel* TxtFullname;
     QLabel* TxtFileDate;
     QLabel* TxtFileSize;

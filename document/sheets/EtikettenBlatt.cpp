@@ -71,9 +71,10 @@ int32_t CompareFloat(float A, float B)
     return a < b ? -1 : a > b ? 1 : 0;
 }
 
-QString Mm(float Value, const char* Pattern) { return Format(QString::fromUtf8(Pattern), {double(Value) / 10}); }
 
 } // namespace
+
+QString SheetLength(double Zehntel) { return Format(QStringLiteral("%.1f"), {Zehntel / 10}); }
 
 bool HatZweiArten(TEtikettenTyp Typ) { return Typ == etRechteck2 || Typ == etAbgerundet2; }
 
@@ -159,20 +160,20 @@ void TEtikettenInfo::_Write(TWriter* Writer) const
 
 QString TEtikettenInfo::Masse() const
 {
-    return Format(QStringLiteral("%.2f × %.2f mm"), {double(FBreite) / 10, double(FHoehe) / 10});
+    return SheetLength(FBreite) + QStringLiteral(" × ") + SheetLength(FHoehe) + QStringLiteral(" mm");
 }
 
 QString TEtikettenInfo::Bezeichnung(TEtikettenTyp EtikettenTyp) const
 {
     if (IstDurchmesserForm(EtikettenTyp)) {
-        QString result = Mm(FBreite, "Ø %.2f mm");
+        QString result = QStringLiteral("Ø %1 mm").arg(SheetLength(FBreite));
         if (EtikettenTyp == etCD)
-            result += Mm(FInnenKreis, " - Innen: Ø %.2f");
+            result += QStringLiteral(" - Innen: Ø %1").arg(SheetLength(FInnenKreis));
         return result;
     }
-    QString result = Format(QStringLiteral("B: %.2f mm × H: %.2f mm"), {double(FBreite) / 10, double(FHoehe) / 10});
+    QString result = QStringLiteral("B: %1 mm × H: %2 mm").arg(SheetLength(FBreite), SheetLength(FHoehe));
     if (EtikettenTyp == etOrdner)
-        result += Mm(FGriffLoch, " - Grifflochhöhe: %.2f mm");
+        result += QStringLiteral(" - Grifflochhöhe: %1 mm").arg(SheetLength(FGriffLoch));
     return result;
 }
 
@@ -453,9 +454,9 @@ QString TEtikettenBlatt::Bezeichnung() const
     case etRechteck2: return format + QStringLiteral("Rechteck: ") + masse + masse2;
     case etAbgerundet1: return format + QStringLiteral("Abger. Rechteck: ") + masse;
     case etAbgerundet2: return format + QStringLiteral("Abger. Rechteck: ") + masse + masse2;
-    case etKreis: return format + Mm(FEtikett1->Breite(), "Kreisförmig: Ø %.1f mm");
+    case etKreis: return format + QStringLiteral("Kreisförmig: Ø %1 mm").arg(SheetLength(FEtikett1->Breite()));
     case etOval: return format + QStringLiteral("Oval: ") + masse;
-    case etCD: return format + Mm(FEtikett1->Breite(), "CD/DVD: Ø %.1f mm");
+    case etCD: return format + QStringLiteral("CD/DVD: Ø %1 mm").arg(SheetLength(FEtikett1->Breite()));
     default: return format + QStringLiteral("Ordner: ") + masse;
     }
 }

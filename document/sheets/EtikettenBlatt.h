@@ -49,6 +49,9 @@ extern int32_t BlattVersion;
 // The version every sheet record is written in.
 inline constexpr int32_t AktBlattVersion = 4;
 
+// A length of a sheet or its labels as people read it in every window: kept and entered in tenths of a
+// millimetre, so shown as millimetres with one decimal ("41,0"), without the unit.
+QString SheetLength(double Zehntel);
 bool HatZweiArten(TEtikettenTyp Typ);       // etRechteck2, etAbgerundet2
 bool IstDurchmesserForm(TEtikettenTyp Typ); // etKreis, etCD: measured by a diameter
 bool HatEckMarken(TEtikettenTyp Typ);       // rectangles, rounded, folder spines: cut marks, no staggering

@@ -9,9 +9,22 @@
 // 1920 x 1080 and at 1024 x 768.
 #include "app/DialogCatalogue.h"
 #include "app/online/DlgTextureDownload.h"
+#include "app/opendialog/DlgOpenFile.h"
+#include "document/layout/TGA_LayoutBlatt.h"
+#include "document/sheets/EtikettenBlatt.h"
+#include "fields/graphic/segmentframe/SegmentRahmen.h"
+#include "ui/properties/segmentframe/SegmentRahmenDlg.h"
+#include "ui/properties/barcode/TGA_Feld2DBarcodeDlg.h"
+#include "workspace/dialogs/TGA_LayoutBlattDlg.h"
+#include "workspace/dialogs/EtikettenLayoutDlg.h"
+#include "variables/ui/VariablenVerwDlg.h"
+#include "variables/ui/VarSeitenAbfrage.h"
+#include "fields/barcode/BarcodeTypes.h"
 #include "pictures/gallery/BilderGalerieDlg.h"
 #include "pictures/ui/PictureView.h"
 #include "workspace/layoutwindow/LayoutWindow.h"
+#include "workspace/layoutwindow/Preview.h"
+#include "workspace/painter/TGA_PaintingStuff.h"
 #include "fields/graphic/frames/ShapeStuff.h"
 #include "ui/properties/dialogs/ShapeInfoDlg.h"
 #include "ui/controls/grid/BitmapGrid.h"
@@ -66,6 +79,7 @@
 #include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QToolButton>
 
@@ -193,6 +207,7 @@ public:
         if (IsComposite(W) && !qobject_cast<QAbstractButton*>(W))
             return;
         CheckOverlap(W);
+        CheckButtonRow(W);
         CheckCaptionRows(W);
         for (QObject* o : W->children())
             if (auto* c = qobject_cast<QWidget*>(o); c && !c->isWindow())
@@ -736,6 +751,27 @@ private:
             }
     }
 
+    // Push buttons side by side in one row stand at one height (the tallest picture of the row sets it).
+    void CheckButtonRow(QWidget* W)
+    {
+        QList<QPushButton*> buttons;
+        for (QObject* o : W->children())
+            if (auto* b = qobject_cast<QPushButton*>(o); b && b->isVisible() && !b->isWindow() && !b->isFlat())
+                buttons << b;
+        for (int i = 0; i < buttons.size(); ++i)
+            for (int j = i + 1; j < buttons.size(); ++j) {
+                const QRect a = buttons[i]->geometry(), b = buttons[j]->geometry();
+                const bool oneRow = std::abs(a.center().y() - b.center().y()) <= std::min(a.height(), b.height()) / 2 &&
+                                    !a.intersects(b);
+                if (oneRow && std::abs(a.height() - b.height()) > 1)
+                    Add(QStringLiteral("%1 (%2 px high) and %3 (%4 px high) stand in one row at two heights")
+                            .arg(Describe(buttons[i]))
+                            .arg(a.height())
+                            .arg(Describe(buttons[j]))
+                            .arg(b.height()));
+            }
+    }
+
     QSet<QString> FFindings;
     QString FState;
 };
@@ -1201,7 +1237,7 @@ TEST(DialogGeometryCheck, NamesTheClippedControlsAndTheirWidths)
     for (QWidget* w : {static_cast<QWidget*>(caption), static_cast<QWidget*>(input), static_cast<QWidget*>(ok)})
         w->resize(w->sizeHint());
     group->resize(group->minimumSizeHint());
-    cancel->move(200 + ok->width() + 10, 50);
+    cancel->setGeometry(200 + ok->width() + 10, 50, 60, ok->height()); // one row, one height
     QApplication::processEvents();
     TGeometryCheck again;
     again.CheckTree(&dialog);
@@ -1495,6 +1531,316 @@ TEST(DialogPictures, PackageListSaysWhyItIsEmpty)
     }
     EXPECT_EQ(dlg->BtnDownload->height(), dlg->BtnAbbrechen->height());
     EXPECT_EQ(dlg->BtnDownload->geometry().top(), dlg->BtnAbbrechen->geometry().top());
+}
+
+// ---------------------------------------------------------------- places with nothing in them
+
+// Whether W looks switched off: its picture is the one it shows when switched off.
+bool LooksSwitchedOff(QWidget* W)
+{
+    const auto look = [W] { return W->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    auto* own = dynamic_cast<TKalEnabling*>(W);
+    const bool was = own ? own->Enabled() : W->isEnabled();
+    const QImage now = look();
+    own ? own->SetEnabled(false) : W->setEnabled(false);
+    const QImage off = look();
+    own ? own->SetEnabled(was) : W->setEnabled(was);
+    return now == off;
+}
+
+// A catalogued window shown as the program opens it.
+TBuiltDialog ShownFromCatalogue(const QString& Name)
+{
+    RegisterProgramDialogs();
+    const TDialogEntry* entry = FindDialog(Name);
+    if (!entry)
+        return {};
+    TBuiltDialog built = OpenCatalogued(*entry);
+    QApplication::processEvents();
+    return built;
+}
+
+// "Download starten" acts only on marked packages: off while the list is loading, failed or empty, and
+// while no listed package is marked. Seen failing: it was on in every one of these.
+TEST(EmptyPlaces, DownloadStartsOnlyWithAMarkedPackage)
+{
+    TBuiltDialog built = ShownFromCatalogue(QStringLiteral("DlgTextureDownload"));
+    auto* dlg = static_cast<TDlgTextureDownload*>(built.Window.get());
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_TRUE(LooksSwitchedOff(dlg->BtnDownload)) << "while the list is loading";
+    dlg->SetListState(TPackageListState::NoConnection, QStringLiteral("Zeitüberschreitung"));
+    QApplication::processEvents();
+    EXPECT_TRUE(LooksSwitchedOff(dlg->BtnDownload)) << "without a connection";
+    for (const QString& name : {QStringLiteral("Holz"), QStringLiteral("Stein")}) {
+        auto* item = new QListWidgetItem(name);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+        dlg->CLBTexturen->addItem(item);
+    }
+    dlg->SetListState(TPackageListState::Listed);
+    QApplication::processEvents();
+    EXPECT_TRUE(LooksSwitchedOff(dlg->BtnDownload)) << "with two packages, none marked";
+    dlg->CLBTexturen->item(1)->setCheckState(Qt::Checked);
+    QApplication::processEvents();
+    EXPECT_FALSE(LooksSwitchedOff(dlg->BtnDownload)) << "with a package marked";
+    dlg->CLBTexturen->item(1)->setCheckState(Qt::Unchecked);
+    QApplication::processEvents();
+    EXPECT_TRUE(LooksSwitchedOff(dlg->BtnDownload)) << "with the mark taken off again";
+}
+
+// "Bearbeiten" of the picture fonts' window edits the chosen font: with none chosen it is off. Seen
+// failing: on over the empty list.
+TEST(EmptyPlaces, EditingAPictureFontWantsAChosenOne)
+{
+    TBuiltDialog built = ShownFromCatalogue(QStringLiteral("DlgGraphicsFontVerw"));
+    ASSERT_NE(built.Window, nullptr);
+    TImgButton* edit = nullptr;
+    for (auto* b : built.Window->findChildren<TImgButton*>())
+        if (b->Caption() == QStringLiteral("&Bearbeiten"))
+            edit = b;
+    ASSERT_NE(edit, nullptr);
+    auto* list = built.Window->findChild<QListWidget*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_TRUE(LooksSwitchedOff(edit));
+}
+
+// The query dialog shows the label being printed: the paper in the label's proportions with its edge,
+// on the ground around it. Seen failing: the paper filled the whole box, one white square.
+TEST(EmptyPlaces, QueryPreviewShowsTheLabelOnItsGround)
+{
+    TBuiltDialog built = ShownFromCatalogue(QStringLiteral("DlgAbfrage"));
+    ASSERT_NE(built.Window, nullptr);
+    auto* window = built.Window->findChild<TLayoutWindow*>(QStringLiteral("LWVorschau"));
+    ASSERT_NE(window, nullptr);
+    const QImage picture = window->Preview()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QRect paper, edge;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb c = picture.pixel(x, y);
+            if (c == qRgb(255, 255, 255))
+                paper |= QRect(x, y, 1, 1);
+            else if (qGray(c) < 160)
+                edge |= QRect(x, y, 1, 1);
+        }
+    ASSERT_FALSE(paper.isEmpty()) << "no paper in the preview";
+    const QSize box = picture.size();
+    EXPECT_TRUE(paper.width() < box.width() - 20 || paper.height() < box.height() - 20)
+        << "the paper fills the whole box: " << paper.width() << " x " << paper.height() << " in " << box.width()
+        << " x " << box.height();
+    EXPECT_TRUE(edge.contains(paper)) << "no edge round the label";
+    const TEtikettenInfo* info = GlobalLayout->EtikettenBlatt()->Etikett1();
+    EXPECT_NEAR(double(edge.width()) / edge.height(), double(info->Breite()) / info->Hoehe(), 0.05)
+        << "the label's proportions";
+}
+
+// The segment frame's window takes what was done with "Übernehmen" and drops it with "Verwerfen"; both
+// stand in the window. Seen failing: neither was there, only the close box, which drops it.
+TEST(EmptyPlaces, SegmentFrameWindowTakesOrDropsTheWork)
+{
+    TBuiltDialog built = ShownFromCatalogue(QStringLiteral("DlgSegmentRahmen"));
+    auto* dlg = dynamic_cast<TDlgSegmentRahmen*>(built.Window.get());
+    ASSERT_NE(dlg, nullptr);
+    for (const char* caption : {"&Übernehmen", "&Verwerfen"}) {
+        SCOPED_TRACE(caption);
+        dlg->show();
+        QApplication::processEvents();
+        TImgButton* button = nullptr;
+        for (auto* b : dlg->findChildren<TImgButton*>())
+            if (b->Caption() == QString::fromUtf8(caption) && b->isVisible())
+                button = b;
+        ASSERT_NE(button, nullptr) << "no such button in the window";
+        EXPECT_TRUE(dlg->rect().contains(QRect(button->mapTo(dlg, QPoint(0, 0)), button->size())));
+        EXPECT_GT(DarkPixels(button->grab().toImage(), button->rect()), 20) << "its caption does not show";
+        EXPECT_FALSE(LooksSwitchedOff(button));
+        TSegmentRahmen rahmen;
+        dlg->Begin(&rahmen);
+        dlg->WorkingCopy()->SetSegmentCols(5);
+        QTimer::singleShot(0, button, [button] { button->click(); });
+        const bool taken = dlg->Finish(dlg->exec());
+        EXPECT_EQ(taken, button == dlg->BtnUebernehmen);
+        EXPECT_EQ(rahmen.SegmentCols(), taken ? 5 : 3);
+    }
+}
+
+// The open dialog opens a file it is told the name of: "Öffnen" beside "Abbrechen", on once a name is
+// typed. Seen failing: the layout form showed "Abbrechen" alone.
+TEST(EmptyPlaces, OpenDialogHasAButtonThatOpens)
+{
+    TBuiltDialog built = ShownFromCatalogue(QStringLiteral("DlgOpenFile"));
+    auto* dlg = dynamic_cast<TDlgOpenFile*>(built.Window.get());
+    ASSERT_NE(dlg, nullptr);
+    const auto shown = [dlg](const QString& Caption) -> TImgButton* {
+        for (auto* b : dlg->findChildren<TImgButton*>())
+            if (b->Caption() == Caption && b->isVisible())
+                return b;
+        return nullptr;
+    };
+    TImgButton* open = shown(QStringLiteral("Öffnen"));
+    TImgButton* cancel = shown(QStringLiteral("Abbrechen"));
+    ASSERT_NE(open, nullptr);
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_LT(open->mapTo(dlg, QPoint(0, 0)).x(), cancel->mapTo(dlg, QPoint(0, 0)).x()) << "the confirming button first";
+    EXPECT_TRUE(LooksSwitchedOff(open)) << "no name typed, nothing to open";
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Adressen.tgl"));
+    QFile(file).open(QIODevice::WriteOnly);
+    auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("EdPfad"));
+    ASSERT_NE(name, nullptr);
+    ASSERT_TRUE(name->isVisible());
+    name->setText(file);
+    QApplication::processEvents();
+    EXPECT_FALSE(LooksSwitchedOff(open)) << "a name typed";
+    QTimer::singleShot(0, open, [open] { open->click(); });
+    EXPECT_EQ(dlg->exec(), 6);
+    EXPECT_EQ(dlg->Filename(), file);
+}
+
+// Push buttons of one row at two heights are named; a row of a dialog's own buttons laid out by a layout
+// stands at one height once shown, whatever pictures its buttons carry. Seen failing: 112 rows of the
+// catalogue at 1024 x 768 (22 to 38 px in one row: "Hilfe" without a picture beside "Übernehmen" with one).
+TEST(DialogGeometryCheck, SeesButtonsOfOneRowAtTwoHeights)
+{
+    InstallDialogButtonPictures();
+    QWidget placed;
+    placed.resize(300, 100);
+    auto* small = new QPushButton(QStringLiteral("Hilfe"), &placed);
+    small->setObjectName(QStringLiteral("BtnKlein"));
+    small->setGeometry(10, 20, 80, 24);
+    auto* tall = new QPushButton(QStringLiteral("Weiter"), &placed);
+    tall->setObjectName(QStringLiteral("BtnGross"));
+    tall->setGeometry(100, 15, 80, 34);
+    placed.show();
+    QApplication::processEvents();
+    TGeometryCheck check;
+    check.CheckTree(&placed);
+    EXPECT_TRUE(check.Findings().join(QLatin1Char('\n')).contains(QStringLiteral("BtnKlein (24 px high) and BtnGross (34 px high)")))
+        << check.Findings().join(QLatin1Char('\n')).toStdString();
+
+    QDialog dialog;
+    auto* row = new QHBoxLayout(&dialog);
+    auto* help = new QPushButton(QStringLiteral("&Hilfe"), &dialog);
+    row->addWidget(help);
+    row->addStretch(1);
+    auto* image = new TImgButton(&dialog);
+    image->SetCaption(QStringLiteral("&Übernehmen"));
+    row->addWidget(image);
+    auto* plain = new QPushButton(QStringLiteral("Abbrechen"), &dialog);
+    row->addWidget(plain);
+    dialog.show();
+    QApplication::processEvents();
+    ASSERT_NE(help->sizeHint().height(), image->sizeHint().height()) << "the row shows nothing";
+    TGeometryCheck laidOut;
+    laidOut.CheckTree(&dialog);
+    EXPECT_TRUE(laidOut.Findings().isEmpty()) << laidOut.Findings().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(help->height(), image->height());
+    EXPECT_EQ(plain->height(), image->height());
+    EXPECT_GE(help->height(), DialogButtonHeight(help));
+}
+
+// ---------------------------------------------------------------- inputs of one column
+
+// The inputs stand in one column of Page: one left edge and one width.
+void ExpectOneColumn(QWidget* Page, const QList<QWidget*>& Inputs, const std::string& Where)
+{
+    ASSERT_GE(Inputs.size(), 2) << Where;
+    const auto left = [Page](QWidget* w) { return w->mapTo(Page, QPoint(0, 0)).x(); };
+    for (QWidget* w : Inputs) {
+        EXPECT_TRUE(w->isVisible()) << Where;
+        EXPECT_EQ(left(w), left(Inputs.front())) << Where << ": " << Describe(w).toStdString();
+        EXPECT_EQ(w->width(), Inputs.front()->width()) << Where << ": " << Describe(w).toStdString();
+    }
+}
+
+// A counter's four numbers stand in one column, "Schrittweite" as wide as the others. Seen failing: its
+// box was 15 px narrower, its arrows left of the column's.
+TEST(DialogPictures, CounterInputsStandInOneColumn)
+{
+    RegisterProgramDialogs();
+    InstallDialogButtonPictures();
+    TBuiltDialog built = FindDialog(QStringLiteral("DlgLayoutBlatt"))->Create();
+    auto* dlg = dynamic_cast<TDlgLayoutBlatt*>(built.Window.get());
+    ASSERT_NE(dlg, nullptr);
+    dlg->show();
+    for (const auto& z : dlg->Zaehler) {
+        ShowPageOf(z.Seite);
+        ExpectOneColumn(z.Seite, {z.Start, z.Schritt, z.Ende, z.AktStand}, "counter page");
+    }
+}
+
+// The GS1 page holds its code's size (and correction) lists above its own text option: one column of
+// lists. Seen failing: the lists of the code's panel stood apart from "Klartext-Ausgabe (HRI):".
+TEST(DialogPictures, Gs1OptionListsStandInOneColumn)
+{
+    RegisterProgramDialogs();
+    InstallDialogButtonPictures();
+    TBuiltDialog built = FindDialog(QStringLiteral("DlgFeld2DBarcode"))->Create();
+    auto* dlg = dynamic_cast<TDlgFeld2DBarcode*>(built.Window.get());
+    ASSERT_NE(dlg, nullptr);
+    dlg->show();
+    TFraBarcode2DOptionen* frame = dlg->FraBarcode2DOptionen;
+    for (const int type : {int(btGS1DataMatrix), int(btGS1QRCode)}) {
+        const int at = dlg->FraObj2DBarcode->CBBarcodeType->findData(type);
+        ASSERT_GE(at, 0);
+        dlg->FraObj2DBarcode->CBBarcodeType->setCurrentIndex(at);
+        emit dlg->FraObj2DBarcode->CBBarcodeType->activated(at);
+        ShowPageOf(frame);
+        QApplication::processEvents();
+        QWidget* page = frame->PageControl1->currentWidget();
+        QList<QWidget*> lists;
+        for (QComboBox* box : page->findChildren<QComboBox*>())
+            if (box->isVisible())
+                lists << box;
+        ExpectOneColumn(page, lists, dlg->FraObj2DBarcode->CBBarcodeType->itemText(at).toStdString());
+    }
+}
+
+// ---------------------------------------------------------------- numbers as they read
+
+// The digits after the comma of the first number in Text (-1 without a number).
+int DecimalsIn(const QString& Text)
+{
+    static const QRegularExpression number(QStringLiteral("\\d+(,(\\d+))?"));
+    const QRegularExpressionMatch m = number.match(Text);
+    return m.hasMatch() ? int(m.captured(2).size()) : -1;
+}
+
+// The text an input of a catalogued window shows.
+QString ShownText(QWidget* Input) { return Input->findChild<QLineEdit*>()->text(); }
+
+// A label's length reads with one decimal in every window, as it is kept and entered: in the sheet window,
+// the sheet's name and the sheet layout window's input. Seen failing: "105,00 mm" beside the input's "105,0".
+TEST(DialogPictures, ALabelsLengthReadsWithOneDecimalEverywhere)
+{
+    RegisterProgramDialogs();
+    InstallDialogButtonPictures();
+    // One window at a time: each brings the program's context of its own.
+    QStringList widths;
+    {
+        TBuiltDialog sheet = ShownFromCatalogue(QStringLiteral("DlgLayoutBlatt"));
+        widths << static_cast<TDlgLayoutBlatt*>(sheet.Window.get())->TxtBreite->text()
+               << BlattText(GlobalLayout->EtikettenBlatt());
+    }
+    {
+        TBuiltDialog layout = ShownFromCatalogue(QStringLiteral("DlgEtikettenLayout"));
+        widths << ShownText(static_cast<TDlgEtikettenLayout*>(layout.Window.get())->FIBreite1);
+    }
+    for (const QString& width : widths)
+        EXPECT_EQ(DecimalsIn(width.mid(width.indexOf(QLatin1Char(',')) - 3)), 1) << width.toStdString();
+}
+
+// A number prompt's values up to 100 billion read in groups of three. Seen failing: "100000000000,000".
+TEST(DialogPictures, LargeNumbersReadInGroupsOfThree)
+{
+    TBuiltDialog built = ShownFromCatalogue(QStringLiteral("DlgVariablenVerw"));
+    auto* dlg = dynamic_cast<TDlgVariablenVerw*>(built.Window.get());
+    ASSERT_NE(dlg, nullptr);
+    const QList<QListWidgetItem*> items = dlg->LBVariablen->findItems(QStringLiteral("Gewicht"), Qt::MatchStartsWith);
+    ASSERT_FALSE(items.isEmpty());
+    dlg->LBVariablen->setCurrentItem(items.front());
+    QApplication::processEvents();
+    ASSERT_TRUE(dlg->TSAbfrWert->FIAbfrWertMaxWert->isVisible());
+    EXPECT_EQ(ShownText(dlg->TSAbfrWert->FIAbfrWertMaxWert), QStringLiteral("100.000.000.000,000"));
 }
 
 } // namespace

@@ -158,13 +158,16 @@ TEST_F(TextImportDlgTest, WithoutNamesLineFieldsAreNumberedAndGoingBackDropsType
     ASSERT_EQ(wiz.Page(), 2);
     EXPECT_EQ(wiz.FieldNames(), QStringList({QStringLiteral("Feld-1"), QStringLiteral("Feld-2")}));
     EXPECT_EQ(wiz.SGTrenner->item(1, 0)->text(), QStringLiteral("x")) << "the first line is a record";
+    EXPECT_EQ(wiz.BtnWeiter->text(), QStringLiteral("&Weiter"));
     Click(wiz.BtnWeiter);
     ASSERT_EQ(wiz.Page(), 3);
+    EXPECT_EQ(wiz.BtnWeiter->text(), QStringLiteral("&Fertigstellen")) << "the last page finishes the import";
     wiz.EdtFeldname->setFocus();
     wiz.EdtFeldname->selectAll();
     KeyClicks(wiz.EdtFeldname, QStringLiteral("Wert"));
     Click(wiz.BtnZurueck);
     EXPECT_EQ(wiz.Page(), 2);
+    EXPECT_EQ(wiz.BtnWeiter->text(), QStringLiteral("&Weiter"));
     EXPECT_EQ(wiz.FieldNames().value(0), QStringLiteral("Feld-1"));
     Click(wiz.BtnZurueck);
     EXPECT_EQ(wiz.Page(), 0);

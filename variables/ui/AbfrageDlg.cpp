@@ -4,7 +4,9 @@
 #include "document/layout/LayoutBasis.h"
 #include "document/layout/LayoutSeite.h"
 #include "document/layout/TGA_LayoutBlatt.h"
+#include "document/sheets/EtikettenBlatt.h"
 #include "drawing/graphics/MyGraphics.h"
+#include "platform/gdiplus/Pen.h"
 #include "foundation/settings/Zentral.h"
 #include "platform/vcl/Controls.h"
 #include "ui/controls/ExtDialog.h"
@@ -194,6 +196,9 @@ bool TDlgAbfrage::Vorbereiten(bool StartPrinting, int32_t EtiNr, TEtikettenTyp E
     FitQuestions();
 
     FEtikettenTyp = EtikettenTyp;
+    // Without the kind being printed, the layout's first label: the preview keeps a label's proportions.
+    if (!EtikettenInfo && GlobalLayout && GlobalLayout->EtikettenBlatt())
+        EtikettenInfo = GlobalLayout->EtikettenBlatt()->Etikett1();
     FEtikettenInfo = EtikettenInfo;
     if (EtikettenInfo) {
         LWVorschau->SetPrintScale(10);
@@ -329,4 +334,7 @@ void TDlgAbfrage::PaintVorschau()
     bereich->PaintHintergrund(&g);
     if (layers)
         layers->Paint(&g, bereich);
+    // The label's edge, one pixel wide: a label without ink still shows where it lies on the ground.
+    const TGPPen edge(0xFF808080, 0);
+    g.DrawRectangle(&edge, bereich->PaintRect());
 }

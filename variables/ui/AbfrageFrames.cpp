@@ -284,6 +284,7 @@ TFraAbfrageWert::TFraAbfrageWert(QWidget* Owner) : TFraAbfrage(Owner)
     FIWert = new TFloatInput(this);
     FIWert->setObjectName(QStringLiteral("FIWert"));
     FIWert->SetShowScrollbar(false);
+    FIWert->SetThousands(true);
     AddInput(FIWert, [this] { FIWert->SetFocus(); });
     FIWert->OnEnter = [this](TObject*) { ZeigeHinweis(Hinweis()); };
     FIWert->OnExit = [this](TObject*) { Verlassen(); };

@@ -49,6 +49,8 @@ TFloatInput* WertInput(QWidget* Parent, const QString& Name)
     input->SetMin(-1e14);
     input->SetMax(1e14);
     input->SetIncrement(1);
+    // Values up to 100 billion read in groups of three ("100.000.000.000,000").
+    input->SetThousands(true);
     input->setAccessibleName(Name);
     return input;
 }

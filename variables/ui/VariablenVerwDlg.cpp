@@ -184,7 +184,10 @@ TDlgVariablenVerw::TDlgVariablenVerw(QWidget* Parent) : QDialog(Parent)
     setObjectName(QStringLiteral("DlgVariablenVerw"));
     setWindowTitle(QStringLiteral("Verwaltung der Variablen"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    auto* main = new QHBoxLayout(this);
+    // The list and the variable side by side; under both the help, the hint line and "Schließen".
+    auto* whole = new QVBoxLayout(this);
+    auto* main = new QHBoxLayout;
+    whole->addLayout(main, 1);
 
     // Left: the list and its buttons.
     auto* links = new QVBoxLayout;
@@ -333,17 +336,16 @@ TDlgVariablenVerw::TDlgVariablenVerw(QWidget* Parent) : QDialog(Parent)
     anwenden->addWidget(BtnVerwerfen);
     variable->addLayout(anwenden);
     rechts->addWidget(PnVariable, 1);
+    main->addLayout(rechts, 1);
     PnHinweis = new QLabel(this);
     PnHinweis->setMinimumWidth(420);
-    rechts->addWidget(PnHinweis);
     auto* dialogKnoepfe = new QHBoxLayout;
     BtnHilfe = new QPushButton(QStringLiteral("Hilfe"), this);
     BtnSchliessen = new QPushButton(QStringLiteral("Schließen"), this);
-    dialogKnoepfe->addStretch();
     dialogKnoepfe->addWidget(BtnHilfe);
+    dialogKnoepfe->addWidget(PnHinweis, 1);
     dialogKnoepfe->addWidget(BtnSchliessen);
-    rechts->addLayout(dialogKnoepfe);
-    main->addLayout(rechts, 1);
+    whole->addLayout(dialogKnoepfe);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     DlgDoppelterName = MakeMessage(this, mtError, QStringLiteral("Doppelter Bezeichner!"),

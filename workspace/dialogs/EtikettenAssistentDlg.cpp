@@ -1,5 +1,6 @@
 #include "workspace/dialogs/EtikettenAssistentDlg.h"
 
+#include "document/sheets/EtikettenBlatt.h"
 #include "document/sheets/EtikettenPool.h"
 #include "platform/rtl/Lists.h"
 #include "platform/vcl/VclTypes.h"
@@ -20,8 +21,6 @@
 #include <cmath>
 
 namespace {
-
-QString Zahl2(double v) { return QString::asprintf("%.2f", v).replace('.', ','); }
 
 QWidget* Seite(QStackedWidget* Stack, const QString& Prompt, QGridLayout*& Layout)
 {
@@ -271,8 +270,8 @@ void TDlgEtiAssistent::FillMasse()
         const auto* b = static_cast<const TEtikettenBlatt*>(liste.Objects(i));
         const TEtikettenInfo* e = b->Etikett1();
         const QString text = IstDurchmesserForm(b->EtikettenTyp())
-            ? QStringLiteral("Ø %1 mm").arg(Zahl2(e->Breite() / 10))
-            : QStringLiteral("B: %1 mm × H: %2 mm").arg(Zahl2(e->Breite() / 10), Zahl2(e->Hoehe() / 10));
+            ? QStringLiteral("Ø %1 mm").arg(SheetLength(e->Breite()))
+            : QStringLiteral("B: %1 mm × H: %2 mm").arg(SheetLength(e->Breite()), SheetLength(e->Hoehe()));
         LBEtikettenMasse->AddData(text, reinterpret_cast<intptr_t>(b));
     }
 }
@@ -329,16 +328,16 @@ void TDlgEtiAssistent::ShowInfo()
     if (!FBlatt)
         return;
     const TEtikettenInfo* e = FBlatt->Etikett1();
-    TxtRandLinks->setText(Zahl2(e->RandLinks() / 10) + QStringLiteral(" mm"));
-    TxtRandOben->setText(Zahl2(e->RandOben() / 10) + QStringLiteral(" mm"));
-    TxtHorzAbst->setText(Zahl2(e->HorzAbst() / 10) + QStringLiteral(" mm"));
-    TxtVertAbst->setText(Zahl2(e->VertAbst() / 10) + QStringLiteral(" mm"));
+    TxtRandLinks->setText(SheetLength(e->RandLinks()) + QStringLiteral(" mm"));
+    TxtRandOben->setText(SheetLength(e->RandOben()) + QStringLiteral(" mm"));
+    TxtHorzAbst->setText(SheetLength(e->HorzAbst()) + QStringLiteral(" mm"));
+    TxtVertAbst->setText(SheetLength(e->VertAbst()) + QStringLiteral(" mm"));
     const TEtikettenTyp typ = FBlatt->EtikettenTyp();
     const bool rund = typ == etKreis || typ == etOval || typ == etCD;
     const char* versatz[] = {"Nein", "Jede 2. Spalte", "Jede 2. Reihe"};
     TxtVersatz->setText(rund ? QString::fromUtf8(versatz[e->Versatz()]) : QString());
-    TxtInnenKreis->setText(typ == etCD ? Zahl2(e->InnenKreis() / 10) + QStringLiteral(" mm") : QString());
-    TxtGriffLoch->setText(typ == etOrdner ? Zahl2(e->GriffLoch() / 10) + QStringLiteral(" mm") : QString());
+    TxtInnenKreis->setText(typ == etCD ? SheetLength(e->InnenKreis()) + QStringLiteral(" mm") : QString());
+    TxtGriffLoch->setText(typ == etOrdner ? SheetLength(e->GriffLoch()) + QStringLiteral(" mm") : QString());
     GBInfo->SetVisible(true);
 }
 

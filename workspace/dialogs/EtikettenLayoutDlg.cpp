@@ -221,8 +221,13 @@ TDlgEtikettenLayout::TDlgEtikettenLayout(QWidget* Parent) : QDialog(Parent)
     BtnVerwerfen->SetCancel(true);
     BtnVerwerfen->SetModalResult(mrCancel);
     BtnHilfe = DlgKnopf(this, QStringLiteral("&Hilfe"));
-    for (TImgButton* b : {BtnTestdruck, BtnUebernehmen, BtnVerwerfen, BtnHilfe})
+    // The platform's order: help at the left, the confirming button before the discarding one at the right.
+    knoepfe->addWidget(BtnHilfe);
+    knoepfe->addStretch(1);
+    for (TImgButton* b : {BtnTestdruck, BtnUebernehmen, BtnVerwerfen})
         knoepfe->addWidget(b);
+    // Level with the closing buttons beside it, at their height.
+    BtnAutoGroesse->setMinimumHeight(BtnUebernehmen->sizeHint().height());
 
     CBEtikettenTyp->OnSelect = [this](TObject*) {
         SetTypControls(Typ());

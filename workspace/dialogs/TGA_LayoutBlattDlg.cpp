@@ -2,6 +2,7 @@
 
 #include "document/fields/Felder.h"
 #include "document/layout/LayoutSeite.h"
+#include "document/sheets/EtikettenBlatt.h"
 #include "document/layout/TGA_LayoutBlatt.h"
 #include "document/sheets/EtikettenPool.h"
 #include "foundation/settings/FontStuff.h"
@@ -38,7 +39,7 @@
 
 namespace {
 
-QString Mm(double zehntel) { return QString::asprintf("%.2f mm", zehntel / 10).replace('.', ','); }
+QString Mm(double zehntel) { return SheetLength(zehntel) + QStringLiteral(" mm"); }
 
 QLabel* Info(QWidget* Parent, QGridLayout* Layout, int Zeile, const QString& Caption)
 {
@@ -337,6 +338,12 @@ TDlgLayoutBlatt::TDlgLayoutBlatt(QWidget* Parent) : QDialog(Parent)
         l->addWidget(new QLabel(QStringLiteral("Akt. Stand:"), seite), 4, 0);
         l->addWidget(z.AktStand, 4, 1);
         l->addWidget(z.Speichern, 5, 0, 1, 2);
+        // One column: every number as wide as the widest, so that the boxes and their arrows line up.
+        int breite = 0;
+        for (TIntInput* eingabe : {z.Start, z.Schritt, z.Ende, z.AktStand})
+            breite = std::max(breite, eingabe->sizeHint().width());
+        for (TIntInput* eingabe : {z.Start, z.Schritt, z.Ende, z.AktStand})
+            eingabe->setFixedWidth(breite);
         Kompakt(l);
         PCSeiten->addTab(seite, QString::fromUtf8(ZaehlerNamen[i]));
     }

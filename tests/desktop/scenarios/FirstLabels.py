@@ -79,7 +79,7 @@ def new_layout_through_assistant(s):
     # The sheet dialog is still open and shows the sheet chosen.
     d = window(s.program, SHEET_DIALOG, timeout=5)
     find(d, "label", "3 Spalten + 8 Reihen", timeout=5)
-    find(d, "label", re.compile(r"70,00 × 37,00 mm"), timeout=5)
+    find(d, "label", re.compile(r"70,0 × 37,0 mm"), timeout=5)
 
 
 def merge_print_contents(s):

@@ -269,7 +269,7 @@ TEST(EtikettenBlatt, ShownSizesAndTexts)
     }
 
     TEtikettenBlatt a4;
-    EXPECT_EQ(a4.Bezeichnung(), "DIN A4: Rechteck: 105,00 × 41,00 mm");
+    EXPECT_EQ(a4.Bezeichnung(), "DIN A4: Rechteck: 105,0 × 41,0 mm");
     EXPECT_EQ(BlattText(nullptr), "???");
     EXPECT_EQ(a4.BlattBezeichnung(false), "DIN A4: (210 × 297)");
     EXPECT_EQ(a4.SeitenFormat(), "DIN-A4-Hochformat: ");
@@ -282,7 +282,7 @@ TEST(EtikettenBlatt, ShownSizesAndTexts)
 
     const auto cd = CdBlatt();
     EXPECT_EQ(cd->Bezeichnung(), "220 × 310: CD/DVD: Ø 117,0 mm");
-    EXPECT_EQ(cd->Etikett1()->Bezeichnung(etCD), "Ø 117,00 mm - Innen: Ø 17,50");
+    EXPECT_EQ(cd->Etikett1()->Bezeichnung(etCD), "Ø 117,0 mm - Innen: Ø 17,5");
     EXPECT_EQ(cd->Verteilung(true), "3 Spalten + 2 Reihen (Jede 2. Spalte versetzt)");
     EXPECT_EQ(cd->BlattBezeichnung(true), "220 mm × 310 mm: ");
     EXPECT_EQ(cd->SeitenFormat(), "Sonder-Querformat: ");
@@ -297,14 +297,14 @@ TEST(EtikettenBlatt, ShownSizesAndTexts)
     ordner.SetBlattFormat(bfEndlos);
     ordner.Etikett1()->SetSpalten(1);
     ordner.Etikett1()->SetReihen(1);
-    EXPECT_EQ(ordner.Bezeichnung(), "Endlos: Ordner: 105,00 × 41,00 mm");
-    EXPECT_EQ(ordner.Etikett1()->Bezeichnung(etOrdner), "B: 105,00 mm × H: 41,00 mm - Grifflochhöhe: 60,00 mm");
+    EXPECT_EQ(ordner.Bezeichnung(), "Endlos: Ordner: 105,0 × 41,0 mm");
+    EXPECT_EQ(ordner.Etikett1()->Bezeichnung(etOrdner), "B: 105,0 mm × H: 41,0 mm - Grifflochhöhe: 60,0 mm");
     EXPECT_EQ(ordner.BlattBezeichnung(true), "Endlos: (Breite:210 mm)");
     EXPECT_EQ(ordner.Verteilung(false), "Eine Spalte + eine Reihe");
 
     TEtikettenBlatt zwei;
     zwei.SetEtikettenTyp(etRechteck2);
-    EXPECT_EQ(zwei.Bezeichnung(), "DIN A4: Rechteck: 105,00 × 41,00 mm + 105,00 × 41,00 mm");
+    EXPECT_EQ(zwei.Bezeichnung(), "DIN A4: Rechteck: 105,0 × 41,0 mm + 105,0 × 41,0 mm");
 
     TStringList typen;
     FillAlleTypen(&typen, false);

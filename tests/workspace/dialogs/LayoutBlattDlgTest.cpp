@@ -66,7 +66,7 @@ TEST_F(LayoutBlattDlgTest, ShowsTheLayoutAndWritesItBackOnlyOnConfirmation)
     EXPECT_TRUE(dlg.CBBlattKippen->Checked());
     EXPECT_EQ(dlg.EtiBlatt(), blatt);
     EXPECT_EQ(dlg.TxtSpalten->text(), "2");
-    EXPECT_EQ(dlg.TxtBreite->text(), "105,00 mm");
+    EXPECT_EQ(dlg.TxtBreite->text(), "105,0 mm");
     EXPECT_TRUE(dlg.BtnUebernehmen->Enabled());
 
     Eingeben(dlg.IIAnzKopien, "7");

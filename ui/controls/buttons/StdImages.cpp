@@ -3,6 +3,10 @@
 #include "ui/controls/buttons/ImageButtons.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QIcon>
@@ -258,7 +262,61 @@ void SetDialogButtonPicture(QAbstractButton* Button)
 }
 
 namespace {
-// Gives every plain push button that confirms or discards a dialog its picture when it is first shown.
+// The push buttons laid out in one row with Button: its horizontal box, or its row of a grid. Empty
+// when no layout places it.
+QList<QWidget*> RowOf(QWidget* Button)
+{
+    QList<QWidget*> row;
+    QWidget* parent = Button->parentWidget();
+    if (!parent || !parent->layout())
+        return row;
+    QList<QLayout*> layouts = parent->layout()->findChildren<QLayout*>();
+    layouts << parent->layout();
+    for (QLayout* layout : layouts) {
+        const int at = layout->indexOf(Button);
+        if (at < 0)
+            continue;
+        if (auto* box = qobject_cast<QBoxLayout*>(layout)) {
+            if (box->direction() != QBoxLayout::LeftToRight && box->direction() != QBoxLayout::RightToLeft)
+                return {Button};
+            for (int i = 0; i < box->count(); ++i)
+                if (QWidget* w = box->itemAt(i)->widget())
+                    row << w;
+        } else if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+            int line = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(at, &line, &column, &rows, &columns);
+            for (int c = 0; c < grid->columnCount(); ++c)
+                if (QLayoutItem* item = grid->itemAtPosition(line, c); item && item->widget() && !row.contains(item->widget()))
+                    row << item->widget();
+        } else {
+            row << Button;
+        }
+        return row;
+    }
+    return row;
+}
+
+// Whether a caption is one of a dialog's own buttons: confirming, discarding, help, closing, a wizard's steps.
+bool IsDialogCaption(const QString& Caption)
+{
+    if (DialogButtonKind(Caption) != bkCustom)
+        return true;
+    QString plain = Caption;
+    plain.remove(QLatin1Char('&'));
+    static const QStringList own{QStringLiteral("Hilfe"),  QStringLiteral("Schließen"),     QStringLiteral("Weiter"),
+                                 QStringLiteral("Zurück"), QStringLiteral("Fertigstellen"), QStringLiteral("Ja"),
+                                 QStringLiteral("Nein")};
+    return own.contains(plain.trimmed());
+}
+
+bool IsRowButton(const QWidget* W)
+{
+    auto* button = qobject_cast<const QPushButton*>(W);
+    return button && !button->isFlat() && !button->isHidden();
+}
+
+// Gives every plain push button that confirms or discards a dialog its picture when it is first shown,
+// and every row of push buttons its one height.
 class TDialogButtonPictures : public QObject {
 public:
     using QObject::QObject;
@@ -270,10 +328,41 @@ protected:
             if (auto* button = qobject_cast<QPushButton*>(Watched); button && button->icon().isNull() &&
                                                                     !dynamic_cast<TImgButton*>(button))
                 SetDialogButtonPicture(button);
+        if (Event->type() == QEvent::Show)
+            if (auto* button = qobject_cast<QPushButton*>(Watched); button && IsRowButton(button))
+                EvenButtonRow(button);
         return false;
     }
 };
 } // namespace
+
+int32_t DialogButtonHeight(const QWidget* Button)
+{
+    QStyleOptionButton opt;
+    opt.initFrom(Button);
+    const QSize contents(0, std::max(22, Button->fontMetrics().height()));
+    return Button->style()->sizeFromContents(QStyle::CT_PushButton, &opt, contents, Button).height();
+}
+
+void EvenButtonRow(QPushButton* Button)
+{
+    QList<QWidget*> buttons;
+    bool dialogRow = false;
+    for (QWidget* w : RowOf(Button))
+        if (IsRowButton(w)) {
+            buttons << w;
+            dialogRow = dialogRow || IsDialogCaption(static_cast<QPushButton*>(w)->text());
+        }
+    // Only a row of a dialog's own buttons: small buttons beside inputs keep the height of their inputs.
+    if (!dialogRow)
+        return;
+    int32_t height = DialogButtonHeight(Button);
+    for (QWidget* b : buttons)
+        height = std::max(height, b->sizeHint().height());
+    for (QWidget* b : buttons)
+        if (b->minimumHeight() < height)
+            b->setMinimumHeight(height);
+}
 
 void InstallDialogButtonPictures()
 {

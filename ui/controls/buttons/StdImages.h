@@ -13,6 +13,8 @@
 #include <QIcon>
 
 class QAbstractButton;
+class QPushButton;
+class QWidget;
 
 class TDMStdImages : public TObject {
 public:
@@ -39,8 +41,15 @@ QIcon KindIcon(TImgButtonKind Kind);
 // Gives a plain push button that confirms or discards a dialog (by its caption, DialogButtonKind)
 // the picture the image buttons of that role carry; other buttons keep theirs.
 void SetDialogButtonPicture(QAbstractButton* Button);
-// Does that for every plain push button of the program when it is first shown (installed once, by the
-// first image button or at start-up).
+// The one height of the program's push buttons in a row: what a button with a 22 px picture needs in
+// Button's font and style.
+int32_t DialogButtonHeight(const QWidget* Button);
+// Stands Button and the push buttons laid out beside it at one height, the one height above or the row's
+// tallest button, where the row holds one of a dialog's own buttons (confirming, discarding, help,
+// closing, a wizard's steps); other rows and buttons placed by hand are left as they are.
+void EvenButtonRow(QPushButton* Button);
+// Does both for every push button of the program when it is first shown (installed once, by the first
+// image button or at start-up).
 void InstallDialogButtonPictures();
 // The glyph this unit draws for a kind (used where the theme has none).
 QImage DrawnKindGlyph(TImgButtonKind Kind, int32_t Size);

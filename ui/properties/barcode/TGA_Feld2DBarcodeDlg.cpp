@@ -467,6 +467,20 @@ bool TFraBarcode2DOptionen::ChangeBarcodeType(int32_t Type)
     // The GS1 types keep their size and correction choices on the GS1 page, above its text options.
     PlacePanel(PnDMOptionen, Type == btGS1DataMatrix ? FPages[8] : FPages[2], 0);
     PlacePanel(PnQROptionen, Type == btGS1QRCode ? FPages[8] : FPages[0], 0);
+    // There the panel's lists and the text option's list stand in one column: each caption as wide as the
+    // widest of them; on their own pages the panels' captions take what they need.
+    const bool gs1 = Type == btGS1DataMatrix || Type == btGS1QRCode;
+    QList<QWidget*> captions;
+    for (QComboBox* box : {CBKlartext, CBDMGroesse, CBQRGroesse, CBQRKorrektur})
+        if (QWidget* caption = static_cast<QFormLayout*>(box->parentWidget()->layout())->labelForField(box))
+            captions << caption;
+    int widest = 0;
+    for (QWidget* caption : captions) {
+        caption->setMinimumWidth(0);
+        widest = std::max(widest, caption->sizeHint().width());
+    }
+    for (QWidget* caption : captions)
+        caption->setMinimumWidth(gs1 ? widest : 0);
     const int32_t page = OptionPage(Type);
     if (page >= 0)
         PageControl1->setCurrentWidget(FPages[page]);

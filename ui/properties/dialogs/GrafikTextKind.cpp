@@ -81,7 +81,11 @@ void RegisterGrafikTextKind()
 
     TFieldKindDialog verw;
     verw.Name = QStringLiteral("DlgGraphicsFontVerw");
-    verw.Build = [](TFelder*, QWidget*) { return BuildDialog<TDlgGraphicsFontVerw>(); };
+    verw.Build = [](TFelder*, QWidget*) {
+        TBuiltDialog built = BuildDialog<TDlgGraphicsFontVerw>();
+        static_cast<TDlgGraphicsFontVerw*>(built.Window.get())->FillList(); // as the command opens it
+        return built;
+    };
     TFieldKindDialog ersatz;
     ersatz.Name = QStringLiteral("DlgGraphicFont");
     ersatz.Build = [](TFelder*, QWidget*) {

@@ -98,6 +98,7 @@ TDlgGraphicsFontVerw::TDlgGraphicsFontVerw(QWidget* Parent) : QDialog(Parent)
     BtnAendern->OnClick = [this](TObject*) { BtnAendernClick(); };
     BtnSchliessen->OnClick = [this](TObject*) { reject(); };
     resize(852, 432);
+    Selected(); // nothing chosen yet: nothing to edit
 }
 
 TDlgGraphicsFontVerw* TDlgGraphicsFontVerw::Instance()

@@ -23,6 +23,7 @@
 #include "ui/controls/panels/KalPanel.h"
 #include "ui/properties/segmentframe/Frame_SR_Ecke.h"
 #include "ui/properties/segmentframe/Frame_SR_Seite.h"
+#include "workspace/dialogs/DlgFragen.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -170,11 +171,13 @@ TDlgSegmentRahmen::TDlgSegmentRahmen(QWidget* Parent) : QDialog(Parent)
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(13);
     setFont(font);
-    setFixedSize(922, 630);
-
-    auto* halves = new QHBoxLayout(this);
-    halves->setContentsMargins(0, 0, 0, 0);
+    // The two halves, and under them the row that takes or drops what was done.
+    auto* whole = new QVBoxLayout(this);
+    whole->setContentsMargins(0, 0, 0, 0);
+    whole->setSpacing(0);
+    auto* halves = new QHBoxLayout;
     halves->setSpacing(0);
+    whole->addLayout(halves, 1);
     auto* links = new QWidget(this);
     links->setObjectName(QStringLiteral("PnLinks"));
     links->setFixedWidth(461);
@@ -184,6 +187,21 @@ TDlgSegmentRahmen::TDlgSegmentRahmen(QWidget* Parent) : QDialog(Parent)
     halves->addWidget(rechts);
     BuildLeft(links);
     BuildRight(rechts);
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->setContentsMargins(8, 4, 8, 8);
+    knoepfe->addStretch(1);
+    BtnUebernehmen = DlgKnopf(this, QStringLiteral("&Übernehmen"));
+    BtnUebernehmen->setObjectName(QStringLiteral("BtnUebernehmen"));
+    BtnUebernehmen->SetModalResult(mrYes);
+    BtnUebernehmen->SetDefault(true);
+    BtnVerwerfen = DlgKnopf(this, QStringLiteral("&Verwerfen"));
+    BtnVerwerfen->setObjectName(QStringLiteral("BtnVerwerfen"));
+    BtnVerwerfen->SetModalResult(mrNo);
+    BtnVerwerfen->SetCancel(true);
+    knoepfe->addWidget(BtnUebernehmen);
+    knoepfe->addWidget(BtnVerwerfen);
+    whole->addLayout(knoepfe);
+    setFixedSize(922, 630 + knoepfe->sizeHint().height());
 
     DlgRemoveBitmap = std::make_unique<TExtDialog>(this);
     DlgRemoveBitmap->Title = QStringLiteral("Entfernen?");
@@ -529,7 +547,7 @@ void TDlgSegmentRahmen::Begin(TSegmentRahmen* SegmentRahmen)
 
 bool TDlgSegmentRahmen::Finish(int32_t ModalResult)
 {
-    // Nothing in this window ends with 6, so the caller's frame stays as it was.
+    // Only "Übernehmen" ends with 6; the close box, Escape and "Verwerfen" leave the caller's frame as it was.
     const bool accepted = ModalResult == mrYes;
     if (accepted && FSegmentRahmen && FTarget)
         FTarget->Assign(FSegmentRahmen.get());

@@ -67,6 +67,8 @@ public:
 
     // ---- the window's parts
     TImgButton *BtnGetBitmap, *BtnDelBitmap;
+    // "Übernehmen" closes with 6 and hands the work to the caller; "Verwerfen" (and Escape) drops it.
+    TImgButton *BtnUebernehmen, *BtnVerwerfen;
     TKalPanel* PnZoom;
     TInfoLabel* TxtZoom;
     TMyUpDown* UDZoom;

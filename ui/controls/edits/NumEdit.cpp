@@ -77,11 +77,12 @@ int32_t FloatBtnDigit(double Increment, TPrecision Precision)
     return Precision > 0 ? Precision : 1;
 }
 
-QString FloatFormat(TPrecision Precision, bool Thousands)
+QString FloatFormat(TPrecision Precision, bool Thousands, TPrecision Optional)
 {
     QString F = QStringLiteral("#0");
+    Optional = std::clamp<TPrecision>(Optional, 0, Precision);
     if (Precision > 0)
-        F += QLatin1Char('.') + QString(Precision, QLatin1Char('0'));
+        F += QLatin1Char('.') + QString(Precision - Optional, QLatin1Char('0')) + QString(Optional, QLatin1Char('#'));
     if (Thousands)
         F.prepend(QLatin1Char(','));
     return F;
@@ -430,10 +431,9 @@ QString TFloatEdit::ValToString(double Value) const
 
 QString TFloatEdit::WidestText() const
 {
-    // A free display shows the range's ends with the edit's decimals at most.
+    // The range's ends with all the edit's decimals, also those shown only where a value needs them.
     const auto text = [this](double value) {
-        return FFloating ? FormatFloat(NumEditLogic::FloatFormat(FPrecision, FThousands), value, FormatSettings())
-                         : ValToString(value);
+        return FormatFloat(NumEditLogic::FloatFormat(FPrecision, FThousands), value, FormatSettings());
     };
     return Wider(fontMetrics(), text(FMinValue), text(FMaxValue));
 }
@@ -455,7 +455,7 @@ void TFloatEdit::ApplyValue(double V)
 
 void TFloatEdit::ApplyBlankAllowed(bool V) { FBlankAllowed = V; }
 
-void TFloatEdit::BuildFormat() { FFormat = NumEditLogic::FloatFormat(FPrecision, FThousands); }
+void TFloatEdit::BuildFormat() { FFormat = NumEditLogic::FloatFormat(FPrecision, FThousands, FOptionalDecimals); }
 
 void TFloatEdit::UpdateBtnDigit() { SetBtnDigit(NumEditLogic::FloatBtnDigit(FIncrement, FPrecision)); }
 
@@ -467,6 +467,16 @@ void TFloatEdit::ApplyPrecision(TPrecision V)
     const double Current = QueryValue();
     FPrecision = V;
     UpdateBtnDigit();
+    BuildFormat();
+    SetText(FormatFloat(FFormat, Current, FormatSettings()));
+}
+
+void TFloatEdit::SetOptionalDecimals(TPrecision V)
+{
+    if (V == FOptionalDecimals)
+        return;
+    const double Current = QueryValue();
+    FOptionalDecimals = V;
     BuildFormat();
     SetText(FormatFloat(FFormat, Current, FormatSettings()));
 }

@@ -33,7 +33,8 @@ int32_t IntBtnDigit(int32_t Increment);
 // BtnDigit of a float increment at a precision.
 int32_t FloatBtnDigit(double Increment, TPrecision Precision);
 // "#0" with Precision decimals, with "," in front for thousands.
-QString FloatFormat(TPrecision Precision, bool Thousands);
+// Optional of the Precision decimals show only where the value needs them ("#0.0#": 5,0 and 0,25).
+QString FloatFormat(TPrecision Precision, bool Thousands, TPrecision Optional = 0);
 // The smallest step ">" may reach: 10^-Precision, 1 for Precision 0.
 double SmallestStep(TPrecision Precision);
 // Reads a float edit's text: thousands separators dropped, "", "-" and bad text give 0.
@@ -175,6 +176,8 @@ public:
     TPrecision Precision() const { return FPrecision; }
     void SetPrecision(TPrecision V) { ApplyPrecision(V); }
     void ApplyPrecision(TPrecision V);
+    // The last decimals of the precision that are shown only where the value needs them.
+    void SetOptionalDecimals(TPrecision V);
     double MaxValue() const { return FMaxValue; }
     void SetMaxValue(double V) { ApplyMaxValue(V); }
     void ApplyMaxValue(double V);
@@ -209,6 +212,7 @@ private:
     bool FThousands = false;
     QString FFormat = QStringLiteral("#0.00");
     TPrecision FPrecision = 2;
+    TPrecision FOptionalDecimals = 0;
     double FMaxValue = 100.0;
     double FMinValue = 0.0;
     bool FCheckRange = false;

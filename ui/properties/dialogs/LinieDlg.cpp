@@ -70,6 +70,8 @@ TFraObjLinie::TFraObjLinie(QWidget* Owner) : TCustomControlBase(Owner)
     a->addWidget(lbDicke, 1, 0);
     FIDicke = new TFloatInput(art);
     FIDicke->SetPrecision(2);
+    // A line takes hundredths of a millimetre, but its thickness reads like every other length: 0,5 and 5,0.
+    FIDicke->FloatEdit()->SetOptionalDecimals(1);
     FIDicke->SetMin(0);
     FIDicke->SetMax(50);
     FIDicke->SetIncrement(1);

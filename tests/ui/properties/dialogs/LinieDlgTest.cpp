@@ -47,8 +47,13 @@ TEST_F(LinieDlgTest, ShowingChangesNothingAndEditsReachTheLine)
     EXPECT_EQ(fra->CBMusterType->ItemIndex(), 6);
     EXPECT_TRUE(fra->PnMuster2->Enabled());
 
+    // The thickness reads like every other length, with a hundredth only where the line has one.
+    EXPECT_EQ(fra->FIDicke->Text(), QStringLiteral("5,0"));
+    Eingeben(fra->FIDicke, QStringLiteral("0,5"));
+    EXPECT_EQ(fra->FIDicke->Text(), QStringLiteral("0,5"));
     Eingeben(fra->FIDicke, QStringLiteral("1,25"));
     EXPECT_FLOAT_EQ(f->Dicke(), 12.5f);
+    EXPECT_EQ(fra->FIDicke->Text(), QStringLiteral("1,25"));
     EXPECT_TRUE(dlg->FraDlgButtons->BtnZuweisen->isEnabled());
     fra->RBRahmen->click();
     EXPECT_EQ(f->LinienType(), ltRahmen);

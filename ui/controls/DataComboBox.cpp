@@ -2,6 +2,7 @@
 
 #include "foundation/settings/Basics.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/vcl/SwitchedOff.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>
@@ -121,6 +122,7 @@ void TMyComboBoxStrings::Delete(int Index)
 TMyComboBox::TMyComboBox(QWidget* AOwner) : TWinControlBase<QComboBox>(AOwner), FItems(this)
 {
     setItemDelegate(new TItemDelegate<TMyComboBox>(this));
+    DimWhenSwitchedOff(this);
     SetStyle(csDropDown);
     connect(this, QOverload<int>::of(&QComboBox::activated), this, [this](int) {
         Guarded([this] {
@@ -325,6 +327,7 @@ void TDataComboBox::DeleteItem(intptr_t Item)
 TMyListBox::TMyListBox(QWidget* AOwner) : TWinControlBase<QListWidget>(AOwner)
 {
     setItemDelegate(new TItemDelegate<TMyListBox>(this));
+    DimWhenSwitchedOff(this);
     setFont(QFont(QStringLiteral("Arial")));
     setUniformItemSizes(true);
     connect(this, &QListWidget::itemSelectionChanged, this, [this] { Guarded([this] { DoChanged(); }); });

@@ -1,24 +1,46 @@
 #include "platform/vcl/SwitchedOff.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGraphicsEffect>
+#include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
 #include <QWidget>
 
-QImage SwitchedOffImage(const QImage& Image, const QColor& Face)
+QImage SwitchedOffPicture(const QImage& Image, const QPalette& Palette)
 {
-    QImage out = Image.convertToFormat(QImage::Format_ARGB32);
-    const int faceR = Face.red(), faceG = Face.green(), faceB = Face.blue();
-    for (int y = 0; y < out.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x) {
-            const int grey = qGray(line[x]);
-            line[x] = qRgba((2 * grey + 3 * faceR) / 5, (2 * grey + 3 * faceG) / 5, (2 * grey + 3 * faceB) / 5,
-                            qAlpha(line[x]));
-        }
-    }
+    QStyleOption option;
+    option.palette = Palette;
+    QStyle* style = QApplication::style();
+    QImage out = style->generatedIconPixmap(QIcon::Disabled, QPixmap::fromImage(Image), &option).toImage();
+    out.setDevicePixelRatio(Image.devicePixelRatio());
     return out;
+}
+
+void PaintSwitchedOff(QPainter& Canvas, const QRect& Rect, bool Off, const QPalette& Palette,
+                      const std::function<void(QPainter&)>& Paint)
+{
+    if (!Off || Rect.isEmpty()) {
+        Paint(Canvas);
+        return;
+    }
+    const qreal ratio = Canvas.device() ? Canvas.device()->devicePixelRatioF() : 1.0;
+    QImage picture(Rect.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        painter.setRenderHints(Canvas.renderHints());
+        painter.setPen(Canvas.pen());
+        painter.setBrush(Canvas.brush());
+        painter.setFont(Canvas.font());
+        painter.translate(-Rect.topLeft());
+        Paint(painter);
+    }
+    Canvas.drawImage(Rect.topLeft(), SwitchedOffPicture(picture, Palette));
 }
 
 namespace {
@@ -34,8 +56,7 @@ protected:
         const QPixmap picture = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::NoPad);
         if (picture.isNull())
             return;
-        QImage dimmed = SwitchedOffImage(picture.toImage(), FWidget->palette().color(QPalette::Disabled, QPalette::Window));
-        dimmed.setDevicePixelRatio(picture.devicePixelRatio());
+        QImage dimmed = SwitchedOffPicture(picture.toImage(), FWidget->palette());
         const QTransform kept = Painter->worldTransform();
         Painter->setWorldTransform(QTransform());
         Painter->drawImage(offset, dimmed);

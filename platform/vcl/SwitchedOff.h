@@ -5,17 +5,28 @@
 // a disabled icon, whatever its painting code draws.
 #pragma once
 
-#include <QColor>
 #include <QImage>
+#include <QPalette>
+#include <QRect>
 
+#include <functional>
+
+class QPainter;
 class QWidget;
 
 // Draws W switched off (Off) or as it is, whatever its enabled state: for a control that keeps its
 // own enabled flag and its window on.
 void ShowSwitchedOff(QWidget* W, bool Off);
 
-// Image greyed and taken most of the way to Face: no colour and no dark ink stays. Alpha is kept.
-QImage SwitchedOffImage(const QImage& Image, const QColor& Face);
+// Image as Qt shows the picture of a disabled icon in Palette's colours: grey, its darks lifted
+// towards the window colour, so that no colour and no dark ink stays. Alpha is kept.
+QImage SwitchedOffPicture(const QImage& Image, const QPalette& Palette);
+
+// Paint draws an entry into Rect of Canvas (in Canvas's coordinates, with its pen, brush and font).
+// When Off, it draws on a picture of Rect that is then laid on Canvas as SwitchedOffPicture: for
+// lists and drop-down lists whose entries are painted by their owner.
+void PaintSwitchedOff(QPainter& Canvas, const QRect& Rect, bool Off, const QPalette& Palette,
+                      const std::function<void(QPainter&)>& Paint);
 
 // While W is disabled (by itself or through a container), it and what it holds are drawn through an
 // effect that lays its picture as SwitchedOffImage over the window colour of W's palette. Nothing

@@ -122,7 +122,6 @@ void TMyComboBoxStrings::Delete(int Index)
 TMyComboBox::TMyComboBox(QWidget* AOwner) : TWinControlBase<QComboBox>(AOwner), FItems(this)
 {
     setItemDelegate(new TItemDelegate<TMyComboBox>(this));
-    DimWhenSwitchedOff(this);
     SetStyle(csDropDown);
     connect(this, QOverload<int>::of(&QComboBox::activated), this, [this](int) {
         Guarded([this] {
@@ -207,7 +206,9 @@ void TMyComboBox::DrawItem(QPainter* Canvas, int32_t Index, const TRect& Rect, T
     Canvas->setBrush(selected ? pal.highlight() : pal.base());
     Canvas->setPen(selected ? pal.highlightedText().color() : pal.text().color());
     if (OnDrawItem) {
-        OnDrawItem(this, Index, Rect, State, Canvas);
+        // What the owner draws (colours, patterns, pictures) shows switched off with the box.
+        PaintSwitchedOff(*Canvas, Rect.ToQRect(), State.testFlag(odDisabled) || !isEnabled(), pal,
+                         [&](QPainter& P) { OnDrawItem(this, Index, Rect, State, &P); });
     } else {
         const QRect r = Rect.ToQRect();
         Canvas->fillRect(r, Canvas->brush());
@@ -327,7 +328,6 @@ void TDataComboBox::DeleteItem(intptr_t Item)
 TMyListBox::TMyListBox(QWidget* AOwner) : TWinControlBase<QListWidget>(AOwner)
 {
     setItemDelegate(new TItemDelegate<TMyListBox>(this));
-    DimWhenSwitchedOff(this);
     setFont(QFont(QStringLiteral("Arial")));
     setUniformItemSizes(true);
     connect(this, &QListWidget::itemSelectionChanged, this, [this] { Guarded([this] { DoChanged(); }); });
@@ -604,7 +604,8 @@ void TMyListBox::DrawItem(QPainter* Canvas, int32_t Index, const TRect& Rect, TO
         OnBeforeDrawItem(this, Index);
     QRect r = Rect.ToQRect();
     if (OnDrawItem) {
-        OnDrawItem(this, Index, Rect, State, Canvas);
+        PaintSwitchedOff(*Canvas, Rect.ToQRect(), State.testFlag(odDisabled) || !isEnabled(), pal,
+                         [&](QPainter& P) { OnDrawItem(this, Index, Rect, State, &P); });
     } else {
         Canvas->save();
         if (OnPrepareDrawItem)

@@ -13,6 +13,7 @@
 #include "pictures/ui/PictureView.h"
 #include "workspace/layoutwindow/LayoutWindow.h"
 #include "fields/graphic/frames/ShapeStuff.h"
+#include "fills/ui/GPHatchStyleBox.h"
 #include "ui/properties/dialogs/ShapeInfoDlg.h"
 #include "ui/controls/grid/BitmapGrid.h"
 #include "ui/controls/buttons/ImageButtons.h"
@@ -182,12 +183,12 @@ QString ClassOf(const QWidget* W)
     return cls.mid(cls.lastIndexOf(QStringLiteral("::")) + 1).remove(QLatin1Char(':'));
 }
 
-bool OneColour(const QImage& Picture)
+// Whether every pixel of Picture is Colour.
+bool OneColour(const QImage& Picture, QRgb Colour)
 {
-    const QRgb first = Picture.pixel(0, 0);
     for (int y = 0; y < Picture.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(Picture.constScanLine(y));
-        if (std::any_of(line, line + Picture.width(), [first](QRgb P) { return P != first; }))
+        if (std::any_of(line, line + Picture.width(), [Colour](QRgb P) { return (P | 0xFF000000) != (Colour | 0xFF000000); }))
             return false;
     }
     return true;
@@ -508,7 +509,7 @@ private:
     void CheckDisabledLook(QWidget* W)
     {
         auto* own = dynamic_cast<TKalEnabling*>(W);
-        if (!DrawsItself(W) || IsPreview(W) || W->width() < 6 || W->height() < 6)
+        if (!DrawsItself(W) || W->width() < 6 || W->height() < 6)
             return;
         const bool on = W->isEnabled() && (!own || own->Enabled());
         // Off by itself, inside a container that is on: it can be switched on for a moment.
@@ -531,9 +532,13 @@ private:
             setOn(true);
         if (focus && focus != QApplication::focusWidget())
             focus->setFocus();
-        if (shownOn.size() != shownOff.size() || OneColour(shownOn))
-            return; // a control that shows nothing has nothing to dim
-        if (shownOn == shownOff) {
+        const auto strong = [](QRgb P) {
+            return qGray(P) < 60 || (QColor(P).hsvSaturation() > 90 && QColor(P).value() > 60);
+        };
+        if (shownOn.size() != shownOff.size())
+            return;
+        // A control that shows nothing but a pale ground has nothing to dim.
+        if (shownOn == shownOff && (!OneColour(shownOn, shownOn.pixel(0, 0)) || strong(shownOn.pixel(0, 0)))) {
             Add(QStringLiteral("%1 (%2 at %3): switched off, it looks as when on").arg(Describe(W), ClassOf(W), Where(W)));
             return;
         }
@@ -542,7 +547,7 @@ private:
             const auto* a = reinterpret_cast<const QRgb*>(shownOn.constScanLine(y));
             const auto* b = reinterpret_cast<const QRgb*>(shownOff.constScanLine(y));
             for (int x = 0; x < shownOn.width(); ++x)
-                if (a[x] == b[x] && (qGray(a[x]) < 60 || (QColor(a[x]).hsvSaturation() > 90 && QColor(a[x]).value() > 60)))
+                if (a[x] == b[x] && strong(a[x]))
                     ++kept;
         }
         if (kept > std::max(12, shownOn.width() * shownOn.height() / 100))
@@ -1326,8 +1331,69 @@ TEST(DialogGeometryCheck, SeesAControlThatLooksTheSameSwitchedOff)
     TGeometryCheck check;
     check.CheckTree(&dialog);
     const QString all = check.Findings().join(QLatin1Char('\n'));
-    EXPECT_TRUE(all.contains(QStringLiteral("BtnRot: switched off"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("BtnRot (TAlwaysRedButton at 10,10): switched off"))) << all.toStdString();
     for (const char* name : {"CBRot", "CBHalb", "CBVerlauf", "BtnStift"})
+        EXPECT_FALSE(all.contains(QString::fromLatin1(name))) << all.toStdString();
+}
+
+// A widget of the program's own that paints itself the same whatever its state.
+struct TAlwaysRedSwatch : QWidget {
+    using QWidget::QWidget;
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(220, 30, 30)); }
+};
+
+// Every control that paints itself is judged, also one that is off by itself (switched on for a
+// moment): a swatch that ignores its state is seen either way; the paint box, the owner-drawn list,
+// the hatch list that shows its colours and the picker grid of the program, switched off, look so.
+TEST(DialogGeometryCheck, SeesASelfDrawnControlThatLooksTheSameSwitchedOff)
+{
+    QWidget dialog;
+    dialog.resize(420, 200);
+    const auto paintRed = [](QPainter& Canvas, const QRect& Rect) { Canvas.fillRect(Rect, QColor(220, 30, 30)); };
+    auto* on = new TAlwaysRedSwatch(&dialog);
+    on->setObjectName(QStringLiteral("PnAn"));
+    on->setGeometry(10, 10, 40, 30);
+    auto* off = new TAlwaysRedSwatch(&dialog);
+    off->setObjectName(QStringLiteral("PnAus"));
+    off->setGeometry(60, 10, 40, 30);
+    off->setEnabled(false);
+    auto* paintBox = new TPaintBox(&dialog);
+    paintBox->setObjectName(QStringLiteral("PBRot"));
+    paintBox->OnPaint = paintRed;
+    paintBox->setGeometry(110, 10, 40, 30);
+    auto* list = new TDataComboBox(&dialog);
+    list->setObjectName(QStringLiteral("CBMuster"));
+    list->AddData(QStringLiteral("Rot"), 1);
+    list->SetItemIndex(0);
+    list->OnDrawItem = [&](TObject*, int32_t, const TRect& R, TOwnerDrawState, QPainter* Canvas) {
+        paintRed(*Canvas, R.ToQRect());
+    };
+    list->setGeometry(160, 10, 120, 30);
+    auto* hatch = new TGPHatchStyleBox(&dialog);
+    hatch->setObjectName(QStringLiteral("CBSchraffur"));
+    hatch->SetShowEnabled(false);
+    hatch->SetForeground(0xFFDC1E1E);
+    hatch->SetBackground(0xFF000000);
+    hatch->SetValue(HatchStyleCross);
+    hatch->setGeometry(290, 10, 120, 30);
+    auto* grid = new TBitmapGrid(&dialog);
+    grid->setObjectName(QStringLiteral("BGMuster"));
+    for (int i = 0; i < 8; ++i)
+        grid->Add(i);
+    grid->OnDrawCell = [&](TBitmapGrid*, int32_t, int32_t, intptr_t, TRect& R, bool, QPainter* Canvas) {
+        paintRed(*Canvas, R.ToQRect());
+    };
+    grid->setGeometry(10, 50, 300, 120);
+    dialog.show();
+    QApplication::processEvents();
+
+    TGeometryCheck check;
+    check.CheckTree(&dialog);
+    const QString all = check.Findings().join(QLatin1Char('\n'));
+    for (const char* name : {"PnAn (TAlwaysRedSwatch at 10,10)", "PnAus (TAlwaysRedSwatch at 60,10)"})
+        EXPECT_TRUE(all.contains(QString::fromLatin1(name))) << all.toStdString();
+    EXPECT_FALSE(off->isEnabled()) << "a control off by itself is left off";
+    for (const char* name : {"PBRot", "CBMuster", "CBSchraffur", "BGMuster"})
         EXPECT_FALSE(all.contains(QString::fromLatin1(name))) << all.toStdString();
 }
 

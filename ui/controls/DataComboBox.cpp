@@ -207,8 +207,8 @@ void TMyComboBox::DrawItem(QPainter* Canvas, int32_t Index, const TRect& Rect, T
     Canvas->setPen(selected ? pal.highlightedText().color() : pal.text().color());
     if (OnDrawItem) {
         // What the owner draws (colours, patterns, pictures) shows switched off with the box.
-        PaintSwitchedOff(*Canvas, Rect.ToQRect(), State.testFlag(odDisabled) || !isEnabled(), pal,
-                         [&](QPainter& P) { OnDrawItem(this, Index, Rect, State, &P); });
+        const bool off = (State.testFlag(odDisabled) || !isEnabled()) && !FOwnSwitchedOffLook;
+        PaintSwitchedOff(*Canvas, Rect.ToQRect(), off, pal, [&](QPainter& P) { OnDrawItem(this, Index, Rect, State, &P); });
     } else {
         const QRect r = Rect.ToQRect();
         Canvas->fillRect(r, Canvas->brush());

@@ -2,6 +2,7 @@
 #include "variables/DruckStartDlg.h"
 
 #include "platform/rtl/Math.h"
+#include "platform/vcl/SwitchedOff.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -45,7 +46,7 @@ void StraightGrid(std::vector<TDruckStartLabel>& Labels, const TDruckStartEtiket
 
 class TSheetBox : public QWidget {
 public:
-    explicit TSheetBox(TDlgDruckStart* Owner) : QWidget(Owner), FOwner(Owner) {}
+    explicit TSheetBox(TDlgDruckStart* Owner) : QWidget(Owner), FOwner(Owner) { DimWhenSwitchedOff(this); }
 
 protected:
     void paintEvent(QPaintEvent*) override

@@ -1,6 +1,7 @@
 #include "variables/TextImportDlg.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/vcl/SwitchedOff.h"
 #include "ui/controls/dialogs/QVN_ViewerStuff.h"
 #include "variables/SDRecordFile.h"
 #include "variables/Seriendruck.h"
@@ -409,6 +410,7 @@ void TFrmTextImport::BuildForm()
 
     SGTrenner = new QTableWidget(page2);
     SGTrenner->setObjectName(QStringLiteral("SGTrenner"));
+    DimWhenSwitchedOff(SGTrenner); // its cells carry their own background colours
     SGTrenner->horizontalHeader()->hide();
     SGTrenner->verticalHeader()->hide();
     SGTrenner->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -9,6 +9,7 @@
 #include "document/layout/LayoutSeite.h"
 #include "document/layout/TGA_LayoutBlatt.h"
 #include "foundation/settings/Zentral.h"
+#include "platform/vcl/SwitchedOff.h"
 #include "ui/controls/AccessibleNames.h"
 #include "variables/Seriendruck.h"
 #include "workspace/Hilfslinien.h"
@@ -39,6 +40,7 @@ public:
     explicit TStatusPanel(QWidget* Parent) : QWidget(Parent)
     {
         setObjectName(QStringLiteral("PnStatus"));
+        DimWhenSwitchedOff(this);
         setMinimumHeight(fontMetrics().height() + 4);
     }
 

@@ -3,6 +3,7 @@
 #include "drawing/gdiplus/Makers.h"
 #include "fills/ui/FillUiHooks.h"
 #include "foundation/settings/Basics.h"
+#include "platform/vcl/SwitchedOff.h"
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/panels/ColorStuff.h"
 
@@ -18,7 +19,7 @@
 // The row of colour cells; a press selects, a release over another cell moves the colour there.
 class TFarbListe::TCells : public QWidget {
 public:
-    explicit TCells(TFarbListe* List) : QWidget(List), FList(List) {}
+    explicit TCells(TFarbListe* List) : QWidget(List), FList(List) { DimWhenSwitchedOff(this); }
     int32_t CellAt(const QPoint& P) const
     {
         const int32_t i = P.x() / ScaleToDpi(24);

@@ -3,6 +3,7 @@
 #include "document/layout/LayoutBasis.h"
 #include "fills/Fuellungen.h"
 #include "fills/ui/FuellungDlg.h"
+#include "platform/vcl/SwitchedOff.h"
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/panels/KalPanel.h"
 
@@ -17,6 +18,7 @@ public:
     TFillPreview(TFraFuellung3* Frame, QWidget* Parent) : QWidget(Parent), FFrame(Frame)
     {
         setAccessibleName(QStringLiteral("Vorschau der Füllung"));
+        DimWhenSwitchedOff(this);
         setMinimumHeight(60);
     }
 

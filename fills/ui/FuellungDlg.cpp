@@ -27,6 +27,7 @@
 #include "foundation/settings/FileStuff.h"
 #include "foundation/settings/Zentral.h"
 #include "foundation/styles/Strukturen.h"
+#include "platform/vcl/SwitchedOff.h"
 #include "platform/vcl/VclTypes.h"
 #include "ui/controls/AccessibleNames.h"
 #include "ui/controls/DataComboBox.h"
@@ -55,6 +56,7 @@ public:
     explicit TPreviewBox(TDlgFuellung* Dlg, QWidget* Parent) : QWidget(Parent), FDlg(Dlg)
     {
         setAccessibleName(QStringLiteral("Vorschau"));
+        DimWhenSwitchedOff(this);
         setMinimumSize(ScaleToDpi(400), ScaleToDpi(160));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     }

@@ -13,6 +13,7 @@ TGPHatchStyleBox::TGPHatchStyleBox(QWidget* AOwner) : TDataComboBox(AOwner)
 {
     SetStyle(csOwnerDrawFixed);
     SetItemHeight96(ItemHeight());
+    SetOwnSwitchedOffLook(FShowEnabled); // grey on white; without it, the box dims the colours
     OnDrawItem = [this](TObject*, int32_t Index, const TRect& Rect, TOwnerDrawState State, QPainter* Canvas) {
         DrawHatchItem(Canvas, Index, Rect, State);
     };
@@ -79,6 +80,7 @@ void TGPHatchStyleBox::SetHatchInfo(const TGPHatchInfo& HatchInfo)
 void TGPHatchStyleBox::SetShowEnabled(bool Value)
 {
     FShowEnabled = Value;
+    SetOwnSwitchedOffLook(Value);
     update();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/gdiplus/Image.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/PercentText.h"
+#include "platform/vcl/SwitchedOff.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/buttons/InfoLabel.h"
@@ -41,6 +42,7 @@ public:
     {
         setMouseTracking(true);
         setAccessibleName(QStringLiteral("Bildvorschau"));
+        DimWhenSwitchedOff(this);
     }
 
 protected:

@@ -26,6 +26,7 @@
 #include "workspace/layoutwindow/Preview.h"
 #include "workspace/painter/TGA_PaintingStuff.h"
 #include "fields/graphic/frames/ShapeStuff.h"
+#include "fills/ui/GPHatchStyleBox.h"
 #include "ui/properties/dialogs/ShapeInfoDlg.h"
 #include "ui/controls/grid/BitmapGrid.h"
 #include "ui/controls/buttons/ImageButtons.h"
@@ -86,6 +87,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
+#include <utility>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -180,6 +185,60 @@ QString UnitBeside(QWidget* Input)
         }
     }
     return unit;
+}
+
+// The class a widget was made as, as written in the source (namespaces of file-local classes left out).
+QString ClassOf(const QWidget* W)
+{
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(*W).name(), nullptr, nullptr, &status);
+    QString cls = status == 0 && name ? QString::fromLatin1(name) : QString::fromLatin1(typeid(*W).name());
+    std::free(name);
+    return cls.mid(cls.lastIndexOf(QStringLiteral("::")) + 1).remove(QLatin1Char(':'));
+}
+
+// Whether every pixel of Picture is Colour.
+bool OneColour(const QImage& Picture, QRgb Colour)
+{
+    for (int y = 0; y < Picture.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(Picture.constScanLine(y));
+        if (std::any_of(line, line + Picture.width(), [Colour](QRgb P) { return (P | 0xFF000000) != (Colour | 0xFF000000); }))
+            return false;
+    }
+    return true;
+}
+
+// Where W stands in its window, for telling controls without names apart.
+QString Where(const QWidget* W)
+{
+    const QPoint at = W->mapTo(W->window(), QPoint(0, 0));
+    return QStringLiteral("%1,%2").arg(at.x()).arg(at.y());
+}
+
+// A control that draws itself in part or whole: every button, drop-down list, list, table, tree and
+// picker grid (their entries are drawn by the program or carry its colours and pictures), and every
+// widget of the program's own classes that holds no other widget (colour boxes and cells, pattern and
+// character grids, paint boxes, fill previews) or scrolls what it draws. Holders of controls (panels,
+// frames, group boxes, pages) are not judged themselves: what they hold is judged one by one. Labels,
+// edits and number boxes are Qt's own and grey with its style.
+bool DrawsItself(const QWidget* W)
+{
+    if (W->isWindow() || qobject_cast<const QLabel*>(W) || qobject_cast<const QLineEdit*>(W) ||
+        qobject_cast<const QAbstractSpinBox*>(W) || qobject_cast<const QTabBar*>(W) ||
+        qobject_cast<const QStackedWidget*>(W->parentWidget()))
+        return false;
+    if (qobject_cast<const QAbstractButton*>(W) || qobject_cast<const QComboBox*>(W) ||
+        qobject_cast<const QAbstractItemView*>(W) || dynamic_cast<const TCustomSpeedBtn*>(W) ||
+        dynamic_cast<const TKalColorBox*>(W) || dynamic_cast<const TColorBlend*>(W) ||
+        dynamic_cast<const TBitmapGrid*>(W))
+        return true;
+    const QString cls = ClassOf(W);
+    if (cls.size() < 2 || cls[0] != u'T' || !cls[1].isUpper())
+        return false;
+    for (QObject* o : W->children())
+        if (auto* c = qobject_cast<QWidget*>(o); c && !c->isWindow())
+            return qobject_cast<const QAbstractScrollArea*>(W) && !qobject_cast<const QScrollArea*>(W);
+    return true;
 }
 
 class TGeometryCheck {
@@ -457,37 +516,59 @@ private:
                          kind == bkOK ? QStringLiteral("confirming") : QStringLiteral("discarding")));
     }
 
-    // A control switched off looks switched off: switched off for a moment, it keeps no pixel of
-    // strong colour and no dark ink as it showed them while on (a colour box its colour, a picture
-    // button its picture, a caption its black). Buttons of every kind, and the colour boxes and
-    // gradient choosers that draw themselves.
+    // A control switched off looks switched off: switched off for a moment (or, when it is off by
+    // itself, switched on for a moment), it keeps no pixel of strong colour and no dark ink as it showed
+    // them while on (a colour box its colour, a picture button its picture, a caption its black), and
+    // its picture changes at all. Every control that draws itself is judged (DrawsItself), each once
+    // in each state of the window.
     void CheckDisabledLook(QWidget* W)
     {
         auto* own = dynamic_cast<TKalEnabling*>(W);
-        const bool control = qobject_cast<QAbstractButton*>(W) || dynamic_cast<TCustomSpeedBtn*>(W) ||
-                             dynamic_cast<TKalColorBox*>(W) || dynamic_cast<TColorBlend*>(W);
-        if (!control || !W->isEnabled() || (own && !own->Enabled()) || W->width() < 6 || W->height() < 6)
+        if (!DrawsItself(W) || W->width() < 6 || W->height() < 6)
             return;
+        const bool on = W->isEnabled() && (!own || own->Enabled());
+        // Off by itself, inside a container that is on: it can be switched on for a moment.
+        const bool offAlone = !own && !W->isEnabled() && W->testAttribute(Qt::WA_Disabled) &&
+                              (!W->parentWidget() || W->parentWidget()->isEnabled());
+        if (!on && !offAlone)
+            return;
+        if (FDisabledLookSeen.contains({W, FState}))
+            return;
+        FDisabledLookSeen.insert({W, FState});
         const auto look = [W] { return W->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+        const auto setOn = [&](bool Value) { own ? own->SetEnabled(Value) : W->setEnabled(Value); };
         QPointer<QWidget> focus = QApplication::focusWidget();
-        const QImage on = look();
-        own ? own->SetEnabled(false) : W->setEnabled(false);
-        const QImage off = look();
-        own ? own->SetEnabled(true) : W->setEnabled(true);
+        if (!on)
+            setOn(true);
+        const QImage shownOn = look();
+        setOn(false);
+        const QImage shownOff = look();
+        if (on)
+            setOn(true);
         if (focus && focus != QApplication::focusWidget())
             focus->setFocus();
-        if (on.size() != off.size())
+        const auto strong = [](QRgb P) {
+            return qGray(P) < 60 || (QColor(P).hsvSaturation() > 90 && QColor(P).value() > 60);
+        };
+        if (shownOn.size() != shownOff.size())
             return;
+        // A control that shows nothing but a pale ground has nothing to dim.
+        if (shownOn == shownOff && (!OneColour(shownOn, shownOn.pixel(0, 0)) || strong(shownOn.pixel(0, 0)))) {
+            Add(QStringLiteral("%1 (%2 at %3): switched off, it looks as when on").arg(Describe(W), ClassOf(W), Where(W)));
+            return;
+        }
         int kept = 0;
-        for (int y = 0; y < on.height(); ++y) {
-            const auto* a = reinterpret_cast<const QRgb*>(on.constScanLine(y));
-            const auto* b = reinterpret_cast<const QRgb*>(off.constScanLine(y));
-            for (int x = 0; x < on.width(); ++x)
-                if (a[x] == b[x] && (qGray(a[x]) < 60 || (QColor(a[x]).hsvSaturation() > 90 && QColor(a[x]).value() > 60)))
+        for (int y = 0; y < shownOn.height(); ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(shownOn.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(shownOff.constScanLine(y));
+            for (int x = 0; x < shownOn.width(); ++x)
+                if (a[x] == b[x] && strong(a[x]))
                     ++kept;
         }
-        if (kept > std::max(12, on.width() * on.height() / 100))
-            Add(QStringLiteral("%1: switched off, %2 of its pixels keep their colour or ink").arg(Describe(W)).arg(kept));
+        if (kept > std::max(12, shownOn.width() * shownOn.height() / 100))
+            Add(QStringLiteral("%1 (%2 at %3): switched off, %4 of its pixels keep their colour or ink")
+                    .arg(Describe(W), ClassOf(W), Where(W))
+                    .arg(kept));
     }
 
     // A list or table that cannot scroll up or down shows its rows whole.
@@ -774,6 +855,7 @@ private:
 
     QSet<QString> FFindings;
     QString FState;
+    QSet<std::pair<QWidget*, QString>> FDisabledLookSeen;
 };
 
 std::vector<std::string> DialogNames()
@@ -1285,8 +1367,69 @@ TEST(DialogGeometryCheck, SeesAControlThatLooksTheSameSwitchedOff)
     TGeometryCheck check;
     check.CheckTree(&dialog);
     const QString all = check.Findings().join(QLatin1Char('\n'));
-    EXPECT_TRUE(all.contains(QStringLiteral("BtnRot: switched off"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("BtnRot (TAlwaysRedButton at 10,10): switched off"))) << all.toStdString();
     for (const char* name : {"CBRot", "CBHalb", "CBVerlauf", "BtnStift"})
+        EXPECT_FALSE(all.contains(QString::fromLatin1(name))) << all.toStdString();
+}
+
+// A widget of the program's own that paints itself the same whatever its state.
+struct TAlwaysRedSwatch : QWidget {
+    using QWidget::QWidget;
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(220, 30, 30)); }
+};
+
+// Every control that paints itself is judged, also one that is off by itself (switched on for a
+// moment): a swatch that ignores its state is seen either way; the paint box, the owner-drawn list,
+// the hatch list that shows its colours and the picker grid of the program, switched off, look so.
+TEST(DialogGeometryCheck, SeesASelfDrawnControlThatLooksTheSameSwitchedOff)
+{
+    QWidget dialog;
+    dialog.resize(420, 200);
+    const auto paintRed = [](QPainter& Canvas, const QRect& Rect) { Canvas.fillRect(Rect, QColor(220, 30, 30)); };
+    auto* on = new TAlwaysRedSwatch(&dialog);
+    on->setObjectName(QStringLiteral("PnAn"));
+    on->setGeometry(10, 10, 40, 30);
+    auto* off = new TAlwaysRedSwatch(&dialog);
+    off->setObjectName(QStringLiteral("PnAus"));
+    off->setGeometry(60, 10, 40, 30);
+    off->setEnabled(false);
+    auto* paintBox = new TPaintBox(&dialog);
+    paintBox->setObjectName(QStringLiteral("PBRot"));
+    paintBox->OnPaint = paintRed;
+    paintBox->setGeometry(110, 10, 40, 30);
+    auto* list = new TDataComboBox(&dialog);
+    list->setObjectName(QStringLiteral("CBMuster"));
+    list->AddData(QStringLiteral("Rot"), 1);
+    list->SetItemIndex(0);
+    list->OnDrawItem = [&](TObject*, int32_t, const TRect& R, TOwnerDrawState, QPainter* Canvas) {
+        paintRed(*Canvas, R.ToQRect());
+    };
+    list->setGeometry(160, 10, 120, 30);
+    auto* hatch = new TGPHatchStyleBox(&dialog);
+    hatch->setObjectName(QStringLiteral("CBSchraffur"));
+    hatch->SetShowEnabled(false);
+    hatch->SetForeground(0xFFDC1E1E);
+    hatch->SetBackground(0xFF000000);
+    hatch->SetValue(HatchStyleCross);
+    hatch->setGeometry(290, 10, 120, 30);
+    auto* grid = new TBitmapGrid(&dialog);
+    grid->setObjectName(QStringLiteral("BGMuster"));
+    for (int i = 0; i < 8; ++i)
+        grid->Add(i);
+    grid->OnDrawCell = [&](TBitmapGrid*, int32_t, int32_t, intptr_t, TRect& R, bool, QPainter* Canvas) {
+        paintRed(*Canvas, R.ToQRect());
+    };
+    grid->setGeometry(10, 50, 300, 120);
+    dialog.show();
+    QApplication::processEvents();
+
+    TGeometryCheck check;
+    check.CheckTree(&dialog);
+    const QString all = check.Findings().join(QLatin1Char('\n'));
+    for (const char* name : {"PnAn (TAlwaysRedSwatch at 10,10)", "PnAus (TAlwaysRedSwatch at 60,10)"})
+        EXPECT_TRUE(all.contains(QString::fromLatin1(name))) << all.toStdString();
+    EXPECT_FALSE(off->isEnabled()) << "a control off by itself is left off";
+    for (const char* name : {"PBRot", "CBMuster", "CBSchraffur", "BGMuster"})
         EXPECT_FALSE(all.contains(QString::fromLatin1(name))) << all.toStdString();
 }
 

@@ -2,6 +2,7 @@
 #include "text/formattededit/MyFormTextEdit.h"
 
 #include "drawing/graphics/MyGraphics.h"
+#include "platform/vcl/SwitchedOff.h"
 #include "ui/controls/buttons/StdImages.h"
 
 #include <QContextMenuEvent>
@@ -34,6 +35,7 @@ TMyFormTextEdit::TMyFormTextEdit(QWidget* AOwner)
     : TCustomControlBase(AOwner), FFormText(std::make_unique<TMyFormText>()),
       FCaretPos(std::make_unique<TMyFormCaretPos>(FFormText.get()))
 {
+    DimWhenSwitchedOff(this);
     FCaretPos->OnChange = [this](TObject*) { DoChange(); };
     FCaretPos->OnSelChange = [this](TObject*) {
         RepaintRange();

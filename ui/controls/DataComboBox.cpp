@@ -2,6 +2,7 @@
 
 #include "foundation/settings/Basics.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/vcl/SwitchedOff.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>
@@ -205,7 +206,9 @@ void TMyComboBox::DrawItem(QPainter* Canvas, int32_t Index, const TRect& Rect, T
     Canvas->setBrush(selected ? pal.highlight() : pal.base());
     Canvas->setPen(selected ? pal.highlightedText().color() : pal.text().color());
     if (OnDrawItem) {
-        OnDrawItem(this, Index, Rect, State, Canvas);
+        // What the owner draws (colours, patterns, pictures) shows switched off with the box.
+        const bool off = (State.testFlag(odDisabled) || !isEnabled()) && !FOwnSwitchedOffLook;
+        PaintSwitchedOff(*Canvas, Rect.ToQRect(), off, pal, [&](QPainter& P) { OnDrawItem(this, Index, Rect, State, &P); });
     } else {
         const QRect r = Rect.ToQRect();
         Canvas->fillRect(r, Canvas->brush());
@@ -601,7 +604,8 @@ void TMyListBox::DrawItem(QPainter* Canvas, int32_t Index, const TRect& Rect, TO
         OnBeforeDrawItem(this, Index);
     QRect r = Rect.ToQRect();
     if (OnDrawItem) {
-        OnDrawItem(this, Index, Rect, State, Canvas);
+        PaintSwitchedOff(*Canvas, Rect.ToQRect(), State.testFlag(odDisabled) || !isEnabled(), pal,
+                         [&](QPainter& P) { OnDrawItem(this, Index, Rect, State, &P); });
     } else {
         Canvas->save();
         if (OnPrepareDrawItem)

@@ -83,6 +83,10 @@ public:
     int32_t DropDownWidth() const { return FDropDownWidth; }
     void SetDropDownWidth(int32_t Value) { FDropDownWidth = Value; }
     int32_t DropDownCount() const { return maxVisibleItems(); }
+    // Whether OnDrawItem draws the switched-off look itself; else what it draws is dimmed by the box
+    // while the box is off. Default false.
+    bool OwnSwitchedOffLook() const { return FOwnSwitchedOffLook; }
+    void SetOwnSwitchedOffLook(bool Value) { FOwnSwitchedOffLook = Value; }
     void SetDropDownCount(int32_t Value) { setMaxVisibleItems(Value); }
     // True while a typed character is being processed (also inside OnChange and OnSelect it causes).
     bool KeyPressed() const { return FKeyPressed; }
@@ -116,6 +120,7 @@ private:
     int32_t FItemHeight = 16;
     int32_t FDropDownWidth = 0;
     bool FKeyPressed = false;
+    bool FOwnSwitchedOffLook = false;
 };
 
 class TDataComboBox : public TMyComboBox {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/SwitchedOff.h"
 
 #include <QPainter>
 
@@ -10,7 +11,7 @@
 
 class TPaintBox : public TCustomControlBase {
 public:
-    explicit TPaintBox(QWidget* AOwner = nullptr) : TCustomControlBase(AOwner) {}
+    explicit TPaintBox(QWidget* AOwner = nullptr) : TCustomControlBase(AOwner) { DimWhenSwitchedOff(this); }
 
     // Painter on the box, and its client rectangle.
     std::function<void(QPainter& Canvas, const QRect& Rect)> OnPaint;

@@ -1,10 +1,16 @@
 #include "workspace/dialogs/BlattVorschau.h"
 
+#include "platform/vcl/SwitchedOff.h"
+
 #include <QPainter>
 
 #include <algorithm>
 
-TBlattVorschau::TBlattVorschau(QWidget* Parent) : QWidget(Parent) { setMinimumSize(120, 120); }
+TBlattVorschau::TBlattVorschau(QWidget* Parent) : QWidget(Parent)
+{
+    setMinimumSize(120, 120);
+    DimWhenSwitchedOff(this);
+}
 
 void TBlattVorschau::SetUserSize(int32_t Width, int32_t Height)
 {

@@ -4,6 +4,7 @@
 #include "platform/printing/Printer.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/Math.h"
+#include "platform/vcl/SwitchedOff.h"
 #include "ui/controls/ControlPaint.h"
 #include "platform/vcl/Colors.h"
 
@@ -31,6 +32,7 @@ TPreview::TPreview(QWidget* Parent) : TCustomControlBase(Parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    DimWhenSwitchedOff(this);
     FPrinterPage = PrinterUsable();
     resize(105, 105);
     UpdateGeometry();

@@ -4,6 +4,7 @@
 #include "foundation/settings/Zentral.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/vcl/SwitchedOff.h"
 #include "ui/controls/DataComboBox.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/edits/NumInput.h"
@@ -52,6 +53,7 @@ TFrmNWKInfo::TFrmNWKInfo(QWidget* Parent) : QDialog(Parent)
     GBAngaben = Benannt(new QGroupBox(QStringLiteral("Nährwertangaben:"), this), "GBAngaben");
     auto* links = new QVBoxLayout(GBAngaben);
     SGAngaben = Benannt(new QTableWidget(0, 4, GBAngaben), "SGAngaben", QStringLiteral("Nährwertangaben"));
+    DimWhenSwitchedOff(SGAngaben);
     SGAngaben->setSelectionBehavior(QAbstractItemView::SelectRows);
     SGAngaben->setSelectionMode(QAbstractItemView::SingleSelection);
     SGAngaben->setEditTriggers(QAbstractItemView::NoEditTriggers);

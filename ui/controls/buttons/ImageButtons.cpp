@@ -186,7 +186,8 @@ TGlyphChoice ChooseGlyph(const TGlyphSource& S)
     }
     if (!S.Disabled)
         return {S.EnabledImages, S.EnabledIndex, true};
-    if (S.DisabledImages)
+    // A disabled picture that is the enabled one is drawn greyed, as a button without one.
+    if (S.DisabledImages && (S.DisabledImages != S.EnabledImages || S.DisabledIndex != S.EnabledIndex))
         return {S.DisabledImages, S.DisabledIndex, true};
     return {S.EnabledImages, S.EnabledIndex, false};
 }

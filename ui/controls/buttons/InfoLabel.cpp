@@ -1,5 +1,7 @@
 #include "ui/controls/buttons/InfoLabel.h"
 
+#include "platform/vcl/SwitchedOff.h"
+
 #include <QPainter>
 
 bool LooksLikePath(const QString& Text)
@@ -7,7 +9,11 @@ bool LooksLikePath(const QString& Text)
     return Text.startsWith(QLatin1String("\\\\")) || Text.mid(1, 2) == QLatin1String(":\\");
 }
 
-TInfoLabel::TInfoLabel(QWidget* AOwner) : TWinControlBase<QWidget>(AOwner) { resize(100, 21); }
+TInfoLabel::TInfoLabel(QWidget* AOwner) : TWinControlBase<QWidget>(AOwner)
+{
+    resize(100, 21);
+    DimWhenSwitchedOff(this);
+}
 
 namespace {
 template <class T>

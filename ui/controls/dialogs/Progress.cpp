@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/vcl/SwitchedOff.h"
 
 #include <QPainter>
 #include <QStyle>
@@ -12,6 +13,7 @@ TExtProgressBar::TExtProgressBar(QWidget* AOwner) : TWinControlBase<QProgressBar
 {
     resize(150, style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     setTextVisible(false); // the bar's own text is drawn by the paint event
+    DimWhenSwitchedOff(this);
     setRange(0, 100);
     setValue(0);
     QObject::connect(&FMarqueeTimer, &QTimer::timeout, this, [this] { MarqueeStep(); });

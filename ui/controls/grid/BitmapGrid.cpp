@@ -1,5 +1,7 @@
 #include "ui/controls/grid/BitmapGrid.h"
 
+#include "platform/vcl/SwitchedOff.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -10,6 +12,7 @@ TBitmapGrid::TBitmapGrid(QWidget* Parent) : QAbstractScrollArea(Parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    DimWhenSwitchedOff(this);
 }
 
 void TBitmapGrid::Add(intptr_t Value)

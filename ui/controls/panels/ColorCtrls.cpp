@@ -12,6 +12,7 @@
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/gdiplus/Pen.h"
 #include "platform/rtl/Math.h"
+#include "platform/vcl/SwitchedOff.h"
 #include "ui/controls/panels/ColorStuff.h"
 
 #include <QMouseEvent>
@@ -111,6 +112,7 @@ public:
     explicit TColorPaintBox(TColorControl* Control) : QWidget(Control), FControl(Control)
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
+        DimWhenSwitchedOff(this);
     }
 
 protected:

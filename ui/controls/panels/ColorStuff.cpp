@@ -260,6 +260,7 @@ TColorBlend::TColorBlend(QWidget* AOwner)
             Changed();
         }
     };
+    FComboBox->SetOwnSwitchedOffLook(true);
     FComboBox->OnDrawItem = [this](TObject*, int32_t Index, const TRect& Rect, TOwnerDrawState State,
                                    QPainter* Canvas) {
         DrawKind(Canvas, Index, Rect, State.testFlag(odFocused) || State.testFlag(odSelected));
@@ -480,9 +481,10 @@ void TColorBlend::DrawKind(QPainter* Canvas, int32_t Index, const TRect& Rect, b
     const int flags = Qt::AlignCenter | Qt::TextSingleLine;
     const QString caption = FComboBox->itemText(Index);
     if (!Enabled() || !FComboBox->isEnabled()) {
-        // Switched off: the caption in the grey of disabled text, without its weight and halo.
+        // Switched off: the caption grey, without its weight and halo, dark enough to read on the
+        // greyed gradient (the grey Qt gives black ink in a disabled picture).
         Canvas->setFont(font);
-        Canvas->setPen(QColorOf(clGrayText));
+        Canvas->setPen(QColor(96, 96, 96));
         Canvas->drawText(text, flags, caption);
         return;
     }

@@ -1,6 +1,7 @@
 #include "ui/controls/panels/KalPanel.h"
 
 #include "foundation/settings/Basics.h"
+#include "platform/vcl/SwitchedOff.h"
 #include "ui/controls/buttons/MyButtonControls.h"
 
 #include <QChildEvent>
@@ -118,6 +119,9 @@ void TCustomKalPanel::SetEnabled(bool Value)
     for (QObject* child : children())
         if (IsOwnWidget(child) && !CascadeSkips(static_cast<QWidget*>(child)))
             CascadeEnabled(static_cast<QWidget*>(child), Value);
+    // A panel that holds no controls is a control itself (a colour of a set, a pager) and keeps its
+    // window on: it shows switched off as a control that is off. What a panel holds dims by itself.
+    ShowSwitchedOff(this, !Value && !findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
     update();
     Change();
 }

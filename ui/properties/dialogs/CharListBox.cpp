@@ -3,6 +3,7 @@
 #include "foundation/settings/Basics.h"
 #include "platform/gdiplus/Font.h"
 #include "platform/rtl/CodePage1252.h"
+#include "platform/vcl/SwitchedOff.h"
 #include "platform/vcl/VclTypes.h"
 
 #include <QEvent>
@@ -49,6 +50,7 @@ TCharListBox::TCharListBox(QWidget* Owner)
 {
     setObjectName(QStringLiteral("CharListBox1"));
     setAccessibleName(QStringLiteral("Zeichentabelle"));
+    DimWhenSwitchedOff(this);
     setFocusPolicy(Qt::StrongFocus);
     setFixedSize(GridSpalten * FCellWidth + 24, GridZeilen * FCellHeight + 24);
     FBuffer = QImage(size(), QImage::Format_ARGB32_Premultiplied);

@@ -6,6 +6,7 @@
 #include "foundation/settings/Basics.h"
 #include "foundation/styles/ColorStripes.h"
 #include "platform/gdiplus/Brush.h"
+#include "platform/vcl/SwitchedOff.h"
 #include "ui/controls/ControlPaint.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/PaintBox.h"
@@ -80,6 +81,7 @@ TMusterColorGrid::TMusterColorGrid(QWidget* Parent) : QWidget(Parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("Farben des Verlaufs"));
+    DimWhenSwitchedOff(this);
 }
 
 void TMusterColorGrid::SetColors(const std::vector<ARGB>* Colors)

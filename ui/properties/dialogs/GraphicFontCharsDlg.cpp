@@ -4,6 +4,7 @@
 #include "foundation/settings/ProgOptionen.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/vcl/SwitchedOff.h"
 #include "text/graphicfonts/GraphicFonts.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/buttons/ImageButtons.h"
@@ -169,6 +170,7 @@ TFraGraphicFontChar::TFraGraphicFontChar(QWidget* Parent, int32_t Index, QChar C
     setFixedSize(CharFrameW, CharFrameH);
     setAcceptDrops(true);
     setAccessibleName(QStringLiteral("Zeichen ") + Ch);
+    DimWhenSwitchedOff(this);
     BtnDelete = new QToolButton(this);
     BtnDelete->setText(QStringLiteral("×"));
     BtnDelete->setToolTip(QStringLiteral("Entfernt\ndie Grafik"));

@@ -4,6 +4,7 @@
 #include "platform/gdiplus/Image.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
+#include "platform/vcl/SwitchedOff.h"
 #include "text/graphicfonts/GraphicFonts.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/edits/NumInput.h"
@@ -84,6 +85,7 @@ TGFCharBox::TGFCharBox(QWidget* Parent) : QWidget(Parent)
 {
     setMouseTracking(true);
     setFixedSize(134, 105);
+    DimWhenSwitchedOff(this);
 }
 
 void TGFCharBox::paintEvent(QPaintEvent*)

@@ -2,6 +2,7 @@
 
 #include "drawing/graphics/MyGraphics.h"
 #include "foundation/settings/Basics.h"
+#include "platform/vcl/SwitchedOff.h"
 #include "text/controls/FormatLabel.h"
 #include "text/controls/TextBox.h"
 #include "text/graphicfonts/GraphicFonts.h"
@@ -38,7 +39,10 @@ public:
 // The preview grid of the selected font.
 class TFontPreview : public QWidget {
 public:
-    explicit TFontPreview(QWidget* Parent, const TGraphicFont* const& Font) : QWidget(Parent), FFont(Font) {}
+    explicit TFontPreview(QWidget* Parent, const TGraphicFont* const& Font) : QWidget(Parent), FFont(Font)
+    {
+        DimWhenSwitchedOff(this);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override

@@ -2,6 +2,7 @@
 
 #include "fills/Fuellungen.h"
 #include "fills/ui/FuellungDlg.h"
+#include "platform/vcl/SwitchedOff.h"
 #include "text/effects/SchriftInfo.h"
 #include "ui/controls/DataComboBox.h"
 #include "ui/controls/ExtDialog.h"
@@ -39,6 +40,7 @@ public:
         // Room for what it says when there is no fill.
         setMinimumSize(std::max(60, fontMetrics().horizontalAdvance(QStringLiteral("Keine Füllung")) + 8), 40);
         setAccessibleName(QStringLiteral("Vorschau der Füllung"));
+        DimWhenSwitchedOff(this);
     }
 
 protected:

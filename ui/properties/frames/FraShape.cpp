@@ -1,6 +1,7 @@
 #include "ui/properties/frames/FraShape.h"
 
 #include "fields/graphic/FeldShape.h"
+#include "platform/vcl/SwitchedOff.h"
 #include "shapes/ExtPolygons.h"
 #include "shapes/PolygonBitmaps.h"
 #include "shapes/PolygonInfos.h"
@@ -25,7 +26,7 @@
 
 class TShapePicker::TCells : public QWidget {
 public:
-    explicit TCells(TShapePicker* Picker) : QWidget(nullptr), FPicker(Picker) {}
+    explicit TCells(TShapePicker* Picker) : QWidget(nullptr), FPicker(Picker) { DimWhenSwitchedOff(this); }
 
 protected:
     void paintEvent(QPaintEvent* Event) override

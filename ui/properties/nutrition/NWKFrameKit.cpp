@@ -1,5 +1,6 @@
 #include "ui/properties/nutrition/NWKFrameKit.h"
 
+#include "platform/vcl/SwitchedOff.h"
 #include "ui/properties/frames/FraRahmenLinien.h"
 
 #include "drawing/gdiplus/Makers.h"
@@ -49,6 +50,7 @@ public:
     TNWKFillPreview(TNWKFillRow* Row, QWidget* Parent) : QWidget(Parent), FRow(Row)
     {
         setAccessibleName(QStringLiteral("Vorschau der Füllung"));
+        DimWhenSwitchedOff(this);
         setMinimumSize(60, 30);
     }
 

@@ -232,6 +232,13 @@ TEST(SpeedButton, GlyphChoiceFollowsKindDefaultsAndLists)
     EXPECT_EQ(g.Images, &off);
     EXPECT_EQ(g.Index, 4);
     EXPECT_TRUE(g.GlyphEnabled);
+    s.DisabledImages = &on;
+    s.DisabledIndex = 3;
+    g = ChooseGlyph(s);
+    EXPECT_EQ(g.Index, 3);
+    EXPECT_FALSE(g.GlyphEnabled) << "a disabled picture that is the enabled one is greyed";
+    s.DisabledImages = &off;
+    s.DisabledIndex = 4;
 
     s.Kind = bkCancel;
     s.DefaultSize = dsImages32;

@@ -497,7 +497,15 @@ double TReader::ReadDate()
     return static_cast<double>(ReadIntPayload(tag));
 }
 
-QString TReader::ReadString()
+QString TReader::ReadString() { return ReadStringInto(nullptr); }
+
+QString TReader::ReadString(QByteArray& Latin1)
+{
+    Latin1.clear();
+    return ReadStringInto(&Latin1);
+}
+
+QString TReader::ReadStringInto(QByteArray* Latin1)
 {
     const uint8_t tag = ReadByte();
     int64_t n;
@@ -526,6 +534,15 @@ QString TReader::ReadString()
     } else {
         block = ReadBytes(n);
         p = block.constData();
+    }
+    // ANSI bytes outside 0x80-0x9F are their Latin-1 characters; UTF-8 bytes only where all are ASCII.
+    const auto latin1 = [tag](char c) {
+        const auto b = static_cast<uint8_t>(c);
+        return tag == vaUTF8String ? b < 0x80 : b < 0x80 || b >= 0xA0;
+    };
+    if (Latin1 && n > 0 && std::all_of(p, p + n, latin1)) {
+        *Latin1 = block.isNull() ? QByteArray(p, static_cast<qsizetype>(n)) : std::move(block);
+        return {};
     }
     if (tag == vaUTF8String)
         return QString::fromUtf8(p, static_cast<qsizetype>(n));

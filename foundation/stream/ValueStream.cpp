@@ -536,11 +536,15 @@ QString TReader::ReadStringInto(QByteArray* Latin1)
         p = block.constData();
     }
     // ANSI bytes outside 0x80-0x9F are their Latin-1 characters; UTF-8 bytes only where all are ASCII.
-    const auto latin1 = [tag](char c) {
-        const auto b = static_cast<uint8_t>(c);
-        return tag == vaUTF8String ? b < 0x80 : b < 0x80 || b >= 0xA0;
+    // Counted without a branch, which the compiler does many bytes at a time.
+    const auto latin1 = [tag](const char* P, qsizetype N) {
+        const uint8_t span = tag == vaUTF8String ? 0x80 : 0x20;
+        size_t others = 0;
+        for (qsizetype i = 0; i < N; ++i)
+            others += uint8_t(static_cast<uint8_t>(P[i]) - 0x80) < span;
+        return others == 0;
     };
-    if (Latin1 && n > 0 && std::all_of(p, p + n, latin1)) {
+    if (Latin1 && n > 0 && latin1(p, static_cast<qsizetype>(n))) {
         *Latin1 = block.isNull() ? QByteArray(p, static_cast<qsizetype>(n)) : std::move(block);
         return {};
     }

@@ -180,8 +180,8 @@ int Child(const QString& Name, const QString& Folder, bool Prepare)
     QApplication::processEvents();
     TMyRichEdit* edit = dlg.FraObjMengentext->REText;
     edit->setFocus();
-    const qsizetype before = feld->MengenText().count(u'Q');
-    const QString loaded = feld->MengenText();
+    const qsizetype before = feld->PaintBytes().count('Q');
+    const QByteArray loaded = feld->PaintBytes();
     const auto press = [edit](Qt::Key Key, Qt::KeyboardModifiers Modifiers, const QString& Text) {
         QKeyEvent down(QEvent::KeyPress, Key, Modifiers, Text);
         QApplication::sendEvent(edit, &down);
@@ -208,9 +208,9 @@ int Child(const QString& Name, const QString& Folder, bool Prepare)
     for (int k = 1; k < Keys; ++k)
         key();
     dlg.FraObjMengentext->FlushTyping();
-    const qsizetype written = feld->MengenText().count(u'Q') - before;
+    const qsizetype written = feld->PaintBytes().count('Q') - before;
     // A refused text stays as it was, character for character.
-    if (refusals > 0 && feld->MengenText() != loaded)
+    if (refusals > 0 && feld->PaintBytes() != loaded)
         return 1;
     dlg.Abschluss(2);
     felder.ClearList();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -964,3 +965,28 @@ const TGPFontFamily* TRtfDocument::FamilyAt(int32_t Index) const
 }
 
 std::unique_ptr<TRtfDocument> ReadRtfDocument(const QByteArray& Rtf) { return TRtfReader(Rtf).Read(); }
+
+std::shared_ptr<const TRtfDocument> SharedRtfDocument(const QByteArray& Rtf)
+{
+    // Bytes of their own are named by their address while they are held here; bytes lent from elsewhere
+    // (which have no capacity of their own) may change under it, and are read each time.
+    if (Rtf.capacity() == 0)
+        return ReadRtfDocument(Rtf);
+    // Kept past the end of the program: its fonts are not let go after the font system.
+    struct TLast {
+        std::mutex Lock;
+        QByteArray Rtf;
+        std::shared_ptr<const TRtfDocument> Document;
+    };
+    static auto* const Last = new TLast;
+    {
+        const std::lock_guard guard(Last->Lock);
+        if (Last->Document && Last->Rtf.constData() == Rtf.constData() && Last->Rtf.size() == Rtf.size())
+            return Last->Document;
+    }
+    std::shared_ptr<const TRtfDocument> Document = ReadRtfDocument(Rtf);
+    const std::lock_guard guard(Last->Lock);
+    Last->Rtf = Rtf;
+    Last->Document = Document;
+    return Document;
+}

@@ -128,3 +128,6 @@ public:
 // Reads the first group of Rtf (every byte before its first `{` is skipped; what follows the end of
 // that group is not read). Null when the text holds no `{`. Never raises for a fault of the text.
 std::unique_ptr<TRtfDocument> ReadRtfDocument(const QByteArray& Rtf);
+// ReadRtfDocument, kept for the text read last (the same bytes, shared): a label drawn and then its dialog
+// opened on the same text read it once, and so do the paints of a label that follow.
+std::shared_ptr<const TRtfDocument> SharedRtfDocument(const QByteArray& Rtf);

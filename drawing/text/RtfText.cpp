@@ -658,7 +658,7 @@ void RenderRtf(TMyGraphics* Graphics, const QByteArray& Rtf, const TGPRectF& Rec
         T.RotateAt(Angle, TGPPointF(W / 2, H / 2), MatrixOrderPrepend);
         Graphics->SetTransform(&T);
     }
-    std::unique_ptr<TRtfDocument> Doc = ReadRtfDocument(Rtf);
+    const std::shared_ptr<const TRtfDocument> Doc = SharedRtfDocument(Rtf);
     if (!Doc)
         return;
     TRtfRenderer Renderer(Graphics, Doc.get(), W, Record);

@@ -62,6 +62,7 @@ void TFeldMengenText::InitMengenText()
     SetAbstand(0);
     FAlignmentV = StringAlignmentNear;
     FMengenText = EmptyDocument();
+    FMengenBytes.clear();
 }
 
 void TFeldMengenText::CopyMengenText(const TFeldBasis* Source)
@@ -70,6 +71,7 @@ void TFeldMengenText::CopyMengenText(const TFeldBasis* Source)
     if (!quelle)
         return;
     FMengenText = quelle->FMengenText;
+    FMengenBytes = quelle->FMengenBytes;
     SetAbstand(quelle->Abstand());
     FAlignmentV = quelle->FAlignmentV;
 }
@@ -115,6 +117,8 @@ QByteArray TFeldMengenText::DrawingBytes(const QString& Text)
 
 QByteArray TFeldMengenText::PaintBytes() const
 {
+    if (FMengenText.isNull())
+        return FMengenBytes;
     std::lock_guard lock(FPaintLock);
     if (FPaintText.constData() != FMengenText.constData() || FPaintText.size() != FMengenText.size()) {
         FPaintBytes = DrawingBytes(FMengenText);
@@ -155,7 +159,7 @@ void TFeldMengenText::PaintOnBitmap(TMyGraphics* Graphics)
 void TFeldMengenText::_Read(TReader* Reader)
 {
     TFeldFlaeche::_Read(Reader);
-    FMengenText = Reader->ReadString();
+    FMengenText = Reader->ReadString(FMengenBytes);
     const double abstand = Reader->ReadFloat();
     SetAbstand(std::isfinite(abstand) ? float(abstand) : 0.0f);
     const int32_t alignment = Reader->ReadInteger();
@@ -167,7 +171,7 @@ void TFeldMengenText::_Write(TWriter* Writer)
 {
     WriteFeldKopf(Writer);
     TFeldFlaeche::_Write(Writer);
-    Writer->WriteString(FMengenText);
+    Writer->WriteString(MengenText());
     Writer->WriteFloat(Abstand());
     Writer->WriteInteger(int32_t(FAlignmentV));
 }

@@ -19,8 +19,12 @@ public:
     TFeldMengenText(const TFeldBasis* Source, float OffsetX, float OffsetY);
 
     // The document as stored; characters beyond the 8-bit code page stay as they were read.
-    const QString& MengenText() const { return FMengenText; }
-    void SetMengenText(const QString& Value) { FMengenText = Value; }
+    QString MengenText() const { return FMengenText.isNull() ? QString::fromLatin1(FMengenBytes) : FMengenText; }
+    void SetMengenText(const QString& Value)
+    {
+        FMengenText = Value;
+        FMengenBytes.clear();
+    }
     StringAlignment AlignmentV() const { return FAlignmentV; }
     void SetAlignmentV(StringAlignment Value) { FAlignmentV = Value; }
 
@@ -44,7 +48,10 @@ private:
     void CopyMengenText(const TFeldBasis* Source);
     void PaintText(TMyGraphics* Graphics, const TGPRectF& Rect);
 
+    // The text; null where it was read as bytes that are its Latin-1 characters (FMengenBytes), which are
+    // drawn as they are: a long text is neither decoded nor encoded again.
     QString FMengenText;
+    QByteArray FMengenBytes;
     StringAlignment FAlignmentV = StringAlignmentNear;
     // The text PaintBytes was made of (sharing its characters, so their address names it) and its result;
     // locked, as a preview paints on a worker thread.

@@ -497,7 +497,15 @@ double TReader::ReadDate()
     return static_cast<double>(ReadIntPayload(tag));
 }
 
-QString TReader::ReadString()
+QString TReader::ReadString() { return ReadStringInto(nullptr); }
+
+QString TReader::ReadString(QByteArray& Latin1)
+{
+    Latin1.clear();
+    return ReadStringInto(&Latin1);
+}
+
+QString TReader::ReadStringInto(QByteArray* Latin1)
 {
     const uint8_t tag = ReadByte();
     int64_t n;
@@ -526,6 +534,19 @@ QString TReader::ReadString()
     } else {
         block = ReadBytes(n);
         p = block.constData();
+    }
+    // ANSI bytes outside 0x80-0x9F are their Latin-1 characters; UTF-8 bytes only where all are ASCII.
+    // Counted without a branch, which the compiler does many bytes at a time.
+    const auto latin1 = [tag](const char* P, qsizetype N) {
+        const uint8_t span = tag == vaUTF8String ? 0x80 : 0x20;
+        size_t others = 0;
+        for (qsizetype i = 0; i < N; ++i)
+            others += uint8_t(static_cast<uint8_t>(P[i]) - 0x80) < span;
+        return others == 0;
+    };
+    if (Latin1 && n > 0 && latin1(p, static_cast<qsizetype>(n))) {
+        *Latin1 = block.isNull() ? QByteArray(p, static_cast<qsizetype>(n)) : std::move(block);
+        return {};
     }
     if (tag == vaUTF8String)
         return QString::fromUtf8(p, static_cast<qsizetype>(n));

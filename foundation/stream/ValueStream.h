@@ -255,6 +255,10 @@ public:
     }
     double ReadDate();
     QString ReadString();
+    // ReadString for a text that may be long, read without decoding where it can be: stored as 8-bit
+    // characters that are their own Latin-1 (as a text of ASCII is written), the string is null and its
+    // bytes are in Latin1; else Latin1 is empty and the string is ReadString's.
+    QString ReadString(QByteArray& Latin1);
     QChar ReadChar();
     // An enumeration identifier, accepting the tags that WriteIdent writes.
     QString ReadIdent();
@@ -293,6 +297,7 @@ private:
     int64_t ReadIntPayload(uint8_t Tag);
     // Checks a length read from the stream against the bytes left.
     void CheckLength(int64_t Count);
+    QString ReadStringInto(QByteArray* Latin1);
     QString ReadShortText();
     void SkipBytes(int64_t Count);
     void SkipPayload(uint8_t Tag);

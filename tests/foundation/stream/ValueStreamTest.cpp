@@ -137,6 +137,35 @@ TEST(ValueStream, LongAsciiTextBecomesLString)
               QByteArray("06ff"));
 }
 
+// A long text is taken as its bytes where they are its Latin-1 characters, else decoded as ReadString does.
+TEST(ValueStream, StringsOfLatin1BytesAreReadAsTheirBytes)
+{
+    const struct {
+        const char* Stored;
+        QString Text;
+        bool AsBytes;
+    } cases[] = {
+        {"0603616263", QStringLiteral("abc"), true},
+        {"0c03000000e46263", QStringLiteral("äbc"), true},        // ANSI ä is Latin-1 ä
+        {"060180", QStringLiteral("€"), false},                   // ANSI 0x80 is no Latin-1 character
+        {"1403000000616263", QStringLiteral("abc"), true},        // UTF-8 of ASCII
+        {"1402000000c3a4", QStringLiteral("ä"), false},           // UTF-8 of more
+        {"12010000006100", QStringLiteral("a"), false},           // UTF-16
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Stored);
+        for (int bufSize : {2, 1024}) {
+            TBytesStream bs(Hex(c.Stored));
+            TReader r(&bs, bufSize);
+            QByteArray latin1 = "left over";
+            const QString text = r.ReadString(latin1);
+            EXPECT_EQ(text.isNull(), c.AsBytes);
+            EXPECT_EQ(c.AsBytes ? QString::fromLatin1(latin1) : text, c.Text);
+            EXPECT_EQ(latin1.isEmpty(), !c.AsBytes);
+        }
+    }
+}
+
 TEST(ValueStream, ReadsBackWhatWasWritten)
 {
     const QStringList texts = {QString(),

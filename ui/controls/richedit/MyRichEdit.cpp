@@ -63,14 +63,14 @@ TCustomRichEdit2::TCustomRichEdit2(QWidget* parent)
 
 TCustomRichEdit2::~TCustomRichEdit2()
 {
-    if (FClipboardText.isEmpty() || !QGuiApplication::instance())
+    if (!FClipboardData || !QGuiApplication::instance())
         return;
     QClipboard* clipboard = QGuiApplication::clipboard();
-    if (clipboard->text() != FClipboardText)
+    if (clipboard->mimeData() != FClipboardData)
         return; // someone else's data by now
     bool save = true;
     if (OnSaveClipboard)
-        OnSaveClipboard(this, 0, int32_t(FClipboardText.size()), save);
+        OnSaveClipboard(this, 0, int32_t(FClipboardData->text().size()), save);
     if (!save)
         clipboard->clear();
 }
@@ -87,8 +87,9 @@ void TCustomRichEdit2::ContentSizeChanged(const QSizeF& size)
 
 void TCustomRichEdit2::ClipboardTaken()
 {
+    // The data itself, not its text: the text of a long copy is made only when someone asks for it.
     if (QGuiApplication::instance())
-        FClipboardText = QGuiApplication::clipboard()->text();
+        FClipboardData = QGuiApplication::clipboard()->mimeData();
 }
 
 void TCustomRichEdit2::CopyToClipboard()

@@ -8,6 +8,8 @@
 #include "ui/controls/richedit/RichEditRtf.h"
 
 #include <QByteArray>
+#include <QMimeData>
+#include <QPointer>
 #include <QTextEdit>
 
 class QMenu;
@@ -148,7 +150,7 @@ private:
     std::unique_ptr<TParaAttributes2> FParagraph;
     int32_t FScreenLogPixels = 96;
     std::unique_ptr<TRichEditStrings> FLines;
-    QString FClipboardText;
+    QPointer<const QMimeData> FClipboardData; // what a copy or cut of the control put on the clipboard
     int32_t FLastRequestHeight = -1;
     std::unique_ptr<RichEditRtf::TItemNumbers> FItemNumbers;
 };

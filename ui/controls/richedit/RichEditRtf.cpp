@@ -382,7 +382,8 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* document, const TReadOptions&
         if (Notes)
             *Notes = notes;
     });
-    const auto doc = ReadRtfDocument(rtf);
+    // The text as its label was drawn from it, read once for both.
+    const auto doc = SharedRtfDocument(rtf);
     if (!doc)
         return false;
     notes.Cut = doc->Cut;
@@ -390,10 +391,11 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* document, const TReadOptions&
     if (doc->DroppedChanges > 0)
         ++notes.SimplifiedParagraphs;
     // The paragraph mark that ends the text opens no paragraph of its own.
-    auto& paragraphs = doc->Paragraphs;
-    if (paragraphs.size() > 1 && std::all_of(paragraphs.back()->Runs.begin(), paragraphs.back()->Runs.end(),
-                                             [](const auto& run) { return run->Text.isEmpty(); }))
-        paragraphs.pop_back();
+    const auto& paragraphs = doc->Paragraphs;
+    size_t paragraphCount = paragraphs.size();
+    if (paragraphCount > 1 && std::all_of(paragraphs.back()->Runs.begin(), paragraphs.back()->Runs.end(),
+                                          [](const auto& run) { return run->Text.isEmpty(); }))
+        --paragraphCount;
     const QStringList shown = FamiliesShown(*doc);
     notes.ShownSizeCap = ShownSizeCap(*doc, Options.LayoutWidth);
     QTextCursor cursor(document);
@@ -403,9 +405,7 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* document, const TReadOptions&
     bool first = true;
     int32_t changes = 0;
     // Consecutive paragraphs and runs mostly share their formats: each is made once for a row of them.
-    // Each paragraph read is let go once it is in the document, but for the one the block format was made
-    // for, which the next ones are compared with.
-    std::unique_ptr<TRtfParagraph> madeFor;
+    const TRtfParagraph* madeFor = nullptr; // the paragraph the block format was made for
     QTextBlockFormat blockFormat;
     std::optional<TRtfRun> charMadeFor;
     QTextCharFormat charFormat;
@@ -429,16 +429,15 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* document, const TReadOptions&
             cursor.insertText(row, lastCharFormat);
         row.clear();
     };
-    for (auto& para : doc->Paragraphs) {
+    for (size_t p = 0; p < paragraphCount; ++p) {
+        const TRtfParagraph* para = paragraphs[p].get();
         const bool newFormat = !madeFor || !SameParagraphFormat(*para, *madeFor);
         if (newFormat)
             blockFormat = BlockFormatOf(*para);
         const QTextCharFormat startFormat = charFormatOf(*para->Runs.front());
         const auto done = [&] {
             if (newFormat)
-                madeFor = std::move(para);
-            else
-                para.reset();
+                madeFor = para;
         };
         // A paragraph that goes on with the list before it names the list in its format as it is made,
         // which saves changing the format of the block made; past the items the list takes, the format

@@ -27,7 +27,7 @@ namespace {
 
 struct TSlowLayout {
     const char* Datei;
-    // Whether anything of its label shows: a frame whose strip lies wholly outside it shows nothing.
+    // Whether anything of its label shows: a text laid out wholly below the label shows nothing.
     bool Sichtbar;
 };
 
@@ -146,7 +146,9 @@ TEST_F(SlowLayouts, RichTextFamilyTenTimesTheSize)
 
 INSTANTIATE_TEST_SUITE_P(Files, SlowLayouts,
                          ::testing::Values(TSlowLayout{"hostile/openlayout-slow-table-10x400.tgl", true},
-                                           TSlowLayout{"hostile/openlayout-slow-frame-1-coloured-strip.tgl", false},
+                                           // A coloured strip stored with teeth 4.5 m high and no thickness:
+                                           // read into the dialog's ranges, it shows round the frame.
+                                           TSlowLayout{"hostile/openlayout-slow-frame-1-coloured-strip.tgl", true},
                                            // Rich-text areas: their first lines show in the area.
                                            TSlowLayout{"hostile/mem-richtext-10000-tab-stops-10000-paragraphs.tgl", true},
                                            TSlowLayout{"hostile/slow-richtext-100000-paragraphs.tgl.gz", true},

@@ -152,6 +152,13 @@ INSTANTIATE_TEST_SUITE_P(Files, SlowLayouts,
                                            // Rich-text areas: their first lines show in the area.
                                            TSlowLayout{"hostile/mem-richtext-10000-tab-stops-10000-paragraphs.tgl", true},
                                            TSlowLayout{"hostile/slow-richtext-100000-paragraphs.tgl.gz", true},
+                                           // One paragraph without a closing mark: a word of 30,000 letters
+                                           // broken into lines. And 4,000 words at 1,638 pt (an em of 578 mm)
+                                           // in an area of 60 x 30 mm: each letter stands on a line of its own,
+                                           // and the first one's ink begins below the label, 100 mm high.
+                                           TSlowLayout{"hostile/hang-dialog-richtext-30000-format-changes-one-paragraph.tgl.gz",
+                                                       true},
+                                           TSlowLayout{"hostile/hang-dialog-richtext-4000-words-at-1638pt.tgl.gz", false},
                                            // Barcodes of far more digits than their symbols hold.
                                            TSlowLayout{"hostile/mem-gs1-datamatrix-100000-digits.tgl", true},
                                            TSlowLayout{"hostile/slow-2of5-1000000-digits.tgl.gz", true},

@@ -137,8 +137,9 @@ public:
         FFormat->SetTrimming(StringTrimmingCharacter);
     }
 
-    // One pass over every paragraph but the last (the text after the last `par` is never laid
-    // out); returns the final line top. Lines wholly above Top are laid out but not drawn; the pass
+    // One pass over the paragraphs; returns the final line top. The paragraph mark that ends the text
+    // opens no line of its own, but a text after the last mark (as files made elsewhere end) is laid out,
+    // as the editor shows it. Lines wholly above Top are laid out but not drawn; the pass
     // ends once a line would start below Bottom by more than the tallest line so far, as no later
     // line can reach back up (the top it returns is then below Bottom, not the final one).
     float LayoutRtfDocument(bool Draw, float Top = -std::numeric_limits<float>::infinity(),
@@ -152,7 +153,10 @@ public:
         FTallest = 0;
         FStopped = false;
         const auto& Ps = FDoc->Paragraphs;
-        for (size_t K = 0; K + 1 < Ps.size() && !FStopped; ++K)
+        const bool LastHoldsText = std::any_of(Ps.back()->Runs.begin(), Ps.back()->Runs.end(),
+                                               [](const auto& R) { return !R->Text.isEmpty(); });
+        const size_t Count = Ps.size() - (LastHoldsText ? 0 : 1);
+        for (size_t K = 0; K < Count && !FStopped; ++K)
             LayoutRtfParagraph(*Ps[K], Draw);
         return FY;
     }

@@ -50,6 +50,19 @@ constexpr double MaxStripPixels = 4.0 * 1024 * 1024;
 
 float ReadLength(TReader* Reader) { return float(Reader->ReadFloatWithin(MaxLength)); }
 
+// The lengths of a strip read from a file held in the ranges its dialogs take (tenths of a millimetre):
+// line 0.1 to 2 mm, distance and tooth heights up to 10 mm, motif and colour stripe 1 to 50 mm. A strip
+// of teeth metres high on a frame of centimetres would draw its lines far off the frame, or nothing at all.
+void HoldInDialogRanges(float& Dicke, float& Abstand, float& HoeheO, float& HoeheU, float& Laenge, float& ColorWidth)
+{
+    Dicke = std::clamp(Dicke, 1.0f, 20.0f);
+    Abstand = std::clamp(Abstand, 0.0f, 100.0f);
+    HoeheO = std::clamp(HoeheO, 0.0f, 100.0f);
+    HoeheU = std::clamp(HoeheU, 0.0f, 100.0f);
+    Laenge = std::clamp(Laenge, 10.0f, 500.0f);
+    ColorWidth = std::clamp(ColorWidth, 10.0f, 500.0f);
+}
+
 ARGB StripColorOf(int32_t Color) { return ColorToARGB(TColor(uint32_t(Color))); }
 
 // One side being built: positions along the side (a) and across it (b) map to x and y.
@@ -170,6 +183,7 @@ void TRMusterInfo::Read(TReader* Reader)
         for (ARGB& c : FColors)
             c = ARGB(uint64_t(Reader->ReadInt64()));
         FColorWidth = ReadLength(Reader);
+        HoldInDialogRanges(FDicke, FAbstand, FHoeheO, FHoeheU, FLaenge, FColorWidth);
         return;
     }
     FTyp = Reader->ReadInteger();
@@ -192,6 +206,7 @@ void TRMusterInfo::Read(TReader* Reader)
     for (ARGB& c : FColors)
         c = StripColorOf(Reader->ReadInteger());
     FColorWidth = float(Reader->ReadInteger());
+    HoldInDialogRanges(FDicke, FAbstand, FHoeheO, FHoeheU, FLaenge, FColorWidth);
 }
 
 void TRMusterInfo::Write(TWriter* Writer) const

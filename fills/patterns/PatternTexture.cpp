@@ -213,7 +213,12 @@ void TPatternTexture::MakeCaches()
             const uint32_t shrunkWidth = std::max(1u, uint32_t(orgWidth * f));
             const uint32_t shrunkHeight = std::max(1u, uint32_t(orgHeight * f));
             FOutScale = float(orgWidth / shrunkWidth);
-            FBmpTextureOut.reset(m.CreateBitmap(org, shrunkWidth, shrunkHeight, PixelFormat32bppARGB));
+            // A bitmap's pixels are averaged into the copy straight from their own format: drawn smaller,
+            // an 8-bit picture of 30 million pixels was first converted whole (120 MB) beside the copy.
+            if (org->IsMetafile())
+                FBmpTextureOut.reset(m.CreateBitmap(org, shrunkWidth, shrunkHeight, PixelFormat32bppARGB));
+            else
+                FBmpTextureOut = TGPBitmap::AveragedCopy(org, int32_t(shrunkWidth), int32_t(shrunkHeight));
         } else if (!FTextFaerben && org->GetPixelFormat() == PixelFormat32bppARGB) {
             // Untinted pixels of the brush's own format are the output as they are: shared, not drawn
             // again through an identity matrix.

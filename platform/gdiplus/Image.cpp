@@ -118,12 +118,16 @@ bool Averageable(QImage::Format Format)
 
 // Area of Picture (a format Averageable takes) as W x H pixels, each the mean of the picture's pixels it
 // covers, a pixel on a border between two shared by its part in each (a box filter), weighted by alpha
-// (premultiplied). Read once, row by row, without a copy of the picture; W and H at most half of Area's.
-QImage AveragedPixels(const QImage& Picture, const QRect& Area, int W, int H)
+// (premultiplied). Read once, row by row, without a copy of the picture, and summed two rows of the result
+// at a time; W and H at most Area's. The result is RGB32 for an opaque picture, else premultiplied, or
+// Format_ARGB32 (with Straight).
+QImage AveragedPixels(const QImage& Picture, const QRect& Area, int W, int H, bool Straight = false)
 {
     const QImage::Format Format = Picture.format();
     const bool Opaque = !Picture.hasAlphaChannel();
-    QImage Averaged(W, H, Opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    QImage Averaged(W, H,
+                    Straight ? QImage::Format_ARGB32
+                             : Opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     if (Averaged.isNull())
         return Averaged;
     // The premultiplied colour of every index or grey of an 8-bit picture.
@@ -154,55 +158,83 @@ QImage AveragedPixels(const QImage& Picture, const QRect& Area, int W, int H)
         return Spans;
     };
     const std::vector<TSpan> Columns = spans(Area.width(), W), Rows = spans(Area.height(), H);
-    std::vector<float> Sums(static_cast<size_t>(W) * H * 4, 0.0f), Weights(static_cast<size_t>(W) * H, 0.0f);
-    std::vector<float> Line(static_cast<size_t>(W) * 4), LineWeight(static_cast<size_t>(W));
-    const bool Eight = Picture.depth() == 8;
-    const bool Straight = Format == QImage::Format_ARGB32;
-    for (int Y = 0; Y < Area.height(); ++Y) {
-        std::fill(Line.begin(), Line.end(), 0.0f);
-        std::fill(LineWeight.begin(), LineWeight.end(), 0.0f);
-        const uchar* From = Picture.constScanLine(Area.y() + Y);
-        for (int X = 0; X < Area.width(); ++X) {
-            QRgb C;
-            if (Eight)
-                C = Table[From[Area.x() + X]];
-            else if (Straight)
-                C = qPremultiply(reinterpret_cast<const QRgb*>(From)[Area.x() + X]);
+    // How much of the picture's columns each pixel across takes (the same on every row), and how much of
+    // its rows the row of the result being made and the one after it have taken so far.
+    std::vector<float> ColumnWeight(static_cast<size_t>(W), 0.0f);
+    for (const TSpan& Span : Columns) {
+        ColumnWeight[size_t(Span.First)] += Span.Share;
+        if (Span.Share < 1.0f)
+            ColumnWeight[size_t(Span.First) + 1] += 1.0f - Span.Share;
+    }
+    float RowWeight[2] = {0, 0};
+    // The sums of the row of the result being made (the first W) and of the one after it.
+    std::vector<float> Sums(static_cast<size_t>(W) * 2 * 4, 0.0f), Line(static_cast<size_t>(W) * 4);
+    std::vector<QRgb> Source(static_cast<size_t>(Area.width()));
+    int Made = 0; // the row of the result the first sums are of
+    // Writes that row and moves on to the next.
+    const auto finish = [&] {
+        auto* To = reinterpret_cast<QRgb*>(Averaged.scanLine(Made));
+        for (int X = 0; X < W; ++X) {
+            const size_t I = size_t(X);
+            const float* Sum = &Sums[I * 4];
+            const float Part = 1.0f / std::max(ColumnWeight[I] * RowWeight[0], 1e-6f);
+            const auto channel = [&](int K) { return std::clamp(int(Sum[K] * Part + 0.5f), 0, 255); };
+            const int A = Opaque ? 255 : channel(3);
+            if (A == 0)
+                To[X] = 0;
+            else if (Straight && A < 255)
+                To[X] = qUnpremultiply(qRgba(std::min(channel(0), A), std::min(channel(1), A), std::min(channel(2), A), A));
             else
-                C = reinterpret_cast<const QRgb*>(From)[Area.x() + X];
-            const TSpan& Span = Columns[size_t(X)];
-            const float Channels[4] = {float(qRed(C)), float(qGreen(C)), float(qBlue(C)), float(qAlpha(C))};
-            float* To = &Line[size_t(Span.First) * 4];
-            for (int K = 0; K < 4; ++K)
-                To[K] += Span.Share * Channels[K];
-            LineWeight[size_t(Span.First)] += Span.Share;
-            if (Span.Share < 1.0f) {
-                for (int K = 0; K < 4; ++K)
-                    To[4 + K] += (1.0f - Span.Share) * Channels[K];
-                LineWeight[size_t(Span.First) + 1] += 1.0f - Span.Share;
-            }
+                To[X] = qRgba(std::min(channel(0), A), std::min(channel(1), A), std::min(channel(2), A), A);
         }
+        std::copy(Sums.begin() + W * 4, Sums.end(), Sums.begin());
+        std::fill(Sums.begin() + W * 4, Sums.end(), 0.0f);
+        RowWeight[0] = RowWeight[1];
+        RowWeight[1] = 0;
+        ++Made;
+    };
+    for (int Y = 0; Y < Area.height(); ++Y) {
+        // The row's pixels premultiplied; a row of nothing but transparent pixels adds only its weight.
+        const uchar* From = Picture.constScanLine(Area.y() + Y) + (Picture.depth() == 8 ? Area.x() : 4 * Area.x());
+        const auto* From32 = reinterpret_cast<const QRgb*>(From);
+        if (Picture.depth() == 8)
+            std::transform(From, From + Area.width(), Source.begin(), [&](uchar I) { return Table[I]; });
+        else if (Format == QImage::Format_ARGB32)
+            std::transform(From32, From32 + Area.width(), Source.begin(), [](QRgb C) { return qPremultiply(C); });
+        else
+            std::copy(From32, From32 + Area.width(), Source.begin());
+        const bool Empty = std::all_of(Source.begin(), Source.end(), [](QRgb C) { return C == 0; });
         const TSpan& Span = Rows[size_t(Y)];
+        while (Made < Span.First)
+            finish();
+        RowWeight[0] += Span.Share;
+        if (Span.Share < 1.0f)
+            RowWeight[1] += 1.0f - Span.Share;
+        if (Empty)
+            continue;
+        std::fill(Line.begin(), Line.end(), 0.0f);
+        for (int X = 0; X < Area.width(); ++X) {
+            const QRgb C = Source[size_t(X)];
+            if (C == 0)
+                continue;
+            const TSpan& Column = Columns[size_t(X)];
+            const float Channels[4] = {float(qRed(C)), float(qGreen(C)), float(qBlue(C)), float(qAlpha(C))};
+            float* To = &Line[size_t(Column.First) * 4];
+            for (int K = 0; K < 4; ++K)
+                To[K] += Column.Share * Channels[K];
+            if (Column.Share < 1.0f)
+                for (int K = 0; K < 4; ++K)
+                    To[4 + K] += (1.0f - Column.Share) * Channels[K];
+        }
         for (int Part = 0; Part < (Span.Share < 1.0f ? 2 : 1); ++Part) {
             const float Share = Part == 0 ? Span.Share : 1.0f - Span.Share;
-            const size_t Row = size_t(Span.First + Part) * size_t(W);
-            for (size_t X = 0; X < size_t(W); ++X) {
-                for (size_t K = 0; K < 4; ++K)
-                    Sums[(Row + X) * 4 + K] += Share * Line[X * 4 + K];
-                Weights[Row + X] += Share * LineWeight[X];
-            }
+            float* To = Sums.data() + size_t(Part) * size_t(W) * 4;
+            for (size_t K = 0; K < Line.size(); ++K)
+                To[K] += Share * Line[K];
         }
     }
-    for (int Y = 0; Y < H; ++Y) {
-        auto* To = reinterpret_cast<QRgb*>(Averaged.scanLine(Y));
-        for (int X = 0; X < W; ++X) {
-            const size_t I = size_t(Y) * size_t(W) + size_t(X);
-            const float N = std::max(Weights[I], 1e-6f);
-            const auto channel = [&](int K) { return std::clamp(int(Sums[I * 4 + size_t(K)] / N + 0.5f), 0, 255); };
-            const int A = Opaque ? 255 : channel(3);
-            To[X] = qRgba(std::min(channel(0), A), std::min(channel(1), A), std::min(channel(2), A), A);
-        }
-    }
+    while (Made < H)
+        finish();
     return Averaged;
 }
 
@@ -328,6 +360,28 @@ bool TGPImage::DrawAveraged(QPainter& Painter, const QRectF& D, const QRectF& S)
         Painter.drawImage(D, Averaged, QRectF(0, 0, Size.width(), Size.height()));
     }
     return true;
+}
+
+std::unique_ptr<TGPBitmap> TGPBitmap::AveragedCopy(const TGPBitmap* Source, int32_t Width, int32_t Height)
+{
+    auto Copy = std::make_unique<TGPBitmap>();
+    if (!Source || Source->FKind != TKind::Bitmap || Source->FImage.isNull() || Width < 1 || Height < 1 ||
+        Width > Source->FImage.width() || Height > Source->FImage.height())
+        return Copy;
+    const QImage& Pixels = Source->FImage;
+    const QImage Averaged = Averageable(Pixels.format())
+        ? AveragedPixels(Pixels, Pixels.rect(), Width, Height, true)
+        : AveragedPixels(Source->DrawablePixels(false), Pixels.rect(), Width, Height, true);
+    if (Averaged.isNull())
+        return Copy;
+    Copy->SetBitmap(Averaged, PixelFormat32bppARGB);
+    if (!Copy->IsValid())
+        return std::make_unique<TGPBitmap>();
+    Copy->FRawFormat = Source->FRawFormat;
+    Copy->FDpiX = Source->FDpiX;
+    Copy->FDpiY = Source->FDpiY;
+    Copy->FFlags = Source->FFlags;
+    return Copy;
 }
 
 // A constructor keeps a failed load as the object's last status (IsValid, GetLastStatus).

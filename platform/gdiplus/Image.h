@@ -283,6 +283,11 @@ public:
     // target of a routine that computes every pixel from Source's without copying them first. A
     // failure (no Source, no picture, no memory) holds no picture.
     [[nodiscard]] static std::unique_ptr<TGPBitmap> BlankLike(const TGPBitmap* Source, ::PixelFormat Format);
+    // Source made Width x Height pixels (each at most Source's), each pixel the mean of the source's pixels
+    // it covers (a box filter), in 32bppARGB: an 8-bit picture is read from its indices, and no copy of the
+    // whole source is made. Anything but a bitmap, or a failure, gives a bitmap that holds no picture.
+    [[nodiscard]] static std::unique_ptr<TGPBitmap> AveragedCopy(const TGPBitmap* Source, int32_t Width,
+                                                                 int32_t Height);
 
     [[nodiscard]] static TGPBitmap* FromFile(const QString& FileName, bool UseEmbeddedColorManagement = false);
     [[nodiscard]] static TGPBitmap* FromStream(TStream* Stream, bool UseEmbeddedColorManagement = false);

@@ -27,7 +27,7 @@ namespace {
 
 struct TSlowLayout {
     const char* Datei;
-    // Whether anything of its label shows: a frame whose strip lies wholly outside it shows nothing.
+    // Whether anything of its label shows: a text laid out wholly below the label shows nothing.
     bool Sichtbar;
 };
 
@@ -146,10 +146,19 @@ TEST_F(SlowLayouts, RichTextFamilyTenTimesTheSize)
 
 INSTANTIATE_TEST_SUITE_P(Files, SlowLayouts,
                          ::testing::Values(TSlowLayout{"hostile/openlayout-slow-table-10x400.tgl", true},
-                                           TSlowLayout{"hostile/openlayout-slow-frame-1-coloured-strip.tgl", false},
+                                           // A coloured strip stored with teeth 4.5 m high and no thickness:
+                                           // read into the dialog's ranges, it shows round the frame.
+                                           TSlowLayout{"hostile/openlayout-slow-frame-1-coloured-strip.tgl", true},
                                            // Rich-text areas: their first lines show in the area.
                                            TSlowLayout{"hostile/mem-richtext-10000-tab-stops-10000-paragraphs.tgl", true},
                                            TSlowLayout{"hostile/slow-richtext-100000-paragraphs.tgl.gz", true},
+                                           // One paragraph without a closing mark: a word of 30,000 letters
+                                           // broken into lines. And 4,000 words at 1,638 pt (an em of 578 mm)
+                                           // in an area of 60 x 30 mm: each letter stands on a line of its own,
+                                           // and the first one's ink begins below the label, 100 mm high.
+                                           TSlowLayout{"hostile/hang-dialog-richtext-30000-format-changes-one-paragraph.tgl.gz",
+                                                       true},
+                                           TSlowLayout{"hostile/hang-dialog-richtext-4000-words-at-1638pt.tgl.gz", false},
                                            // Barcodes of far more digits than their symbols hold.
                                            TSlowLayout{"hostile/mem-gs1-datamatrix-100000-digits.tgl", true},
                                            TSlowLayout{"hostile/slow-2of5-1000000-digits.tgl.gz", true},

@@ -141,8 +141,13 @@ TEST(RtfText, LineBreaksAndEmptyParagraphsAdvance)
     EXPECT_NEAR(Two[1].Top - Two[0].Top, 2 * Lh, 1.5f);
     auto Par = Texts(LayoutRtfText(&C.G, Doc("a\\par\\par b\\par"), RectTwips(5000, 5000), 0));
     EXPECT_NEAR(Par[1].Top - Par[0].Top, 2 * Lh, 1.5f);
-    // The text after the last paragraph mark is not laid out.
-    EXPECT_FALSE(Find(LayoutRtfText(&C.G, Doc("a\\par rest"), RectTwips(5000, 5000), 0), "rest"));
+    // A text after the last paragraph mark (as files made elsewhere end) is laid out, as the editor shows it;
+    // the mark that ends a text opens no line of its own.
+    const auto Rest = Texts(LayoutRtfText(&C.G, Doc("a\\par rest"), RectTwips(5000, 5000), 2));
+    ASSERT_TRUE(Find(Rest, "rest"));
+    EXPECT_NEAR(Find(Rest, "rest")->Top - Find(Rest, "a")->Top, Lh, 1.5f);
+    const auto Ended = Texts(LayoutRtfText(&C.G, Doc("a\\par rest\\par"), RectTwips(5000, 5000), 2));
+    EXPECT_NEAR(Find(Ended, "rest")->Top, Find(Rest, "rest")->Top, 0.5f) << "aligned to the bottom alike";
 }
 
 TEST(RtfText, AlignmentAndJustification)

@@ -592,6 +592,30 @@ TEST(MusterStreifen, RecordRoundTripsAndOldRecordsConvertTheirColours)
     EXPECT_EQ(rm->ReadInteger(), 4711);
 }
 
+// A strip's lengths are read into the ranges its dialogs take: a strip of teeth metres high drew its
+// lines far off a frame of centimetres, and one of no thickness drew nothing.
+TEST(MusterStreifen, LengthsAreReadIntoTheDialogsRanges)
+{
+    struct TCase {
+        float Stored, Dicke, Abstand, Hoehe, Laenge, ColorWidth;
+    };
+    for (const TCase& c : {TCase{45000, 20, 100, 100, 500, 500}, TCase{0, 1, 0, 0, 10, 10},
+                           TCase{-5, 1, 0, 0, 10, 10}, TCase{12, 12, 12, 12, 12, 12}}) {
+        TRMusterInfo m;
+        m.SetColored(true);
+        m.SetDicke(c.Stored), m.SetAbstand(c.Stored), m.SetHoeheO(c.Stored), m.SetHoeheU(c.Stored);
+        m.SetLaenge(c.Stored), m.SetColorWidth(c.Stored);
+        TBytesReader r(WrittenBytes([&](TWriter* W) { m.Write(W); }));
+        const TRMusterInfo back(r.get());
+        EXPECT_EQ(back.Dicke(), c.Dicke) << c.Stored;
+        EXPECT_EQ(back.Abstand(), c.Abstand) << c.Stored;
+        EXPECT_EQ(back.HoeheO(), c.Hoehe) << c.Stored;
+        EXPECT_EQ(back.HoeheU(), c.Hoehe) << c.Stored;
+        EXPECT_EQ(back.Laenge(), c.Laenge) << c.Stored;
+        EXPECT_EQ(back.ColorWidth(), c.ColorWidth) << c.Stored;
+    }
+}
+
 // ---------------------------------------------------------------- symbol placement
 
 namespace {

@@ -143,6 +143,29 @@ TEST(ImageBitmap, SharedCopyIsIndependentOnceWritten)
 // A large picture of 8-bit indices made into 32-bit pixels in memory of its own has the pixels and the
 // resolution Qt's conversion gives: entries with alpha, indices beyond the table (clear black, opaque in
 // 32-bit RGB), and a picture without a table (grey levels), in each 32-bit format.
+// A copy made smaller takes the mean of the pixels each of its pixels covers, an 8-bit picture read from
+// its indices as its 32-bit copy is read; half-transparent means come back unpremultiplied.
+TEST(ImageBitmap, AveragedCopyTakesTheMeanOfThePixelsItCovers)
+{
+    QImage Indexed(6, 2, QImage::Format_Indexed8);
+    Indexed.setColorTable({qRgba(0, 0, 0, 0), qRgb(255, 0, 0), qRgb(0, 0, 255)});
+    const uchar Rows[2][6] = {{1, 1, 2, 2, 0, 0}, {1, 1, 2, 2, 0, 1}};
+    for (int Y = 0; Y < 2; ++Y)
+        std::memcpy(Indexed.scanLine(Y), Rows[Y], 6);
+    const TGPBitmap Eight(Indexed), Wide(Indexed.convertToFormat(QImage::Format_ARGB32));
+    for (const TGPBitmap* Source : {&Eight, &Wide}) {
+        const auto Copy = TGPBitmap::AveragedCopy(Source, 3, 1);
+        ASSERT_TRUE(Copy->IsValid());
+        EXPECT_EQ(Copy->GetPixelFormat(), PixelFormat32bppARGB);
+        const QImage Pixels = Copy->ToQImage();
+        EXPECT_EQ(Pixels.pixel(0, 0), qRgb(255, 0, 0));
+        EXPECT_EQ(Pixels.pixel(1, 0), qRgb(0, 0, 255));
+        EXPECT_EQ(Pixels.pixel(2, 0), qRgba(255, 0, 0, 64)) << "one red pixel of four";
+    }
+    EXPECT_FALSE(TGPBitmap::AveragedCopy(&Eight, 7, 1)->IsValid()) << "larger than the picture";
+    EXPECT_FALSE(TGPBitmap::AveragedCopy(nullptr, 1, 1)->IsValid());
+}
+
 TEST(ImagePixelMemory, LargeIndexedPicturesConvertAsQtConvertsThem)
 {
     QImage indexed(1024, 1100, QImage::Format_Indexed8);

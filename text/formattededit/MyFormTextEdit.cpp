@@ -326,6 +326,9 @@ void TMyFormTextEdit::SetNoSource(bool Value)
         return;
     FNoSource = Value;
     setEnabled(!Value);
+    // Switched off for want of a source, the editor shows why in its place: that is to be read, not greyed.
+    if (Value)
+        ShowSwitchedOff(this, false);
     update();
 }
 

@@ -5,8 +5,9 @@
 // (the paste, with its text written back) and four keys more. Every row runs in a process of its own,
 // which measures the work, the paste, the slowest key and its own peak memory; a row fails when the work
 // or the paste takes over 1 s, a key over 100 ms, the process over 300 MB, or when the keys did not reach
-// the field. A text longer than a text holds (RtfMaxChars) is drawn as far as it goes and cannot be changed
-// in the dialog: its row expects the dialog's message, no key in the field and the field's text unchanged.
+// the field. A text longer than the editor changes (TMyRichEdit::MaxTextChars, MaxParagraphs) is drawn and
+// shown as far as it goes and cannot be changed in the dialog: its row expects the dialog's message, no key
+// in the field and the field's text unchanged.
 // A generated row's layout is written by a process of its own, so that what the writing takes is not
 // counted.
 //   bench_richtext_dialog_files [benchmark flags]
@@ -107,10 +108,11 @@ QList<TFeldMengenText*> Areas(TFelder* Felder)
     return areas;
 }
 
-// Rows whose text goes on past what a text holds: the dialog refuses every change to them.
+// Rows whose text goes on past what the editor changes: the dialog refuses every change to them.
 bool RefusedRow(const QString& Name)
 {
     return Name == QLatin1String("family:10000000-format-changes-in-10000-paragraphs") ||
+           Name == QLatin1String("family:100000-numbered-paragraphs") ||
            Name == QLatin1String("table:40960-fonts");
 }
 

@@ -614,6 +614,9 @@ public:
         : FSelection(Selection), FFirst(First)
     {
     }
+    // The whole text, written at once: its RTF costs less than a copy of the document, and the other formats
+    // are read back from it.
+    explicit TSelectionMimeData(const QByteArray& Rtf) : FRtf(Rtf) {}
 
     QStringList formats() const override
     {
@@ -625,7 +628,7 @@ protected:
     QVariant retrieveData(const QString& Format, QMetaType Type) const override
     {
         if (Format == OwnTextFormat)
-            return RichEditRtf::WriteRtf(&Selected());
+            return FRtf.isNull() ? RichEditRtf::WriteRtf(&Selected()) : FRtf;
         if (Format == QLatin1String("text/plain")) {
             // The parts of a long paragraph joined again, so that it has no break there.
             QString text;
@@ -662,6 +665,10 @@ private:
         if (!FSelected) {
             FSelected = std::make_unique<QTextDocument>();
             FSelected->setUndoRedoEnabled(false);
+            if (!FRtf.isNull()) {
+                RichEditRtf::ReadRtf(FRtf, FSelected.get());
+                return *FSelected;
+            }
             QTextCursor(FSelected.get()).insertFragment(FSelection);
             if (FFirst)
                 QTextCursor(FSelected.get()).setBlockFormat(*FFirst);
@@ -671,6 +678,7 @@ private:
 
     QTextDocumentFragment FSelection;
     std::optional<QTextBlockFormat> FFirst;
+    QByteArray FRtf;
     mutable std::unique_ptr<QTextDocument> FSelected;
 };
 
@@ -701,7 +709,10 @@ bool TCustomRichEdit2::LayoutFits() const
 
 bool TCustomRichEdit2::ReadText(const QByteArray& Rtf)
 {
-    return RichEditRtf::ReadRtf(Rtf, document(), {.LayoutWidth = LayoutWidth()}, &FNotes);
+    // A text past what the editor changes is read as far as it goes (and shown, not changed).
+    return RichEditRtf::ReadRtf(Rtf, document(),
+                                {.LayoutWidth = LayoutWidth(), .Paragraphs = MaxParagraphs, .Chars = MaxTextChars},
+                                &FNotes);
 }
 
 QString TCustomRichEdit2::PasteRefusalText(TPasteRefusal Refusal)
@@ -757,11 +768,20 @@ bool TCustomRichEdit2::PastedText(const QMimeData* Source, QTextDocument* Pasted
             return false;
         }
         RichEditRtf::TReadNotes notes;
-        if (RichEditRtf::ReadRtf(rtf, Pasted, {.LayoutWidth = LayoutWidth(), .FormatChanges = ChangesLeft(cursor)},
+        // Read no further than what may come: past it the paste is refused.
+        const auto room = [](int64_t Taken, int64_t Now, int64_t Max) {
+            return int32_t(std::min<int64_t>(std::max(Max, Now) - Now + Taken, INT32_MAX));
+        };
+        const int32_t paragraphRoom = room(selectedParagraphs, paragraphs - 1, MaxParagraphs - 1) + 1;
+        if (RichEditRtf::ReadRtf(rtf, Pasted,
+                                 {.LayoutWidth = LayoutWidth(),
+                                  .FormatChanges = ChangesLeft(cursor),
+                                  .Paragraphs = paragraphRoom,
+                                  .Chars = room(selected, chars, MaxTextChars)},
                                  &notes)) {
             Read = true;
             if (notes.Cut) {
-                Refusal = tooLong;
+                Refusal = ParagraphsIn(Pasted) >= paragraphRoom ? tooMany : tooLong;
                 return false;
             }
             if (!checked())
@@ -903,6 +923,8 @@ void TCustomRichEdit2::insertFromMimeData(const QMimeData* source)
 QMimeData* TCustomRichEdit2::createMimeDataFromSelection() const
 {
     const QTextCursor cursor = textCursor();
+    if (cursor.selectionStart() == 0 && cursor.selectionEnd() == document()->characterCount() - 1)
+        return new TSelectionMimeData(RichEditRtf::WriteRtf(document()));
     const QTextBlock firstBlock = document()->findBlock(cursor.selectionStart());
     // The first paragraph's text goes into the empty block, not its format: that of the whole paragraph,
     // an item of its list as an item of its own.
@@ -1004,6 +1026,7 @@ bool TMyRichEdit::FitLayout()
     // What was left out before stays left out: the text read anew is the simplified one.
     const RichEditRtf::TReadNotes before = FNotes;
     SetFormatedText(FormatedText());
+    FNotes.Cut = FNotes.Cut || before.Cut;
     FNotes.DroppedChanges += before.DroppedChanges;
     FNotes.SimplifiedParagraphs += before.SimplifiedParagraphs;
     return true;

@@ -71,12 +71,15 @@ public:
     // OnProtectChange does not allow it.
     bool ProtectRefuses(int32_t start, int32_t end);
 
+    // What the editor changes: a text of at most MaxTextChars characters in MaxParagraphs paragraphs, which
+    // it lays out, copies and pastes whole within a second. A longer text is read as far as that and shown,
+    // not changed (ReadNotes().Cut).
     // What a paste may bring: the text afterwards holds at most MaxTextChars characters and MaxParagraphs
     // paragraphs (unless it held more before and does not grow), the program's own text on the clipboard
     // and HTML at most MaxPasteBytes, HTML nested at most MaxHtmlDepth elements deep (deeper HTML goes in
     // as its plain text). A paste past them is refused with a message.
     static constexpr int32_t MaxTextChars = 1000000;
-    static constexpr int32_t MaxParagraphs = 100000;
+    static constexpr int32_t MaxParagraphs = 30000;
     static constexpr int32_t MaxPasteBytes = 8 * 1024 * 1024;
     static constexpr int32_t MaxHtmlDepth = 100;
     // Shows why a paste was refused (the program's message dialog).

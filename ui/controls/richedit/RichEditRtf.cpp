@@ -429,7 +429,15 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* document, const TReadOptions&
             cursor.insertText(row, lastCharFormat);
         row.clear();
     };
-    for (size_t p = 0; p < paragraphCount; ++p) {
+    // The characters still to be read, a break between paragraphs counted as one; the text is cut past them
+    // or past the paragraphs to be read.
+    int64_t charsLeft = Options.Chars;
+    bool cut = false;
+    for (size_t p = 0; p < paragraphCount && !cut; ++p) {
+        if (p >= size_t(std::max(Options.Paragraphs, 0)) || (p > 0 && --charsLeft < 0)) {
+            cut = true;
+            break;
+        }
         const TRtfParagraph* para = paragraphs[p].get();
         const bool newFormat = !madeFor || !SameParagraphFormat(*para, *madeFor);
         if (newFormat)
@@ -459,11 +467,14 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* document, const TReadOptions&
         bool oneRun = true;
         for (const auto& run : para->Runs) {
             length += run->Text.size();
+            if (length > charsLeft)
+                break;
             oneRun = oneRun && (run->Text.isEmpty() || SameFormat(*run, *para->Runs.front()));
             for (const QChar c : run->Text)
                 word = c == u' ' || c == u'\n' ? 0 : word + 1, longestWord = std::max(longestWord, word);
         }
         if (!first && !joins && (para->BulletText.isEmpty() || goesOn) && oneRun && length < ParagraphPartChars &&
+            length <= charsLeft &&
             longestWord <= WordPartChars &&
             lastWhole && madeFormat == lastFormat && startFormat == lastCharFormat) {
             row += QChar::ParagraphSeparator;
@@ -473,6 +484,7 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* document, const TReadOptions&
             std::replace(row.begin() + from, row.end(), QChar(u'\n'), QChar(QChar::LineSeparator));
             if (para->BulletText.isEmpty())
                 list = nullptr;
+            charsLeft -= length;
             done();
             continue;
         }
@@ -542,6 +554,13 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* document, const TReadOptions&
             before = run.get();
             if (!shownRun)
                 shownRun = run.get();
+            if (run->Text.size() > charsLeft) {
+                text += QStringView(run->Text).left(qsizetype(charsLeft));
+                charsLeft = 0;
+                cut = true;
+                break;
+            }
+            charsLeft -= run->Text.size();
             text += run->Text;
         }
         flush();
@@ -553,6 +572,7 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* document, const TReadOptions&
     }
     insertRow();
     cursor.endEditBlock();
+    notes.Cut = notes.Cut || cut;
     return true;
 }
 

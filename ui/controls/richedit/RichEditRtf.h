@@ -10,6 +10,7 @@
 #include <QList>
 #include <QTextBlock>
 
+#include <limits>
 #include <utility>
 
 class QTextCursor;
@@ -130,6 +131,10 @@ struct TReadOptions {
     qreal LayoutWidth = 0;
     // Changes of format the text may bring in all (MaxFormatChanges, or what a paste leaves of them).
     int32_t FormatChanges = MaxFormatChanges;
+    // The beginning of the text that is read: at most this many paragraphs and characters (a break between
+    // paragraphs counts as one). A text that goes on past them is noted as cut.
+    int32_t Paragraphs = std::numeric_limits<int32_t>::max();
+    int32_t Chars = std::numeric_limits<int32_t>::max();
 };
 
 // What reading left out of what the text shows, so that the user can be told before it is written back.
@@ -137,8 +142,8 @@ struct TReadNotes {
     int32_t DroppedChanges = 0;    // changes of format shown in the format before them
     int32_t SimplifiedParagraphs = 0;
     qreal ShownSizeCap = 0;        // characters above this size (points) are shown at it; 0: none
-    // The text goes on past what a text holds (RtfMaxChars, RtfMaxParagraphs): the editor shows its
-    // beginning, and a change would lose the rest.
+    // The text goes on past what a text holds (RtfMaxChars, RtfMaxParagraphs) or past what was to be read
+    // of it (TReadOptions): the editor shows its beginning, and a change would lose the rest.
     bool Cut = false;
 };
 

@@ -1,6 +1,5 @@
 #include "ui/properties/dialogs/Frame_ObjMengentext.h"
 
-#include "drawing/text/RtfReader.h"
 #include "fields/graphic/FeldMengenText.h"
 #include "foundation/settings/Basics.h"
 #include "foundation/settings/FontStuff.h"
@@ -328,11 +327,11 @@ std::function<void(QWidget*, const QString&)>& TFraObjMengentext::ZuLangHook()
 
 QString TFraObjMengentext::ZuLangText()
 {
-    return QStringLiteral("Der Text dieses Feldes ist länger, als ein Text fassen kann (höchstens %1 Zeichen in %2 "
-                          "Absätzen). Der Editor zeigt nur seinen Anfang und kann ihn nicht ändern, ohne den Rest zu "
+    return QStringLiteral("Der Text dieses Feldes ist länger, als der Editor ändern kann: höchstens %1 Zeichen in %2 "
+                          "Absätzen.\nDer Editor zeigt nur seinen Anfang und kann ihn nicht ändern, ohne den Rest zu "
                           "verlieren.\nDer Text bleibt, wie er ist. Kürzen Sie ihn dort, wo er entstanden ist, und "
                           "setzen Sie ihn neu ein.")
-        .arg(FormatThousands(RtfMaxChars), FormatThousands(RtfMaxParagraphs));
+        .arg(FormatThousands(TMyRichEdit::MaxTextChars), FormatThousands(TMyRichEdit::MaxParagraphs));
 }
 
 void TFraObjMengentext::ZuLangMelden()

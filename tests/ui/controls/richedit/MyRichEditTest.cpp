@@ -653,7 +653,10 @@ TEST(MyRichEdit, PastesPastWhatATextHoldsAreRefusedWithAMessage)
         {"50 MB of text", [](QMimeData& d) { d.setData("text/plain", QByteArray("Wort ").repeated(10000000)); },
          "höchstens 1.000.000 Zeichen", ""},
         {"10^6 lines", [](QMimeData& d) { d.setData("text/plain", QByteArray("Zeile\n").repeated(1000000)); },
-         "höchstens 100.000 Absätze", ""},
+         "höchstens 30.000 Absätze", ""},
+        {"the program's own text of 30,001 paragraphs", [](QMimeData& d) {
+             d.setData("application/x-tagora-richtext", "{\\rtf1 " + QByteArray("Zeile\\par ").repeated(30001) + '}');
+         }, "höchstens 30.000 Absätze", ""},
         {"nested HTML", [&](QMimeData& d) { d.setHtml(QString::fromUtf8(nested)); }, "mehr als 100 Ebenen", ""},
         {"nested HTML with its text", [&](QMimeData& d) {
              d.setHtml(QString::fromUtf8(nested));
@@ -716,6 +719,7 @@ TEST(MyRichEdit, PasteReadsAsALoadDoes)
     const QMimeData* copied = QApplication::clipboard()->mimeData();
     ASSERT_TRUE(copied && copied->hasFormat(QStringLiteral("application/x-tagora-richtext")));
     EXPECT_EQ(copied->text().count(u'\n'), 1); // two paragraphs, the parts joined
+    EXPECT_TRUE(copied->html().contains(QStringLiteral("Zwei")));
     Key(&edit, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(edit.FormatedText(), geladen);
     TBlocks blocks = TBlocks::Of(edit.document());

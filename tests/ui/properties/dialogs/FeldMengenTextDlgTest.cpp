@@ -256,22 +256,24 @@ TEST_F(FeldMengenTextDlgTest, DamagedDocumentsOpenInTheEditorWithTheirWordsAndKe
     }
 }
 
-// A text of 100,000 paragraphs opens with the caret at its start in an editor that scrolls itself (grown to
-// the whole text it laid out every paragraph before showing, seconds), and typing keeps every paragraph.
+// A text of as many paragraphs as the editor changes opens with the caret at its start in an editor that
+// scrolls itself (grown to the whole text it laid out every paragraph before showing, seconds), and typing
+// keeps every paragraph.
 TEST_F(FeldMengenTextDlgTest, ATextOfManyParagraphsScrollsInTheEditorAndKeepsEveryParagraph)
 {
     TFeldMengenText* f = Feld();
     f->SetMengenText(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}}\\pard\\f0\\fs20 ") +
-                     QStringLiteral("Zeile\\par ").repeated(100000) + u'}');
+                     QStringLiteral("Zeile\\par ").repeated(TMyRichEdit::MaxParagraphs) + u'}');
     TFraObjMengentext* fra = Oeffnen(f);
-    EXPECT_GE(fra->REText->document()->blockCount(), 100000);
+    EXPECT_FALSE(fra->REText->isReadOnly());
+    EXPECT_GE(fra->REText->document()->blockCount(), TMyRichEdit::MaxParagraphs);
     EXPECT_EQ(fra->REText->textCursor().position(), 0);
     EXPECT_LE(fra->REText->height(), std::max(fra->SBMengenText->viewport()->height(), 132));
     EXPECT_GT(fra->REText->verticalScrollBar()->maximum(), 0);
     TypeText(fra->REText, QStringLiteral("x"));
     fra->FlushTyping();
     EXPECT_TRUE(f->MengenText().contains(QStringLiteral("xZeile")));
-    EXPECT_EQ(f->MengenText().count(QStringLiteral("Zeile")), 100000);
+    EXPECT_EQ(f->MengenText().count(QStringLiteral("Zeile")), TMyRichEdit::MaxParagraphs);
     // A short text again grows the editor, the scroll box scrolls.
     f->SetMengenText(QStringLiteral("{\\rtf1\\ansi kurz\\par}"));
     fra->SetInfos(f);
@@ -355,42 +357,63 @@ TEST_F(FeldMengenTextDlgTest, FirstChangeOfASimplifiedTextAsksBeforeAnythingIsWr
     EXPECT_TRUE(f->MengenText().contains(QStringLiteral("RQ")) || f->MengenText().contains(QStringLiteral("QR")));
 }
 
-// A text longer than a text holds (the family of ten million changes of format, in its cheapest form: one
-// character past the bound) is drawn and shown as far as it goes and cannot be changed, since writing it
-// back would lose the rest: the dialog says so as it opens; keys, a paste and the bold button leave the
-// field's text as it came, character for character.
-TEST_F(FeldMengenTextDlgTest, ATextPastWhatATextHoldsIsShownAndKeptAsItCame)
+// A text longer than the editor changes is drawn and shown as far as it goes and cannot be changed, since
+// writing it back would lose the rest: the dialog says so as it opens; keys, a paste and the bold button
+// leave the field's text as it came, character for character. Past what the drawing reads (the family of
+// ten million changes of format, in its cheapest form: one character past the bound), past the editor's
+// characters, and past its paragraphs (the family of 100,000 numbered paragraphs), whose shown beginning
+// is that many paragraphs long.
+TEST_F(FeldMengenTextDlgTest, ATextPastWhatTheEditorChangesIsShownAndKeptAsItCame)
 {
-    TFeldMengenText* f = Feld();
-    f->SetMengenText(QStringLiteral("{\\rtf1\\ansi \\b ") + QString(RtfMaxChars + 1, u'w') + QStringLiteral("\\par}"));
-    const QString original = f->MengenText();
-    QStringList meldungen;
-    const auto meldung = TFraObjMengentext::ZuLangHook();
-    const auto zurueck = qScopeGuard([&] { TFraObjMengentext::ZuLangHook() = meldung; });
-    TFraObjMengentext::ZuLangHook() = [&](QWidget*, const QString& Text) { meldungen << Text; };
-    TFraObjMengentext* fra = Oeffnen(f);
-    QApplication::processEvents();
-    ASSERT_EQ(meldungen.size(), 1);
-    EXPECT_TRUE(meldungen[0].contains(QStringLiteral("2.000.000 Zeichen"))) << meldungen[0].toStdString();
-    EXPECT_TRUE(fra->REText->isReadOnly());
-    EXPECT_TRUE(fra->REText->toPlainText().startsWith(QStringLiteral("www")));
+    QByteArray absaetze = "{\\rtf1\\ansi ";
+    for (int k = 1; k <= TMyRichEdit::MaxParagraphs + 1; ++k)
+        absaetze += "{\\pntext " + QByteArray::number(k) + ".\\tab}www\\par ";
+    const struct {
+        const char* Name;
+        QString Text;
+    } faelle[] = {
+        {"past the drawing", QStringLiteral("{\\rtf1\\ansi \\b ") + QString(RtfMaxChars + 1, u'w') + QStringLiteral("\\par}")},
+        {"past the characters", QStringLiteral("{\\rtf1\\ansi \\b ") + QString(TMyRichEdit::MaxTextChars + 1, u'w') +
+                                    QStringLiteral("\\par}")},
+        {"past the paragraphs", QString::fromLatin1(absaetze + '}')},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.Name);
+        TFeldMengenText* f = Feld();
+        f->SetMengenText(fall.Text);
+        const QString original = f->MengenText();
+        QStringList meldungen;
+        const auto meldung = TFraObjMengentext::ZuLangHook();
+        const auto zurueck = qScopeGuard([&] { TFraObjMengentext::ZuLangHook() = meldung; });
+        TFraObjMengentext::ZuLangHook() = [&](QWidget*, const QString& Text) { meldungen << Text; };
+        TFraObjMengentext* fra = Oeffnen(f);
+        QApplication::processEvents();
+        ASSERT_EQ(meldungen.size(), 1);
+        EXPECT_TRUE(meldungen[0].contains(QStringLiteral("1.000.000 Zeichen in 30.000 Absätzen")))
+            << meldungen[0].toStdString();
+        EXPECT_TRUE(fra->REText->isReadOnly());
+        EXPECT_TRUE(fra->REText->toPlainText().startsWith(QStringLiteral("www")));
+        // The parts a long paragraph is held in are no characters of the text.
+        EXPECT_LE(fra->REText->toPlainText().count(u'w'), TMyRichEdit::MaxTextChars);
+        EXPECT_LE(fra->REText->document()->blockCount(), TMyRichEdit::MaxParagraphs);
 
-    fra->REText->setFocus();
-    TypeText(fra->REText, QStringLiteral("Q"));
-    for (const int taste : {Qt::Key_A, Qt::Key_C, Qt::Key_V})
-        SendKey(fra->REText, taste, Qt::ControlModifier);
-    fra->REText->selectAll();
-    fra->TBFett->SetDown(false);
-    fra->TBFett->Click();
-    QApplication::processEvents();
-    fra->FlushTyping();
-    EXPECT_EQ(meldungen.size(), 2); // the button's change, taken back
-    EXPECT_FALSE(fra->REText->toPlainText().contains(u'Q'));
-    EXPECT_TRUE(f->MengenText() == original);
+        fra->REText->setFocus();
+        TypeText(fra->REText, QStringLiteral("Q"));
+        for (const int taste : {Qt::Key_A, Qt::Key_C, Qt::Key_V})
+            SendKey(fra->REText, taste, Qt::ControlModifier);
+        fra->REText->selectAll();
+        fra->TBFett->SetDown(false);
+        fra->TBFett->Click();
+        QApplication::processEvents();
+        fra->FlushTyping();
+        EXPECT_EQ(meldungen.size(), 2); // the button's change, taken back
+        EXPECT_FALSE(fra->REText->toPlainText().contains(u'Q'));
+        EXPECT_TRUE(f->MengenText() == original);
+    }
 
     // The next text, within the bounds, is edited again.
     TFeldMengenText* g = Feld();
-    fra = Oeffnen(g);
+    TFraObjMengentext* fra = Oeffnen(g);
     EXPECT_FALSE(fra->REText->isReadOnly());
 }
 

@@ -1056,11 +1056,10 @@ def choose_pdf_file(s, path):
                              and name(w) != "Drucken ..."], "the printer set-up")[0]
     click(find(pd, "combo box", None))
     key("End", "Return")
-    time.sleep(0.3)
-    names = [t for t in find_all(pd, "text") if t.getState().contains(pyatspi.STATE_ENABLED)
-             and t.getState().contains(pyatspi.STATE_EDITABLE)]
-    if not names:
-        raise StepFailed("the printer set-up offers no file name")
+    # The file name's box is enabled once the dialog has taken the choice, later on a loaded machine.
+    names = wait_until(lambda: [t for t in find_all(pd, "text") if t.getState().contains(pyatspi.STATE_ENABLED)
+                                and t.getState().contains(pyatspi.STATE_EDITABLE)],
+                       "the printer set-up's file name", 5)
     click(names[0])
     key("ctrl+a")
     type_text(path)

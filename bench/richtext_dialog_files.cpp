@@ -4,10 +4,11 @@
 // text and the text written back into the field with its report (the work); then Ctrl+A, Ctrl+C, Ctrl+V
 // (the paste, with its text written back) and four keys more. Every row runs in a process of its own,
 // which measures the work, the paste, the slowest key and its own peak memory; a row fails when the work
-// or the paste takes over 1 s, a key over 100 ms, the process over 300 MB, or when the keys did not reach
-// the field. A text longer than the editor changes (TMyRichEdit::MaxTextChars, MaxParagraphs) is drawn and
-// shown as far as it goes and cannot be changed in the dialog: its row expects the dialog's message, no key
-// in the field and the field's text unchanged.
+// or the paste takes over 1 s, a key over 100 ms, the process over 300 MB, when the keys did not reach the
+// field, or when the label or the dialog's editor showed no dark pixel of text. A text longer than the
+// editor changes (TMyRichEdit::MaxTextChars, MaxParagraphs) is drawn and shown as far as it goes and cannot
+// be changed in the dialog: its row expects the dialog's message, no key in the field and the field's text
+// unchanged.
 // A generated row's layout is written by a process of its own, so that what the writing takes is not
 // counted.
 //   bench_richtext_dialog_files [benchmark flags]
@@ -35,6 +36,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QProcess>
+#include <QScrollArea>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -116,8 +118,13 @@ bool RefusedRow(const QString& Name)
            Name == QLatin1String("table:40960-fonts");
 }
 
+// Rows whose label shows no text: a line at 1,638 pt is 578 mm high, and the label of 100 mm lies within
+// the room above its capitals. The editor shows the text smaller.
+bool BlankLabelRow(const QString& Name) { return Name.contains(QLatin1String("words-at-1638pt")); }
+
 // The child: with Prepare, the row Name written as a layout into Folder (row.tgl); else that layout (or the
-// fixture) opened and measured. It prints "work_ms paste_ms key_ms peak_kB keys_written refusals".
+// fixture) opened and measured. It prints "work_ms paste_ms key_ms peak_kB keys_written refusals
+// text_pixels".
 int Child(const QString& Name, const QString& Folder, bool Prepare)
 {
     RegisterProgramParts();
@@ -163,7 +170,8 @@ int Child(const QString& Name, const QString& Folder, bool Prepare)
     if (!datei.LoadLayout(path) || Areas(&felder).isEmpty())
         return 1;
     // The label as the layout window shows it: the areas laid out at their real width.
-    if (PaintedLabel(&layout, 96).isNull())
+    const QImage label = PaintedLabel(&layout, 96);
+    if (label.isNull())
         return 1;
     TFeldMengenText* feld = Areas(&felder).front();
     TFraObjMengentext::FrageHook() = [](QWidget*, const QString&) { return true; };
@@ -182,7 +190,10 @@ int Child(const QString& Name, const QString& Folder, bool Prepare)
     QApplication::processEvents();
     TMyRichEdit* edit = dlg.FraObjMengentext->REText;
     edit->setFocus();
+    // The bench's own count of the letters in the text (tens of megabytes) is left out of the work.
+    const auto countFrom = TClock::now();
     const qsizetype before = feld->PaintBytes().count('Q');
+    const auto counted = TClock::now() - countFrom;
     const QByteArray loaded = feld->PaintBytes();
     const auto press = [edit](Qt::Key Key, Qt::KeyboardModifiers Modifiers, const QString& Text) {
         QKeyEvent down(QEvent::KeyPress, Key, Modifiers, Text);
@@ -200,7 +211,7 @@ int Child(const QString& Name, const QString& Folder, bool Prepare)
     // The work ends with the first key's text written back and reported.
     key();
     dlg.FraObjMengentext->FlushTyping();
-    work = ms(start);
+    work = ms(start + counted);
     const auto pasteStart = TClock::now();
     press(Qt::Key_A, Qt::ControlModifier, QString());
     press(Qt::Key_C, Qt::ControlModifier, QString());
@@ -211,6 +222,21 @@ int Child(const QString& Name, const QString& Folder, bool Prepare)
         key();
     dlg.FraObjMengentext->FlushTyping();
     const qsizetype written = feld->PaintBytes().count('Q') - before;
+    // What a person sees of the text, counted outside the clock: its dark pixels on the label and in the
+    // editor.
+    const auto textPixels = [](const QImage& Image) {
+        const QImage img = Image.convertToFormat(QImage::Format_ARGB32);
+        int64_t dark = 0;
+        for (int y = 0; y < img.height(); ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+            for (int x = 0; x < img.width(); ++x)
+                dark += qAlpha(line[x]) > 127 && qGray(line[x]) < 128;
+        }
+        return dark;
+    };
+    // The editor as its scroll box shows it: the editor itself may be far taller than the screen.
+    const int64_t inEditor = textPixels(dlg.FraObjMengentext->SBMengenText->viewport()->grab().toImage());
+    const int64_t shown = BlankLabelRow(Name) ? inEditor : std::min(textPixels(label), inEditor);
     // A refused text stays as it was, character for character.
     if (refusals > 0 && feld->PaintBytes() != loaded)
         return 1;
@@ -219,14 +245,14 @@ int Child(const QString& Name, const QString& Folder, bool Prepare)
     GlobalFelderHook = nullptr;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%.3f %.3f %.3f %ld %lld %d\n", work, paste, slowest, usage.ru_maxrss, static_cast<long long>(written),
-                refusals);
+    std::printf("%.3f %.3f %.3f %ld %lld %d %lld\n", work, paste, slowest, usage.ru_maxrss,
+                static_cast<long long>(written), refusals, static_cast<long long>(shown));
     return 0;
 }
 
 void BM_RichTextDialog(benchmark::State& State, const char* Name)
 {
-    double work = 0, paste = 0, key = 0, peak = 0, written = 0, refusals = 0;
+    double work = 0, paste = 0, key = 0, peak = 0, written = 0, refusals = 0, shown = 0;
     for (auto _ : State) {
         QTemporaryDir folder;
         const auto run = [&](const char* Mode) {
@@ -245,13 +271,14 @@ void BM_RichTextDialog(benchmark::State& State, const char* Name)
             return;
         }
         const QList<QByteArray> values = out.trimmed().split(' ');
-        if (values.size() == 6) {
+        if (values.size() == 7) {
             work = values[0].toDouble();
             paste = values[1].toDouble();
             key = values[2].toDouble();
             peak = values[3].toDouble() / 1024;
             written = values[4].toDouble();
             refusals = values[5].toDouble();
+            shown = values[6].toDouble();
         }
         State.SetIterationTime(work / 1000);
     }
@@ -261,8 +288,10 @@ void BM_RichTextDialog(benchmark::State& State, const char* Name)
     State.counters["peak_MB"] = peak;
     State.counters["keys_written"] = written;
     State.counters["refusals"] = refusals;
+    State.counters["text_pixels"] = shown;
     const bool refused = RefusedRow(QString::fromLatin1(Name));
-    const char* fault = refused && (written != 0 || refusals == 0) ? "the text past its bounds was changed"
+    const char* fault = shown == 0 ? "the label or the editor showed no text"
+                        : refused && (written != 0 || refusals == 0) ? "the text past its bounds was changed"
                         : !refused && written != Keys ? "the keys did not reach the field"
                         : work > WorkBoundMs   ? "over 1 s of work"
                         : paste > WorkBoundMs  ? "Ctrl+A, Ctrl+C, Ctrl+V took over 1 s"

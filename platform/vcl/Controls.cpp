@@ -2,9 +2,11 @@
 
 #include "platform/rtl/Exceptions.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QHash>
 #include <QInputEvent>
+#include <QMenu>
 #include <QMetaObject>
 #include <QObject>
 #include <QtDebug>
@@ -238,6 +240,17 @@ bool IsStandardEditShortcut(const QKeyEvent* Event)
         if (Event->matches(K))
             return true;
     return false;
+}
+
+void PopupEditMenu(QMenu* Menu, const QPoint& Global, QObject* Context, std::function<void()> Paste)
+{
+    Menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (QAction* A : Menu->actions())
+        if (A->objectName() == QLatin1String("edit-paste")) {
+            QObject::disconnect(A, &QAction::triggered, nullptr, nullptr);
+            QObject::connect(A, &QAction::triggered, Context, Paste);
+        }
+    Menu->popup(Global);
 }
 } // namespace vcl_detail
 

@@ -1,6 +1,7 @@
 // Every control that takes typed text takes a paste by Ctrl+V, by Shift+Insert and by its edit menu's
 // "Einfügen", within the limits it keeps for what it holds.
 #include "edits/EditTestSupport.h"
+#include "platform/vcl/EditMenu.h"
 #include "text/formatted/FormTextTestSupport.h"
 #include "text/formattededit/MyFormTextEdit.h"
 #include "ui/controls/DataComboBox.h"
@@ -44,8 +45,8 @@ const char* WayName(TWay Way)
     return Way == TWay::CtrlV ? "Ctrl+V" : Way == TWay::ShiftInsert ? "Shift+Insert" : "Einfügen";
 }
 
-// Opens the edit menu on W by a right click and chooses its paste entry ("edit-paste", or "Einfügen"
-// where the control builds its own menu); false when the menu offered none that was enabled.
+// Opens the edit menu on W by a right click and chooses its paste entry (Qt's, or "Einfügen" where the
+// control builds its own menu); false when the menu offered none that was enabled.
 bool PasteByMenu(QWidget* W)
 {
     bool chosen = false;
@@ -57,7 +58,7 @@ bool PasteByMenu(QWidget* W)
             if (!menu || !menu->isVisible())
                 continue;
             for (QAction* a : menu->actions()) {
-                const bool paste = a->objectName() == QLatin1String("edit-paste") ||
+                const bool paste = vcl_detail::EditMenuActionName(a) == QLatin1String("edit-paste") ||
                     a->text().remove(QLatin1Char('&')).startsWith(QStringLiteral("Einfügen"));
                 if (paste && a->isEnabled() && !chosen) {
                     chosen = true;
@@ -67,9 +68,10 @@ bool PasteByMenu(QWidget* W)
             menu->close();
         }
     });
+    // The menu key: a scroll area (the memo, the rich edit) takes a mouse's menu event on its viewport only.
     const QPoint at(4, 4);
-    QContextMenuEvent click(QContextMenuEvent::Mouse, at, W->mapToGlobal(at));
-    QCoreApplication::sendEvent(W, &click);
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, at, W->mapToGlobal(at));
+    QCoreApplication::sendEvent(W, &menuKey);
     for (int i = 0; i < 20 && !ran; ++i)
         QCoreApplication::processEvents();
     return chosen;
@@ -169,8 +171,6 @@ std::vector<TPasteCase> Cases()
              auto* e = new TWinControlBase<QDateTimeEdit>(W);
              e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
              e->setDate(QDate(2000, 1, 1));
-             e->setFocus();
-             e->selectAll();
              return TTarget{e, [e] { return e->text(); }};
          },
          QStringLiteral("24.12.2026"), QStringLiteral("24.12.2026")},
@@ -235,6 +235,11 @@ TEST(Paste, EveryTextControlTakesCtrlVShiftInsertAndItsMenu)
             ShowActive(&window);
             t.Keys->setFocus(Qt::OtherFocusReason);
             QCoreApplication::processEvents();
+            // The paste replaces what the box shows (a value input shows its minimum once entered).
+            if (auto* line = qobject_cast<QLineEdit*>(t.Keys))
+                line->selectAll();
+            else if (auto* spin = qobject_cast<QAbstractSpinBox*>(t.Keys))
+                spin->selectAll();
             QGuiApplication::clipboard()->setText(c.Clip);
             Paste(t.Keys, way);
             QCoreApplication::processEvents();

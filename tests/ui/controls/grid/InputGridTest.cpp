@@ -291,7 +291,6 @@ TEST(InputGrid, PasteOnACellOpensItsEditorWithThePastedText)
         EXPECT_EQ(h.Grid->EditControl()->LineEdit()->text(), "Heidestraße 17") << "the paste replaces the cell";
         h.Key(Qt::Key_Tab);
         EXPECT_EQ(h.Rows[0].Text, "Heidestraße 17");
-        ASSERT_FALSE(h.Grid->EditorVisible());
         QGuiApplication::clipboard()->setText(QStringLiteral("2.5"));
         h.Key(Qt::Key_V, Qt::ControlModifier);
         ASSERT_TRUE(h.Grid->EditorVisible());

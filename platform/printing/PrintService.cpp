@@ -33,9 +33,19 @@ TDest NamedDest(const TQueueName& Name)
                                   Name.Instance.isEmpty() ? nullptr : Name.Instance.constData()));
 }
 
+// Whether the print service answers at all: a queue it does not name is then gone, not out of reach.
+bool ServiceAnswers()
+{
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+    if (!http)
+        return false;
+    httpClose(http);
+    return true;
+}
+
 bool ServiceUnreachable(ipp_status_t Status)
 {
-    return Status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+    return Status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || !ServiceAnswers();
 }
 
 [[noreturn]] void Fail(const QString& Text) { throw EPrinter(Text); }
@@ -124,10 +134,12 @@ QString SubmitJob(const QString& Name, const QString& SpoolFile, const QString& 
     if (job <= 0) {
         if (ServiceUnreachable(status))
             FailUnreachable(Name);
-        if (status == IPP_STATUS_ERROR_NOT_FOUND)
+        // The status of a refused job does not always say why: the queue is asked again.
+        const TQueueState after = QueryQueue(Name);
+        if (status == IPP_STATUS_ERROR_NOT_FOUND || (after.ServiceReached && !after.Exists))
             FailGone(Name);
-        if (status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS)
-            FailRefusing(Name, QString());
+        if (status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS || (after.Exists && !after.Accepting))
+            FailRefusing(Name, after.Message);
         Fail(QStringLiteral("Der Druckdienst hat den Auftrag für den Drucker \"%1\" nicht angenommen (%2). Der Auftrag "
                             "wurde nicht gedruckt.")
                  .arg(Name, cause.isEmpty() ? QStringLiteral("ohne Angabe eines Grundes") : cause));

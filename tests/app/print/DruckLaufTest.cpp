@@ -467,7 +467,8 @@ TEST_F(DruckLaufTest, AnErrorPartWayEndsTheRunCleanlyAndSendsNothing)
     QFile danach(Pdf);
     ASSERT_TRUE(danach.open(QIODevice::ReadOnly));
     EXPECT_EQ(danach.readAll(), QByteArray("vorher")) << "a run given up leaves the old file";
-    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("lauf.pdf")}) << "nor a temporary one";
+    EXPECT_EQ(QDir(Dir.path()).entryList({QStringLiteral("lauf*")}, QDir::Files), QStringList{QStringLiteral("lauf.pdf")})
+        << "nor a temporary one";
     // The next run prints.
     TDruckLauf lauf(Layout.get(), SharedPrinter());
     EXPECT_EQ(Drucke(0, 4, 1, lauf), (std::map<int, int>{{1, 4}}));

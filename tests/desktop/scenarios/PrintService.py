@@ -6,6 +6,7 @@ German by name and get nothing; a stopped queue holds the job and the program sa
 set-up's printer properties reaches the job's options."""
 import os
 import re
+import time
 
 from desktop import (Scenario, StepFailed, WORK, click, find, find_all, key, labelled, menu, name, role,
                      type_text, wait_until, window, windows)
@@ -49,7 +50,9 @@ def print_sheet(s, pdf_file=None, at_start_label=None):
 def message(s, title, expected):
     """The program's message titled title says expected; it is closed."""
     m = window(s.program, title, timeout=30)
-    said = wait_until(lambda: expected in texts_of(m) and texts_of(m), "the message %r" % expected)
+    # The message's lines are its accessible description.
+    said = wait_until(lambda: expected in (m.description or "") + texts_of(m) and (m.description or ""),
+                      "the message %r" % expected)
     desktop.log("message: " + said)
     click(find(m, BUTTON, re.compile("^(&?OK|Ok)$")))
     desktop.gone(s.program, title)
@@ -61,11 +64,23 @@ def setup_dialog(s):
                                and find_all(w, "combo box", None)], "the printer set-up", 15)[0]
 
 
+def pick_printer(s, pd, printer):
+    """Opens the set-up's list of printers (again, should a click come before the dialog took it) and picks one."""
+    opened = [0.0]
+
+    def item():
+        found = [i for w in windows(s.program.app()) for i in find_all(w, ["list item", "menu item"], printer)]
+        if not found and time.time() - opened[0] > desktop.scaled(3):
+            click(find(pd, "combo box", None))
+            opened[0] = time.time()
+        return found and found[0]
+    click(wait_until(item, "the printer %r in the set-up's list" % printer, 20))
+
+
 def choose_printer(s, printer):
     """The printer set-up with printer chosen in its list, confirmed."""
     pd = setup_dialog(s)
-    click(find(pd, "combo box", None))
-    click(find(s.program, ["list item", "menu item"], printer))
+    pick_printer(s, pd, printer)
     click(find(pd, BUTTON, PRINT_BUTTON))
     desktop.gone(s.program, name(pd))
 
@@ -93,7 +108,11 @@ def setup_keeps_pdf(s):
     pd = setup_dialog(s)
     shown = [desktop.text_of(c) or name(c) for c in find_all(pd, "combo box", None)]
     desktop.log("the set-up shows: %r" % shown)
+    if not any("PDF" in t for t in shown):
+        raise StepFailed("the set-up opened on %r, not on the PDF file" % shown)
     click(find(pd, BUTTON, PRINT_BUTTON))
+    # Qt's set-up asks before it lets the file be written over.
+    click(find(s.program, BUTTON, re.compile("^&?(Ja|Yes)$"), timeout=15))
     desktop.gone(s.program, name(pd))
     before = os.stat(PDF).st_mtime_ns
     print_sheet(s)
@@ -127,8 +146,7 @@ def stopped(s):
 
 def tray(s):
     pd = setup_dialog(s)
-    click(find(pd, "combo box", None))
-    click(find(s.program, ["list item", "menu item"], "Schacht"))
+    pick_printer(s, pd, "Schacht")
     click(find(pd, BUTTON, re.compile("^&?(Eigenschaften|Properties)$")))
     props = wait_until(lambda: [w for w in windows(s.program.app()) if role(w) == "dialog"
                                 and find_all(w, "page tab", re.compile("^&?(Erweitert|Advanced)$"))],

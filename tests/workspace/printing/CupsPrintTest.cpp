@@ -19,7 +19,8 @@
 #include <QComboBox>
 #include <QPainter>
 #include <QPrintDialog>
-#include <QPrintEngine>
+#include <QPushButton>
+#include <QTimer>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -92,9 +93,16 @@ void DrawAPage(TPrinter& Printer)
         p->drawRect(QRect(100, 100, 400, 200));
 }
 
+QString JobOutcomeText(const QString& Queue, const std::function<void()>& Before, const std::function<void()>& During);
+
 // What the printer says of a job for Queue: the error of its start or end, else its notice; Before runs
 // ahead of the job, During between its page and its end.
-QString JobOutcome(const QString& Queue, const std::function<void()>& Before, const std::function<void()>& During)
+std::string JobOutcome(const QString& Queue, const std::function<void()>& Before, const std::function<void()>& During)
+{
+    return JobOutcomeText(Queue, Before, During).toStdString();
+}
+
+QString JobOutcomeText(const QString& Queue, const std::function<void()>& Before, const std::function<void()>& During)
 {
     TPrinter printer;
     printer.SetPrinterName(Queue);
@@ -132,16 +140,16 @@ TEST(CupsPrinting, AJobTheServiceDoesNotTakeIsSaidByNameAndNothingIsPrinted)
 
     EXPECT_EQ(JobOutcome(QStringLiteral("Abgewiesen"), run(QStringLiteral("cupsreject"), {QStringLiteral("Abgewiesen")}),
                          nothing),
-              QStringLiteral("Der Drucker \"Abgewiesen\" nimmt keine Aufträge an. Der Auftrag wurde nicht gedruckt; "
+              std::string("Der Drucker \"Abgewiesen\" nimmt keine Aufträge an. Der Auftrag wurde nicht gedruckt; "
                              "geben Sie den Drucker frei oder wählen Sie unter \"Drucker einrichten\" einen anderen "
                              "Drucker."));
     EXPECT_EQ(JobOutcome(QStringLiteral("Geloescht"), nothing,
                          run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), QStringLiteral("Geloescht")})),
-              QStringLiteral("Den Drucker \"Geloescht\" gibt es beim Druckdienst nicht mehr. Der Auftrag wurde nicht "
+              std::string("Den Drucker \"Geloescht\" gibt es beim Druckdienst nicht mehr. Der Auftrag wurde nicht "
                              "gedruckt; wählen Sie unter \"Drucker einrichten\" einen anderen Drucker."));
     EXPECT_EQ(JobOutcome(QStringLiteral("Angehalten"), run(QStringLiteral("cupsdisable"), {QStringLiteral("Angehalten")}),
                          nothing),
-              QStringLiteral("Der Drucker \"Angehalten\" ist angehalten; der Auftrag wartet, bis der Drucker wieder "
+              std::string("Der Drucker \"Angehalten\" ist angehalten; der Auftrag wartet, bis der Drucker wieder "
                              "druckt."));
     EXPECT_TRUE(cups.AllJobs().startsWith(QStringLiteral("Angehalten-"))) << cups.AllJobs().toStdString();
     EXPECT_EQ(cups.Jobs(), QStringList()) << "only the held job is known, and it waits";
@@ -149,7 +157,7 @@ TEST(CupsPrinting, AJobTheServiceDoesNotTakeIsSaidByNameAndNothingIsPrinted)
     const QString down = QStringLiteral("Der Druckdienst (CUPS) ist nicht erreichbar. Der Auftrag für den Drucker "
                                         "\"Dienst-aus\" wurde nicht gedruckt; starten Sie den Druckdienst und drucken "
                                         "Sie erneut.");
-    EXPECT_EQ(JobOutcome(QStringLiteral("Dienst-aus"), nothing, [&cups] { cups.Stop(); }), down);
+    EXPECT_EQ(JobOutcome(QStringLiteral("Dienst-aus"), nothing, [&cups] { cups.Stop(); }), down.toStdString());
     // Down before the job: said at its start, before anything is drawn.
     cups.Start();
     ASSERT_TRUE(cups.Running());
@@ -162,7 +170,7 @@ TEST(CupsPrinting, AJobTheServiceDoesNotTakeIsSaidByNameAndNothingIsPrinted)
         ADD_FAILURE() << "the job started";
         printer.Abort();
     } catch (const EPrinter& e) {
-        EXPECT_EQ(e.Message(), down);
+        EXPECT_EQ(e.Message().toStdString(), down.toStdString());
     }
     EXPECT_FALSE(printer.Printing());
 }
@@ -232,16 +240,25 @@ TEST(CupsPrinting, TheSetUpKeepsThePrinterAndItsTrayReachesTheJob)
     EXPECT_NE(shown, QStringLiteral("Buero")) << "the dialog opened on the first queue";
     EXPECT_EQ(shared->PrinterName(), PdfPrinterName) << "confirmed unchanged, the printer stays";
 
-    // The tray as the properties' advanced page sets it on the dialog's printer.
+    // The tray chosen on the advanced page of the dialog's printer properties.
     shared->SetPrinterName(QStringLiteral("Schacht"));
     setup.RunDialog = [&shown](QPrintDialog& Dialog) {
         Dialog.show();
         QApplication::processEvents();
         if (auto* list = Dialog.findChild<QComboBox*>(QStringLiteral("printers")))
             shown = list->currentText();
-        QStringList options = Dialog.printer()->printEngine()->property(QPrintEngine::PrintEnginePropertyKey(0xfe00)).toStringList();
-        options << QStringLiteral("InputSlot") << QStringLiteral("Lower");
-        Dialog.printer()->printEngine()->setProperty(QPrintEngine::PrintEnginePropertyKey(0xfe00), options);
+        QTimer::singleShot(0, &Dialog, [&Dialog] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* properties = qobject_cast<QDialog*>(w); properties && properties != &Dialog && properties->isVisible())
+                    for (QComboBox* box : properties->findChildren<QComboBox*>())
+                        if (const int lower = box->findText(QStringLiteral("Unteres Fach")); lower >= 0) {
+                            box->setCurrentIndex(lower);
+                            properties->accept();
+                            return;
+                        }
+        });
+        if (auto* button = Dialog.findChild<QPushButton*>(QStringLiteral("properties")))
+            button->click();
         Dialog.accept();
         return Dialog.result();
     };

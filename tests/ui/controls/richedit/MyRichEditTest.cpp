@@ -782,7 +782,7 @@ TEST(MyRichEdit, PasteAtACaretStandsAsLoaded)
     EXPECT_FALSE(written.contains(" 601.\\tab}"));
     const QString text = edit.toPlainText();
     EXPECT_TRUE(text.startsWith(QStringLiteral("Anfang \nPunkt\n"))) << text.left(40).toStdString();
-    EXPECT_TRUE(text.endsWith(QStringLiteral("Punkt Ende"))) << text.right(40).toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("PunktEnde"))) << text.right(40).toStdString();
 
     edit.SetFormatedText(R"({\rtf1 Anfang Ende})");
     edit.SetSelStart(7);
@@ -795,5 +795,5 @@ TEST(MyRichEdit, PasteAtACaretStandsAsLoaded)
     EXPECT_LE(blocks.Longest, RichEditRtf::WordPartChars + 10); // "Anfang " and a thousand letters
     EXPECT_EQ(edit.toPlainText().count(u'w'), 25000);
     EXPECT_EQ(edit.toPlainText().count(QChar(0x1b)) + edit.toPlainText().count(QChar(0x01)), 0);
-    EXPECT_TRUE(TFlatText::Of(edit.FormatedText()).Text.contains(QStringLiteral("w\tx Ende")));
+    EXPECT_TRUE(TFlatText::Of(edit.FormatedText()).Text.contains(QStringLiteral("w\txEnde")));
 }

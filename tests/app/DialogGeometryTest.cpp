@@ -247,10 +247,20 @@ public:
     // The state the window is in, named before each finding.
     void SetState(const QString& State) { FState = State; }
 
+    // Only the tab captions: the walk under another style and font.
+    void SetOnlyTabCaptions(bool Value) { FOnlyTabCaptions = Value; }
+
     void CheckTree(QWidget* W)
     {
         if (!W->isVisible())
             return;
+        if (FOnlyTabCaptions) {
+            CheckTabCaptions(W);
+            for (QObject* o : W->children())
+                if (auto* c = qobject_cast<QWidget*>(o); c && !c->isWindow())
+                    CheckTree(c);
+            return;
+        }
         if (!W->isWindow())
             CheckPlacement(W);
         CheckText(W);
@@ -346,8 +356,12 @@ private:
                 opt.icon = QIcon(QPixmap::fromImage(kal->Images()->Image(kal->GetImageIndex(i))));
                 opt.iconSize = QSize(kal->Images()->Width(), kal->Images()->Height());
             }
-            const QRect text = tabs->style()->subElementRect(QStyle::SE_TabBarTabText, &opt, tabs);
-            const QSize needed = TextSize(tabs->fontMetrics(), opt.text);
+            // The program's own rows place and draw their captions themselves, each in its tab's font.
+            // Only what lies inside the tab shows.
+            const QRect text =
+                (kal ? kal->TabTextRect(i) : tabs->style()->subElementRect(QStyle::SE_TabBarTabText, &opt, tabs)) &
+                opt.rect;
+            const QSize needed = TextSize(kal ? QFontMetrics(kal->TabFontOf(i)) : tabs->fontMetrics(), opt.text);
             const bool side = kal && kal->SideRow();
             const QString what = QStringLiteral("tab \"%1\"").arg(opt.text.simplified());
             if (!side && needed.width() > text.width())
@@ -855,6 +869,7 @@ private:
 
     QSet<QString> FFindings;
     QString FState;
+    bool FOnlyTabCaptions = false;
     QSet<std::pair<QWidget*, QString>> FDisabledLookSeen;
 };
 
@@ -894,6 +909,34 @@ QSize SmallestSize(const QWidget* Window)
     QSize smallest = Window->minimumSize();
     const QSize needed = Window->layout() ? Window->layout()->totalMinimumSize() : Window->minimumSizeHint();
     return smallest.expandedTo(needed);
+}
+
+// Checks the window as it stands, then every page of every tab control, one after the other, with the
+// pages holding it shown; Keep is handed each look.
+void LookAtEveryPage(QWidget* Shown, TGeometryCheck& Check, const std::function<void(QWidget*)>& Keep)
+{
+    QApplication::processEvents();
+    Check.CheckTree(Shown);
+    Keep(Shown);
+    for (QTabWidget* tabs : Shown->findChildren<QTabWidget*>()) {
+        for (QWidget* w = tabs; w && w != Shown; w = w->parentWidget())
+            if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget()))
+                if (auto* outer = qobject_cast<QTabWidget*>(stack->parentWidget()))
+                    outer->setCurrentWidget(w);
+        QApplication::processEvents();
+        if (!tabs->isVisible())
+            continue;
+        const int current = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->isTabEnabled(i) || !tabs->isTabVisible(i))
+                continue;
+            tabs->setCurrentIndex(i);
+            QApplication::processEvents();
+            Check.CheckTree(Shown);
+            Keep(Shown);
+        }
+        tabs->setCurrentIndex(current);
+    }
 }
 
 class DialogGeometry : public ::testing::TestWithParam<std::string> {};
@@ -936,32 +979,7 @@ TEST_P(DialogGeometry, NothingClippedOverlappingOrOversized)
             shown->grab().save(QStringLiteral("%1/%2-%3.png").arg(shots, QString::fromStdString(GetParam())).arg(shot++));
     };
     TGeometryCheck check;
-    // The window as it stands, then every page of every tab control, one after the other, with the
-    // pages holding it shown.
-    const auto lookAtEveryPage = [&](QWidget* shown) {
-        QApplication::processEvents();
-        check.CheckTree(shown);
-        keep(shown);
-        for (QTabWidget* tabs : shown->findChildren<QTabWidget*>()) {
-            for (QWidget* w = tabs; w && w != shown; w = w->parentWidget())
-                if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget()))
-                    if (auto* outer = qobject_cast<QTabWidget*>(stack->parentWidget()))
-                        outer->setCurrentWidget(w);
-            QApplication::processEvents();
-            if (!tabs->isVisible())
-                continue;
-            const int current = tabs->currentIndex();
-            for (int i = 0; i < tabs->count(); ++i) {
-                if (!tabs->isTabEnabled(i) || !tabs->isTabVisible(i))
-                    continue;
-                tabs->setCurrentIndex(i);
-                QApplication::processEvents();
-                check.CheckTree(shown);
-                keep(shown);
-            }
-            tabs->setCurrentIndex(current);
-        }
-    };
+    const auto lookAtEveryPage = [&](QWidget* shown) { LookAtEveryPage(shown, check, keep); };
     lookAtEveryPage(window);
     if (entry->Walk)
         entry->Walk(window, [&](const QString& State, QWidget* Shown) {
@@ -972,6 +990,60 @@ TEST_P(DialogGeometry, NothingClippedOverlappingOrOversized)
     const QStringList findings = check.Findings();
     EXPECT_TRUE(findings.isEmpty()) << GetParam() << ":\n  " << findings.join(QStringLiteral("\n  ")).toStdString();
     window->hide();
+}
+
+// A desktop sets its own style and font (a desktop theme, the user's choice): every tab caption of
+// every window stays whole under the other built-in style with the platform's font, and under Fusion
+// with a wider and larger font than the platform's, on every page and in every state of the walk.
+// Seen failing: the text window's narrowed tabs cut their captions at both ends under a desktop theme.
+TEST_P(DialogGeometry, TabCaptionsWholeUnderAnotherStyleAndFont)
+{
+    const TDialogEntry* entry = FindDialog(QString::fromStdString(GetParam()));
+    ASSERT_NE(entry, nullptr);
+    const QString platformStyle = QApplication::style()->name();
+    const QFont platformFont = QApplication::font();
+    struct TLook {
+        QString Style;
+        QFont Font;
+    };
+    QFont wide(QStringLiteral("DejaVu Serif"));
+    wide.setPointSizeF(platformFont.pointSizeF() > 0 ? platformFont.pointSizeF() + 2 : 11);
+    const TLook looks[] = {{QStringLiteral("Windows"), platformFont}, {QStringLiteral("Fusion"), wide}};
+    // The platform's look again after the test, whatever ends it.
+    struct TRestore {
+        QString Style;
+        QFont Font;
+        ~TRestore()
+        {
+            QApplication::setStyle(Style);
+            QApplication::setFont(Font);
+        }
+    } restore{platformStyle, platformFont};
+    for (const TLook& look : looks) {
+        const QString name = look.Style + QStringLiteral(", ") + look.Font.family() + QLatin1Char(' ') +
+                             QString::number(look.Font.pointSizeF());
+        SCOPED_TRACE(name.toStdString());
+        QApplication::setStyle(look.Style);
+        QApplication::setFont(look.Font);
+        {
+            TBuiltDialog built = OpenCatalogued(*entry);
+            QWidget* window = built.Window.get();
+            ASSERT_NE(window, nullptr);
+            TGeometryCheck check;
+            check.SetOnlyTabCaptions(true);
+            const auto keep = [](QWidget*) {};
+            LookAtEveryPage(window, check, keep);
+            if (entry->Walk)
+                entry->Walk(window, [&](const QString& State, QWidget* Shown) {
+                    check.SetState(State);
+                    LookAtEveryPage(Shown ? Shown : window, check, keep);
+                });
+            const QStringList findings = check.Findings();
+            EXPECT_TRUE(findings.isEmpty()) << GetParam() << " (" << name.toStdString() << "):\n  "
+                                            << findings.join(QStringLiteral("\n  ")).toStdString();
+            window->hide();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, DialogGeometry, ::testing::ValuesIn(DialogNames()),

@@ -32,6 +32,7 @@
 #include "ui/properties/dialogs/GraphicFontsVerwDlg.h"
 #include "ui/controls/grid/BitmapGrid.h"
 #include "ui/controls/buttons/ImageButtons.h"
+#include "ui/controls/buttons/InfoLabel.h"
 #include "ui/controls/buttons/MyButtonControls.h"
 #include "ui/controls/buttons/MyTabCtrls.h"
 #include "ui/controls/buttons/StdImages.h"
@@ -2183,8 +2184,9 @@ TEST(DialogPictures, SheetAssistantKeepsItsWidthAndSaysWhatIsMissing)
                     EXPECT_GT(DarkPixels(value->grab().toImage(), value->rect()), 10)
                         << caption->text().toStdString() << " shows no value";
                 }
-        if (dlg->TxtFormat->isVisible())
+        if (dlg->TxtFormat->isVisible()) {
             EXPECT_TRUE(dlg->TxtFormat->text().contains(QStringLiteral("mm"))) << dlg->TxtFormat->text().toStdString();
+        }
     });
     EXPECT_GT(missing, 0) << "the walk never met a step with \"Weiter\" off";
 }

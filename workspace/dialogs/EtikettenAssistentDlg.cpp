@@ -440,15 +440,16 @@ void TDlgEtiAssistent::UpdateWeiter()
     case sFormat: ok = true; break;
     case sEtiTyp:
         ok = LBEtikettenTypen->ItemIndex() >= 0;
-        fehlt = QStringLiteral("Wählen Sie eine Form aus der Liste, um weiterzugehen.");
+        fehlt = QStringLiteral("Wählen Sie eine Form aus der Liste aus, erst dann geht es weiter.");
         break;
     case sVerteilung:
         ok = LBSpalten->ItemIndex() >= 0 && LBReihen->ItemIndex() >= 0;
-        fehlt = QStringLiteral("Wählen Sie die Zahl der Spalten und der Reihen aus, um weiterzugehen.");
+        fehlt = QStringLiteral("Wählen Sie die Zahl der Spalten und der Reihen aus, erst dann geht es weiter.");
         break;
     case sEtiMasse:
         ok = LBEtikettenMasse->ItemIndex() >= 0;
-        fehlt = QStringLiteral("Wählen Sie die Maße des Etiketts aus der Liste, um das Etikettenblatt zu verwenden.");
+        fehlt = QStringLiteral("Wählen Sie die Maße des Etiketts aus der Liste aus, erst dann lässt sich das "
+                               "Etikettenblatt verwenden.");
         break;
     }
     BtnWeiter->SetEnabled(ok);

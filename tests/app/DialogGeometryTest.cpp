@@ -1038,6 +1038,9 @@ TEST_P(DialogGeometry, TabCaptionsWholeUnderAnotherStyleAndFont)
             TBuiltDialog built = OpenCatalogued(*entry);
             QWidget* window = built.Window.get();
             ASSERT_NE(window, nullptr);
+            // A window without a tab row, in any state, has nothing to look at here.
+            if (window->findChildren<QTabBar*>().isEmpty() && !entry->Walk)
+                return;
             TGeometryCheck check;
             check.SetOnlyTabCaptions(true);
             const auto keep = [](QWidget*) {};

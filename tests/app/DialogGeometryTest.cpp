@@ -2185,7 +2185,10 @@ TEST(DialogPictures, SheetAssistantKeepsItsWidthAndSaysWhatIsMissing)
                 if (auto* value = qobject_cast<QLabel*>(caption->buddy()); value && caption->isVisible()) {
                     EXPECT_TRUE(value->isVisible()) << caption->text().toStdString();
                     EXPECT_GT(DarkPixels(value->grab().toImage(), value->rect()), 10)
-                        << caption->text().toStdString() << " shows no value";
+                        << caption->text().toStdString() << " shows no value: \"" << value->text().toStdString()
+                        << "\" in " << value->width() << " x " << value->height() << " px; "
+                        << dlg->LBEtikettenMasse->ItemIndex() << " of " << dlg->LBEtikettenMasse->Count() << " on "
+                        << dlg->PCSchritte->currentIndex() << (dlg->BtnWeiter->Enabled() ? " on" : " off");
                 }
         if (dlg->TxtFormat->isVisible()) {
             EXPECT_TRUE(dlg->TxtFormat->text().contains(QStringLiteral("mm"))) << dlg->TxtFormat->text().toStdString();

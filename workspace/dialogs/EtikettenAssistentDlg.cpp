@@ -440,16 +440,28 @@ void TDlgEtiAssistent::UpdateWeiter()
     case sFormat: ok = true; break;
     case sEtiTyp:
         ok = LBEtikettenTypen->ItemIndex() >= 0;
-        fehlt = QStringLiteral("Wählen Sie eine Form aus der Liste aus, erst dann geht es weiter.");
+        fehlt = LBEtikettenTypen->Count() > 0
+            ? QStringLiteral("Wählen Sie eine Form aus der Liste aus, erst dann geht es weiter.")
+            : QStringLiteral("Für dieses Blattformat sind keine Etiketten bekannt: Wählen Sie mit \"Zurück\" ein "
+                             "anderes.");
         break;
     case sVerteilung:
         ok = LBSpalten->ItemIndex() >= 0 && LBReihen->ItemIndex() >= 0;
-        fehlt = QStringLiteral("Wählen Sie die Zahl der Spalten und der Reihen aus, erst dann geht es weiter.");
+        fehlt = LBSpalten->Count() > 0
+            ? QStringLiteral("Wählen Sie die Zahl der Spalten und der Reihen aus, erst dann geht es weiter.")
+            : QStringLiteral("Für diese Form sind keine Verteilungen bekannt: Wählen Sie mit \"Zurück\" eine "
+                             "andere.");
         break;
     case sEtiMasse:
         ok = LBEtikettenMasse->ItemIndex() >= 0;
-        fehlt = QStringLiteral("Wählen Sie die Maße des Etiketts aus der Liste aus, erst dann lässt sich das "
-                               "Etikettenblatt verwenden.");
+        fehlt = LBEtikettenMasse->Count() > 0
+            ? QStringLiteral("Wählen Sie die Maße des Etiketts aus der Liste aus, erst dann lässt sich das "
+                             "Etikettenblatt verwenden.")
+            : QStringLiteral("Für diese Verteilung sind keine Maße bekannt: Wählen Sie mit \"Zurück\" eine "
+                             "andere.");
+        // The facts belong to a chosen label: without one the box does not stand there empty.
+        if (!ok)
+            GBInfo->SetVisible(false);
         break;
     }
     BtnWeiter->SetEnabled(ok);

@@ -332,10 +332,23 @@ protected:
                 // give) carry ours, and an answer we have none for carries none: one set in every question.
                 const bool answer = qobject_cast<QDialogButtonBox*>(button->parentWidget()) ||
                                     qobject_cast<QMessageBox*>(button->window());
-                if (button->icon().isNull() || answer)
-                    SetDialogButtonPicture(button);
-                if (answer && DialogButtonKind(button->text()) == bkCustom &&
-                    qobject_cast<QMessageBox*>(button->window()) && !button->icon().isNull())
+                // A box's standard button by its role (its caption may be in the desktop's language).
+                TImgButtonKind kind = DialogButtonKind(button->text());
+                if (auto* box = qobject_cast<QDialogButtonBox*>(button->parentWidget()); box && kind == bkCustom)
+                    switch (box->standardButton(button)) {
+                    case QDialogButtonBox::Ok: kind = bkOK; break;
+                    case QDialogButtonBox::Yes:
+                    case QDialogButtonBox::YesToAll: kind = bkYes; break;
+                    case QDialogButtonBox::No:
+                    case QDialogButtonBox::NoToAll: kind = bkNo; break;
+                    case QDialogButtonBox::Cancel:
+                    case QDialogButtonBox::Abort: kind = bkCancel; break;
+                    default: break;
+                    }
+                if (kind != bkCustom && (button->icon().isNull() || answer))
+                    button->setIcon(KindIcon(kind));
+                else if (answer && kind == bkCustom && qobject_cast<QMessageBox*>(button->window()) &&
+                         !button->icon().isNull())
                     button->setIcon(QIcon());
             }
         if (Event->type() == QEvent::Show)

@@ -366,15 +366,15 @@ private:
                 opt.iconSize = QSize(kal->Images()->Width(), kal->Images()->Height());
             }
             // The program's own rows place and draw their captions themselves, each in its tab's font.
-            // Only what lies inside the tab shows.
-            const QRect text =
-                (kal ? kal->TabTextRect(i) : tabs->style()->subElementRect(QStyle::SE_TabBarTabText, &opt, tabs)) &
-                opt.rect;
+            // The style's place for the caption; across, the program's own rows place it themselves, and only
+            // what lies inside the tab shows.
+            const QRect text = tabs->style()->subElementRect(QStyle::SE_TabBarTabText, &opt, tabs);
+            const int across = ((kal ? kal->TabTextRect(i) : text) & opt.rect).width();
             const QSize needed = TextSize(kal ? QFontMetrics(kal->TabFontOf(i)) : tabs->fontMetrics(), opt.text);
             const bool side = kal && kal->SideRow();
             const QString what = QStringLiteral("tab \"%1\"").arg(opt.text.simplified());
-            if (!side && needed.width() > text.width())
-                Add(Measured(W, needed.width(), text.width(), what + QStringLiteral(" caption width")));
+            if (!side && needed.width() > across)
+                Add(Measured(W, needed.width(), across, what + QStringLiteral(" caption width")));
             // The style centres the lines in the tab: they keep 2 px from its top and bottom edge.
             const int room = std::min(text.height(), opt.rect.height() - 4);
             if (needed.height() > room)

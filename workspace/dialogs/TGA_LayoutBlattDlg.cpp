@@ -339,6 +339,10 @@ TDlgLayoutBlatt::TDlgLayoutBlatt(QWidget* Parent) : QDialog(Parent)
         l->addWidget(new QLabel(QStringLiteral("Akt. Stand:"), seite), 4, 0);
         l->addWidget(z.AktStand, 4, 1);
         l->addWidget(z.Speichern, 5, 0, 1, 2);
+        // A counter's numbers lie far inside their ranges (a start of 1 of 0 to 100,000): a value bar would
+        // stand empty under one box and half full under the next. None of the four has one.
+        for (TIntInput* eingabe : {z.Start, z.Schritt, z.Ende, z.AktStand})
+            eingabe->SetShowScrollbar(false);
         // One column: every number as wide as the widest, so that the boxes and their arrows line up.
         int breite = 0;
         for (TIntInput* eingabe : {z.Start, z.Schritt, z.Ende, z.AktStand})

@@ -83,7 +83,9 @@ int main(int argc, char** argv)
         TFrmMain window;
         TDMZentral dataModule(&window);
         window.OnHideSplash = [&splash] { splash.HideAnimated(); };
-        // The window shows itself in the second start-up step, after the command line was read.
+        // The window shows itself in the second start-up step, after the command line was read; a message
+        // closed before it shows does not end the program.
+        QApplication::setQuitOnLastWindowClosed(false);
         window.StartIdleSteps(arguments);
         exitCode = app.exec();
         if (exitCode == 0 && !window.WasVisible() && !endAsked)

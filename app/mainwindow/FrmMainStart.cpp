@@ -100,7 +100,13 @@ void TFrmMain::FirstIdleStart()
         FDatei.AktLayoutName.clear();
         AktFeld = nullptr;
         FFelder->ClearList();
-        LoadEtikettenPools(this);
+        // The sheets' files of a home that cannot be written are not kept: said once, with the settings.
+        try {
+            LoadEtikettenPools(this);
+        } catch (const EWriteError&) {
+            if (!GlobalOptionen || GlobalOptionen->SettingsNotKept() == 0)
+                throw;
+        }
         SelectLabelRegion();
         if (!FInspektor)
             FInspektor = CreateObjectOverview(this);
@@ -147,6 +153,7 @@ void TFrmMain::SecondIdleStart()
         show();
     else
         showMaximized();
+    QApplication::setQuitOnLastWindowClosed(true);
     // Settings that cannot be kept (a home that cannot be written) are said once, over the window.
     if (const QStringList lines = SettingsNotKeptLines(); !lines.isEmpty()) {
         TExtDialog dlg(this);

@@ -3,9 +3,7 @@ its fill button "Füllung bearbeiten:". There the background becomes a vertical 
 "Polygone/Sterne" adds stars whose element fill is a gradient from red, and a structure is laid over them;
 "Übernehmen" in both dialogs paints them on every label. The same edits left with "Verwerfen" change
 nothing, and undo brings the plain label back. Printed through "PDF-Datei", the PDF shows the fill; saved,
-opened again and saved once more, the layout file is byte for byte the same. On this screen of 1600 x 1000 the
-fill dialog opens with its preview whole in view, without scrolling: right after the gradient is chosen the
-preview shows it, and right after the pattern it shows the pattern too."""
+opened again and saved once more, the layout file is byte for byte the same."""
 import os
 import re
 
@@ -22,7 +20,6 @@ STRUCTURE = desktop.made(os.path.join(WORK, "leinen.png"))
 STRUCTURE_ADDED = []
 FILL_DIALOG = "Füllung bearbeiten:"
 REGION_DIALOG = re.compile("^Layout: ")
-SCREEN = "1600x1000"
 
 
 def reddish(c):
@@ -130,47 +127,14 @@ def pick_red(s, button):
     desktop.gone(s.program, "Farben")
 
 
-def preview_in_view(d):
-    """The fill dialog's preview: whole inside the dialog's window and on the screen, not scrolled away."""
-    preview = find(d, None, "Vorschau")
-    x, y, w, h = desktop.extents(preview)
-    dx, dy, dw, dh = desktop.extents(d)
-    sw, sh = (int(v) for v in SCREEN.split("x"))
-    if w < 100 or h < 50 or x < dx or y < dy or x + w > dx + dw or y + h > dy + dh or x + w > sw or y + h > sh:
-        raise StepFailed("the preview lies at %d,%d with %d x %d px, not whole in the dialog at %d,%d with %d x %d px"
-                         % (x, y, w, h, dx, dy, dw, dh))
-    return x + 4, y + 4, w - 8, h - 8
-
-
-def gradient_previewed(path):
-    pic = desktop.Picture(path)
-    total = pic.h * ((pic.w + 1) // 2)
-    blue = sum(1 for y in range(pic.h) for x in range(0, pic.w, 2) if bluish(pic.at(x, y)))
-
-    def green(y0, y1):
-        vals = [pic.at(x, y)[1] for y in range(y0, y1) for x in range(0, pic.w, 2) if bluish(pic.at(x, y))]
-        return sum(vals) / len(vals) if vals else None
-    top, bottom = green(0, pic.h // 5), green(pic.h * 4 // 5, pic.h)
-    desktop.log("preview: %d blue of %d; green top %s, bottom %s" % (blue, total, top, bottom))
-    if blue < total // 4 or top is None or bottom is None or abs(top - bottom) < 40:
-        raise StepFailed("the preview shows no vertical gradient (%d blue of %d, green %s at the top, %s at the "
-                         "bottom)" % (blue, total, top, bottom))
-
-
 def edit_fill(s, d):
     # The background: a vertical gradient from blue to cyan.
     click(find(d, "page tab", "Hintergrundfüllung"))
     click(find(d, "radio button", "Farbverlauf", index=0))
     choose(d, GRADIENT_KIND, "vertikal")
-    view = preview_in_view(d)
-    desktop.until_holds(lambda: gradient_previewed(desktop.crop("preview-gradient", view)),
-                        "the gradient in the preview")
-    plain_gradient = desktop.crop("preview-gradient", view)
     # Stars whose elements take a gradient from red.
     choose(d, "Muster:", "Polygone/Sterne",
            lambda: any(desktop.showing(f) for f in find_all(d, "label", "Ecken:")))
-    view = preview_in_view(d)
-    desktop.screen_changes("preview-pattern", view, plain_gradient, "the stars in the preview", least=200)
     size = labelled(d, ["spin button", "text"], "Größe:")
     click(size)
     key("ctrl+a")

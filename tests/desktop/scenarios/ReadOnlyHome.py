@@ -1,7 +1,7 @@
 """A user whose home folder cannot be written (every folder in it read-only, as on a locked-down or a live
 system): the program starts with its defaults, its window shows, and one message says that its settings cannot
-be kept and why (no rights, not a full disk). A label is made and printed into a PDF file in a folder the user
-may write; ended, the program asks only whether to save the layout, says nothing more and ends with exit code 0.
+be kept and why (no rights, not a full disk). A label is made on the sheet the empty start shows (the shipped
+sheets could not be copied into the home) and printed into a PDF file in a folder the user may write; ended, the program asks only whether to save the layout, says nothing more and ends with exit code 0.
 Started where it cannot start at all (no display to open), it ends with an exit code other than 0."""
 import os
 import re
@@ -11,7 +11,7 @@ import time
 
 import desktop
 from desktop import (BUTTON, WORK, Scenario, StepFailed, click, find, find_all, menu, role, name, windows,
-                     main_window, new_layout)
+                     main_window)
 
 PDF = desktop.made(os.path.join(WORK, "nur-lesen.pdf"))
 TEXT = "Hofladen"
@@ -20,18 +20,23 @@ SEEN = []  # the texts of the messages the program showed, one entry each
 
 def lock_home(s):
     home = os.environ["HOME"]
+    # What the user owns loses its write rights; what the session made for him as the administrator he could
+    # never write.
     for top, dirs, files in os.walk(home, topdown=False):
-        for f in files:
-            path = os.path.join(top, f)
-            os.chmod(path, os.stat(path).st_mode & ~(stat.S_IWUSR | stat.S_IWGRP | stat.S_IWOTH))
-        os.chmod(top, 0o555)
-    if os.access(home, os.W_OK) and os.geteuid() != 0:
-        raise StepFailed("the home %s is still writable" % home)
+        for path in [os.path.join(top, f) for f in files] + [top]:
+            st = os.lstat(path)
+            if st.st_uid == os.getuid() and not stat.S_ISLNK(st.st_mode):
+                os.chmod(path, st.st_mode & ~(stat.S_IWUSR | stat.S_IWGRP | stat.S_IWOTH))
+        if os.access(top, os.W_OK) and os.geteuid() != 0:
+            raise StepFailed("the folder %s is still writable" % top)
     desktop.log("home %s made read-only" % home)
 
 
 def message_text(w):
-    return " ".join(t for t in (name(x) for x in find_all(w, ["label", "text", "static"])) if t)
+    """The window's title and every text it shows."""
+    texts = [name(w), w.description] + [name(x) for x in find_all(w, ["label", "text", "static"])]
+    texts += [desktop.text_of(x) for x in find_all(w, ["text", "paragraph"])]
+    return " ".join(t for t in texts if t)
 
 
 def answer(w):
@@ -39,7 +44,7 @@ def answer(w):
     for caption in ("OK", "Ok"):
         b = next(desktop.matching(w, BUTTON, caption), None)
         if b is not None:
-            if re.search(r"speicher", text, re.I):
+            if re.search(r"speicher|Schreibrechte|Berechtigung", text, re.I):
                 SEEN.append(text)
                 desktop.log("message %r: %s" % (name(w), text))
             click(b)
@@ -84,7 +89,12 @@ def starts_and_says_once(s):
 
 
 def label_made(s):
-    new_layout(s)
+    # The shipped sheets could not be copied into the home: the sheet the empty start shows is taken.
+    menu(s.program, "Etiketten", "Etikettenblatt")
+    d = desktop.window(s.program, desktop.SHEET_DIALOG)
+    click(find(d, BUTTON, re.compile("^Übernehmen")))
+    desktop.answer_questions(s, ["Nein", "Im Moment nicht"], wait=1.0)
+    desktop.gone(s.program, desktop.SHEET_DIALOG)
     desktop.draw_text_field(s, 10, 10, 60, 25, TEXT)
 
 

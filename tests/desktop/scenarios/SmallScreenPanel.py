@@ -54,8 +54,8 @@ def fill_dialog_inside(s):
 
 def body(s):
     s.step("start under a panel of 32 px, a new layout", start)
-    s.step("the print dialog lies inside the work area", print_dialog_inside)
     s.step("the fill dialog lies inside the work area", fill_dialog_inside)
+    s.step("the print dialog lies inside the work area", print_dialog_inside)
 
 
 Scenario().run(body)

@@ -54,8 +54,9 @@ QSize ScrollDeficit(QWidget* Window)
         QWidget* inner = area->widget();
         if (!inner || !area->isVisibleTo(Window) || !area->widgetResizable())
             continue;
-        const QSize wanted = inner->sizeHint().expandedTo(inner->minimumSizeHint());
-        const QSize has = area->viewport()->size();
+        const QSize wanted = inner->sizeHint().expandedTo(inner->minimumSizeHint()).expandedTo(inner->minimumSize());
+        // The room the area has at the window's present size (its viewport follows only once shown).
+        const QSize has = area->maximumViewportSize();
         int w = wanted.width() - has.width();
         int h = wanted.height() - has.height();
         // A scroll bar that is no longer needed gives its room to the contents.
@@ -159,8 +160,10 @@ void ResizeWithinRoom(QWidget* Window, QSize Size)
 
 void UseRoomBeforeScrolling(QWidget* Window)
 {
-    if (QLayout* layout = Window->layout())
+    if (QLayout* layout = Window->layout()) {
         layout->activate();
+        layout->setGeometry(Window->rect());
+    }
     const QSize deficit = ScrollDeficit(Window);
     if (deficit.width() <= 0 && deficit.height() <= 0)
         return;

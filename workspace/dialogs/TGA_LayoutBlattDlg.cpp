@@ -805,6 +805,26 @@ void TDlgLayoutBlatt::MIEntfernenClick()
     FillFavoriten();
 }
 
+namespace {
+
+// The sheet a layout takes when the user confirms Blatt. The shared default sheet is not taken as
+// itself: a layout holding it counts as one with no sheet chosen yet (the work area asks for a sheet and
+// nothing prints), so it becomes the pool's equal sheet, kept in the pool where there is none.
+TEtikettenBlatt* ChosenSheet(TEtikettenBlatt* Blatt)
+{
+    TEtikettenPool* pool = EtikettenPool();
+    if (!Blatt || Blatt != DefaultBlatt() || !pool)
+        return Blatt;
+    if (TEtikettenBlatt* gleich = pool->FindBlatt(Blatt))
+        return gleich;
+    auto kopie = std::make_unique<TEtikettenBlatt>(Blatt, false);
+    TEtikettenBlatt* blatt = kopie.get();
+    pool->KeepEtikett(kopie.release());
+    return blatt;
+}
+
+} // namespace
+
 bool TDlgLayoutBlatt::Uebernehmen(bool& AnderesBlatt)
 {
     AnderesBlatt = false;
@@ -830,7 +850,7 @@ bool TDlgLayoutBlatt::Uebernehmen(bool& AnderesBlatt)
 
 void TDlgLayoutBlatt::ApplyTo(TTGALayout* Layout)
 {
-    Layout->SetEtikettenBlatt(FEtiBlatt);
+    Layout->SetEtikettenBlatt(ChosenSheet(FEtiBlatt));
     Layout->PutFontInfo(FFontInfo.get());
     Layout->SetBlattKippen(CBBlattKippen->Checked());
     Layout->SetLetzteReihe(CBLetzteReihe->Checked());

@@ -244,3 +244,31 @@ TEST_F(HostileVariablesTest, ACounterOffsetPastTheRangePrintsAtItsEdge)
     EXPECT_TRUE(printed.contains(QStringLiteral("-9223372036854775808"))) << printed.toStdString();
     EXPECT_FALSE(printed.contains(QStringLiteral("--"))) << printed.toStdString();
 }
+
+// Counter A starts at 2,147,483,000 and steps by the largest integer, without an end, over 10,000 merge records:
+// the counter stops at the edge of its range, so no label prints a number wrapped round to the other sign (every
+// negative number the labels show is one of the nineteen-digit offsets).
+TEST_F(HostileVariablesTest, ACounterSteppingPastItsRangeStopsAtItsEdge)
+{
+    QTemporaryDir unpacked;
+    ASSERT_FALSE(UnpackGzipFixture(QStringLiteral("hostile/merge-10000-records.csv.gz"), unpacked.path()).isEmpty());
+    const QString path = UnpackGzipFixture(QStringLiteral("hostile/merge-10000-records-counters-huge-steps.tgl.gz"),
+                                           unpacked.path());
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_TRUE(Datei->LoadLayout(path)) << Meldungen.join(u'\n').toStdString();
+    ASSERT_EQ(AutoTextAktStand[0], 2147483000);
+    const QString pdf = Dir.filePath(QStringLiteral("zaehler.pdf"));
+    SharedPrinter()->SetPrinterName(PdfPrinterName);
+    SharedPrinter()->SetFileName(pdf);
+    TDruckLauf lauf(Layout.get(), SharedPrinter());
+    ASSERT_TRUE(PrintJob(Layout.get(), daGleich, 0, 4, lauf, {}));
+    SharedPrinter()->SetFileName(QString());
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains(QStringLiteral("2147483000"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("2147483647"))) << printed.toStdString();
+    const QRegularExpression wrapped(QStringLiteral("(^|[^\\d])-\\d{1,18}([^\\d]|$)"));
+    EXPECT_FALSE(wrapped.match(printed).hasMatch()) << printed.toStdString();
+}

@@ -1,0 +1,63 @@
+"""The program's pictures on a dark colour scheme, set as people set one: qt6ct's "darker" scheme under Fusion
+(QT_QPA_PLATFORMTHEME=qt6ct). Every picture of the main window's tool bars, and of the layer row, stands out
+against the bar behind it: at least a fifth of its ink at 3 : 1 or more; the same under the default light scheme."""
+import os
+
+import desktop
+import pictures
+from desktop import Scenario, StepFailed, start_program
+
+DARKER = "/usr/share/qt6ct/colors/darker.conf"
+
+
+def qt6ct_settings(s):
+    if not os.path.exists(DARKER):
+        raise StepFailed("qt6ct's colour scheme %s is not installed (scripts/install-deps)" % DARKER)
+    folder = os.path.join(os.environ["XDG_CONFIG_HOME"], "qt6ct")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "qt6ct.conf"), "w") as f:
+        f.write("[Appearance]\ncolor_scheme_path=%s\ncustom_palette=true\nstyle=Fusion\nstandard_dialogs=default\n"
+                % DARKER)
+
+
+def pictures_stand_out(s, label, dark):
+    buttons = pictures.tool_buttons(s) + pictures.layer_buttons(s)
+    pictures.away(s)
+    shot = pictures.grab(label)
+    faint = []
+    behind = set()
+    for what, rect in buttons:
+        ink = pictures.Ink(shot, rect)
+        behind.add(ink.behind)
+        if not ink.stands_out():
+            faint.append("%s: %s" % (what, ink))
+            desktop.crop("%s-faint-%d" % (label, len(faint)), rect)
+    lightness = [pictures.luminance(c) for c in behind]
+    desktop.log("%s: %d pictures on %s" % (label, len(buttons), ", ".join("#%02x%02x%02x" % c for c in behind)))
+    if dark and max(lightness) > 0.2:
+        raise StepFailed("the bars are not dark: %r" % sorted(behind))
+    if not dark and min(lightness) < 0.5:
+        raise StepFailed("the bars are not light: %r" % sorted(behind))
+    if faint:
+        raise StepFailed("%d of %d pictures do not stand out: %s" % (len(faint), len(buttons), "; ".join(faint)))
+
+
+def dark(s):
+    start_program(s, env={"QT_QPA_PLATFORMTHEME": "qt6ct"})
+    pictures_stand_out(s, "dark", True)
+    s.program.stop()
+
+
+def light(s):
+    start_program(s, env={"QT_QPA_PLATFORMTHEME": None})
+    pictures_stand_out(s, "light", False)
+    s.program.stop()
+
+
+def body(s):
+    s.step("qt6ct's dark scheme chosen", qt6ct_settings)
+    s.step("every picture stands out on the dark scheme", dark, optional=True)
+    s.step("every picture stands out on the light scheme", light)
+
+
+Scenario().run(body)

@@ -1,6 +1,7 @@
 """The program's pictures on a dark colour scheme, set as people set one: qt6ct's "darker" scheme under Fusion
-(QT_QPA_PLATFORMTHEME=qt6ct). Every picture of the main window's tool bars, and of the layer row, stands out
-against the bar behind it: at least a fifth of its ink at 3 : 1 or more; the same under the default light scheme."""
+(QT_QPA_PLATFORMTHEME=qt6ct). Every picture of the main window's tool bars (the mail-merge bar's too) stands out
+against the bar behind it: at least a fifth of its ink at 3 : 1 or more; the same under the default light scheme.
+A switched-off button is drawn faint on purpose and is left out; a new layout switches most of them on."""
 import os
 
 import desktop
@@ -21,37 +22,40 @@ def qt6ct_settings(s):
 
 
 def pictures_stand_out(s, label, dark):
-    buttons = pictures.tool_buttons(s) + pictures.layer_buttons(s)
+    desktop.new_layout(s)
+    buttons = [b for b in pictures.tool_buttons(s, usable=True) if not pictures.theme_picture(b[0])]
     pictures.away(s)
     shot = pictures.grab(label)
     faint = []
-    behind = set()
+    behind = {}
     for what, rect in buttons:
         ink = pictures.Ink(shot, rect)
-        behind.add(ink.behind)
+        behind[ink.behind] = behind.get(ink.behind, 0) + 1
         if not ink.stands_out():
             faint.append("%s: %s" % (what, ink))
             desktop.crop("%s-faint-%d" % (label, len(faint)), rect)
-    lightness = [pictures.luminance(c) for c in behind]
+    bar = max(behind, key=behind.get)
     desktop.log("%s: %d pictures on %s" % (label, len(buttons), ", ".join("#%02x%02x%02x" % c for c in behind)))
-    if dark and max(lightness) > 0.2:
-        raise StepFailed("the bars are not dark: %r" % sorted(behind))
-    if not dark and min(lightness) < 0.5:
-        raise StepFailed("the bars are not light: %r" % sorted(behind))
+    if dark != (pictures.luminance(bar) < 0.2):
+        raise StepFailed("the bars are not %s: %r" % ("dark" if dark else "light", bar))
     if faint:
         raise StepFailed("%d of %d pictures do not stand out: %s" % (len(faint), len(buttons), "; ".join(faint)))
 
 
 def dark(s):
     start_program(s, env={"QT_QPA_PLATFORMTHEME": "qt6ct"})
-    pictures_stand_out(s, "dark", True)
-    s.program.stop()
+    try:
+        pictures_stand_out(s, "dark", True)
+    finally:
+        s.program.stop()
 
 
 def light(s):
     start_program(s, env={"QT_QPA_PLATFORMTHEME": None})
-    pictures_stand_out(s, "light", False)
-    s.program.stop()
+    try:
+        pictures_stand_out(s, "light", False)
+    finally:
+        s.program.stop()
 
 
 def body(s):

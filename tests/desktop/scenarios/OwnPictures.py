@@ -81,8 +81,10 @@ def with_make_run(s):
     if not SHARE:
         raise StepFailed("the session staged no share/ folder")
     start_program(s, env={"XDG_DATA_DIRS": SHARE + ":/usr/local/share:/usr/share"})
-    own_pictures_shown(s, "make-run", SHARE)
-    s.program.stop()
+    try:
+        own_pictures_shown(s, "make-run", SHARE)
+    finally:
+        s.program.stop()
 
 
 def installed(s):
@@ -91,8 +93,10 @@ def installed(s):
     share = os.path.join(PREFIX, "share")
     start_program(s, binary=os.path.join(PREFIX, "bin", "tagora"),
                   env={"XDG_DATA_DIRS": share + ":/usr/local/share:/usr/share"})
-    own_pictures_shown(s, "installed", share)
-    s.program.stop()
+    try:
+        own_pictures_shown(s, "installed", share)
+    finally:
+        s.program.stop()
 
 
 def body(s):

@@ -90,16 +90,21 @@ QByteArray Recoloured(const QByteArray& Svg, const QColor& Window, const QColor&
     return out.toUtf8();
 }
 
-// The window and text colours a picture is drawn for now: of the palette's window and button colours the one
-// nearer the text, against which a picture stands out least.
+// The window and text colours a picture is drawn for now: of the palette's window and button colours, and on a
+// dark scheme of a button's face as the styles draw it there (a shade lighter than the button colour), the one
+// nearest the text, against which a picture stands out least.
 std::pair<QColor, QColor> PaletteColours()
 {
     const QPalette palette = QGuiApplication::palette();
     const QColor text = palette.color(QPalette::Active, QPalette::WindowText);
     QColor window = palette.color(QPalette::Active, QPalette::Window);
     const QColor button = palette.color(QPalette::Active, QPalette::Button);
-    if (ContrastRatio(button, text) < ContrastRatio(window, text))
-        window = button;
+    QList<QColor> behind{button};
+    if (RelativeLuminance(text) > RelativeLuminance(window))
+        behind << button.lighter(125);
+    for (const QColor& face : behind)
+        if (ContrastRatio(face, text) < ContrastRatio(window, text))
+            window = face;
     return {window, text};
 }
 

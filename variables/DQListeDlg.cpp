@@ -44,7 +44,7 @@ TDlgDQListe::TDlgDQListe(QWidget* Parent) : QDialog(Parent)
         b->setText(Caption);
         b->setToolTip(Hint);
         b->setAccessibleName(Hint.isEmpty() ? Caption : Hint);
-        const QIcon icon = QIcon::fromTheme(QString::fromLatin1(Icon));
+        const QIcon icon = ThemeIcon(QString::fromLatin1(Icon));
         if (!icon.isNull()) {
             b->setIcon(icon);
             b->setIconSize(QSize(22, 22));

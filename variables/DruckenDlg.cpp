@@ -218,11 +218,10 @@ void TDlgDrucken::BuildForm()
     auto* options = new QHBoxLayout;
     auto* cut = new QGroupBox(QStringLiteral("Druckoptionen:"), this);
     auto* cutLayout = new QGridLayout(cut);
-    EnsureIconTheme();
     const auto cutToggle = [cut](const char* Icon, const QString& Caption) {
         auto* b = new QToolButton(cut);
         b->setCheckable(true);
-        b->setIcon(QIcon::fromTheme(QString::fromLatin1(Icon)));
+        b->setIcon(ThemeIcon(QString::fromLatin1(Icon)));
         b->setIconSize(QSize(22, 22));
         b->setAccessibleName(Caption);
         return b;

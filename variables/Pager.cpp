@@ -27,11 +27,10 @@ TPager::TPager(QWidget* AOwner) : TCustomKalPanel(AOwner)
     FBtnNext = MakeButton(QStringLiteral(">"), QStringLiteral("Nächste"));
     FBtnLast = MakeButton(QStringLiteral(">|"), QStringLiteral("Letzte"));
     // The arrows of the icon theme where it has them; the captions stand in for them otherwise.
-    EnsureIconTheme();
     for (auto [button, icon] : {std::pair{FBtnFirst, "go-first"}, std::pair{FBtnPrev, "go-previous"},
                                 std::pair{FBtnNext, "go-next"}, std::pair{FBtnLast, "go-last"}}) {
         button->setAccessibleName(button->toolTip());
-        if (const QIcon i = QIcon::fromTheme(QString::fromLatin1(icon)); !i.isNull())
+        if (const QIcon i = ThemeIcon(QString::fromLatin1(icon)); !i.isNull())
             button->setIcon(i);
     }
     connect(FBtnFirst, &QToolButton::clicked, this, [this] { ApplyPageIndex(0); });

@@ -277,8 +277,7 @@ void TDragablePanel::PaintHeaderGlyph(QPainter& Canvas)
         return;
     }
     if (const int32_t index = GlyphImageIndex(); index >= 0) {
-        const QImage image = g->Images()->Image(index);
-        Canvas.drawImage(FGlyphRect.topLeft(), image);
+        g->Images()->Draw(Canvas, FGlyphRect.left(), FGlyphRect.top(), index);
         return;
     }
     // The double chevron: down when expanded, right (left for a right-aligned glyph) when collapsed.
@@ -343,9 +342,8 @@ void TDragablePanel::PaintDeleteButton(QPainter& Canvas)
     else if (FButtonState == hsPressed)
         qDrawShadeRect(&Canvas, FButtonRect, palette(), true, 1);
     TMyImageList* images = DMStdImages()->StdImages22;
-    const QImage glyph = images->Image(12);
-    Canvas.drawImage(FButtonRect.left() + (FButtonRect.width() - glyph.width()) / 2,
-                     FButtonRect.top() + (FButtonRect.height() - glyph.height()) / 2, glyph);
+    images->Draw(Canvas, FButtonRect.left() + (FButtonRect.width() - images->Width()) / 2,
+                 FButtonRect.top() + (FButtonRect.height() - images->Height()) / 2, 12);
 }
 
 void TDragablePanel::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)

@@ -22,6 +22,7 @@ void TCustomImageList::SetSize(int32_t AWidth, int32_t AHeight)
     FWidth = AWidth;
     FHeight = AHeight;
     FImages.clear();
+    FIcons.clear();
     Change();
 }
 
@@ -31,12 +32,33 @@ QImage TCustomImageList::ToCell(const QImage& Image) const
     if (cell.width() != FWidth || cell.height() != FHeight)
         cell = cell.scaled(FWidth, FHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                    .convertToFormat(QImage::Format_ARGB32);
+    // A cell is drawn cell-sized in the units of what it is drawn on, whatever pixel ratio the picture came with.
+    cell.setDevicePixelRatio(1.0);
     return cell;
+}
+
+QImage TCustomImageList::IconCell(const QIcon& Icon, qreal Scale) const
+{
+    QImage image = Icon.pixmap(QSize(FWidth, FHeight), Scale).toImage();
+    if (image.isNull()) {
+        image = QImage(qRound(FWidth * Scale), qRound(FHeight * Scale), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+    }
+    return image.convertToFormat(QImage::Format_ARGB32);
 }
 
 int32_t TCustomImageList::Add(const QImage& Image)
 {
     FImages.append(ToCell(Image));
+    FIcons.append(QIcon());
+    Change();
+    return Count() - 1;
+}
+
+int32_t TCustomImageList::AddIcon(const QIcon& Icon)
+{
+    FImages.append(ToCell(IconCell(Icon, 1.0)));
+    FIcons.append(Icon);
     Change();
     return Count() - 1;
 }
@@ -53,6 +75,7 @@ int32_t TCustomImageList::AddMasked(const QImage& Strip, uint32_t MaskRgb)
     int32_t first = -1;
     for (int x = 0; x + FWidth <= strip.width(); x += FWidth) {
         FImages.append(strip.copy(x, 0, FWidth, FHeight));
+        FIcons.append(QIcon());
         if (first < 0)
             first = Count() - 1;
     }
@@ -62,7 +85,9 @@ int32_t TCustomImageList::AddMasked(const QImage& Strip, uint32_t MaskRgb)
 
 void TCustomImageList::Insert(int32_t Index, const QImage& Image)
 {
-    FImages.insert(qBound(0, Index, Count()), ToCell(Image));
+    const int32_t at = qBound(0, Index, Count());
+    FImages.insert(at, ToCell(Image));
+    FIcons.insert(at, QIcon());
     Change();
 }
 
@@ -71,6 +96,7 @@ void TCustomImageList::Replace(int32_t Index, const QImage& Image)
     if (Index < 0 || Index >= Count())
         throw EInvalidOperation(QStringLiteral("Ungültiger Bildindex"));
     FImages[Index] = ToCell(Image);
+    FIcons[Index] = QIcon();
     Change();
 }
 
@@ -79,18 +105,27 @@ void TCustomImageList::Delete(int32_t Index)
     if (Index < 0 || Index >= Count())
         throw EInvalidOperation(QStringLiteral("Ungültiger Bildindex"));
     FImages.removeAt(Index);
+    FIcons.removeAt(Index);
     Change();
 }
 
 void TCustomImageList::Clear()
 {
     FImages.clear();
+    FIcons.clear();
     Change();
 }
 
 QImage TCustomImageList::Image(int32_t Index) const
 {
-    return Index >= 0 && Index < Count() ? FImages[Index] : QImage();
+    if (Index < 0 || Index >= Count())
+        return QImage();
+    return FIcons[Index].isNull() ? FImages[Index] : ToCell(IconCell(FIcons[Index], 1.0));
+}
+
+QIcon TCustomImageList::Icon(int32_t Index) const
+{
+    return Index >= 0 && Index < Count() ? FIcons[Index] : QIcon();
 }
 
 void TCustomImageList::Draw(QPainter& Canvas, int32_t X, int32_t Y, int32_t Index, bool Enabled)
@@ -99,9 +134,7 @@ void TCustomImageList::Draw(QPainter& Canvas, int32_t X, int32_t Y, int32_t Inde
         DoDraw(Index, Canvas, X, Y, Enabled);
 }
 
-namespace {
-// How a picture shows on a control that is switched off: desaturated and half transparent, so that
-// a picture drawn in grey ink looks switched off too.
+// A picture drawn in grey ink looks switched off too: the half transparency greys it further.
 QImage SwitchedOffImage(const QImage& Image)
 {
     QImage out = DesaturatedImage(Image);
@@ -112,11 +145,17 @@ QImage SwitchedOffImage(const QImage& Image)
     }
     return out;
 }
-} // namespace
 
 void TCustomImageList::DoDraw(int32_t Index, QPainter& Canvas, int32_t X, int32_t Y, bool Enabled)
 {
-    Canvas.drawImage(X, Y, Enabled ? FImages[Index] : SwitchedOffImage(FImages[Index]));
+    const QRectF cell(X, Y, FWidth, FHeight);
+    if (FIcons[Index].isNull()) {
+        Canvas.drawImage(cell, Enabled ? FImages[Index] : SwitchedOffImage(FImages[Index]));
+        return;
+    }
+    const qreal scale = Canvas.device() ? Canvas.device()->devicePixelRatio() : 1.0;
+    const QImage image = IconCell(FIcons[Index], scale);
+    Canvas.drawImage(cell, Enabled ? image : SwitchedOffImage(image));
 }
 
 int32_t TCustomImageList::AddChangeListener(std::function<void(bool)> Listener)

@@ -79,12 +79,19 @@ class Program:
         self.found = None  # the accessible application of the running program
         self.work_area = None  # its work area, once label_area found it
 
-    def start(self, *args):
+    def start(self, *args, binary=None, env=None):
+        """Starts the program (binary in place of the one under test, with env's variables added to the
+        session's: None as a value removes one)."""
         self.runs += 1
         err = open(made(os.path.join(WORK, "tagora-stderr-%d.log" % self.runs)), "wb")
-        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
-                   QT_ACCESSIBILITY="1")
-        self.proc = subprocess.Popen([BINARY] + list(args), env=env, stdout=err, stderr=err,
+        full = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
+                    QT_ACCESSIBILITY="1")
+        for k, v in (env or {}).items():
+            if v is None:
+                full.pop(k, None)
+            else:
+                full[k] = v
+        self.proc = subprocess.Popen([binary or BINARY] + list(args), env=full, stdout=err, stderr=err,
                                      stdin=subprocess.DEVNULL, cwd=WORK)
         self.found = None
         self.work_area = None
@@ -723,10 +730,10 @@ def main_window(s):
     return window(s.program, re.compile("Tagora"), timeout=30, roles=("frame",))
 
 
-def start_program(s, *args):
+def start_program(s, *args, binary=None, env=None):
     """Starts the program and waits for its main window; the first start may ask how often to look for
     updates before the main window shows, and that question is answered with OK."""
-    s.program.start(*args)
+    s.program.start(*args, binary=binary, env=env)
 
     def ready():
         for w in windows(s.program.app()):

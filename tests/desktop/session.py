@@ -12,6 +12,10 @@ clone under /root): what the user runs, the program with the files it loads from
 driver with its scenarios and their fixtures, is copied into the session's own folder first, and the
 session says plainly when that user still cannot run it.
 
+A scenario with a line BUILD_SHARE = True gets the build tree's share/ folder (what make run hands the program
+through XDG_DATA_DIRS) as $TAGORA_SHARE; one with INSTALLED_COPY = True gets the build installed by cmake --install
+into a prefix of its own, $TAGORA_PREFIX.
+
 usage: session.py <Scenario> --binary <tagora> --artifacts <folder> [--timeout seconds]
 """
 import argparse
@@ -104,6 +108,32 @@ class Session:
         staged = os.path.join(program, os.path.basename(binary))
         self.check_staged(staged)
         return staged, os.path.join(tests, "desktop")
+
+    def stage_share(self, binary):
+        """The build tree's share/ folder copied into the stage, readable by everyone; its path."""
+        share = os.path.join(self.root, "stage", "share")
+        shutil.copytree(os.path.join(os.path.dirname(os.path.realpath(binary)), "share"), share)
+        self.open_to_all(share)
+        return share
+
+    def stage_install(self, binary):
+        """The build installed by cmake --install into the prefix "prefix" of the stage; the prefix."""
+        prefix = os.path.join(self.root, "stage", "prefix")
+        r = subprocess.run(["cmake", "--install", os.path.dirname(os.path.realpath(binary)), "--prefix", prefix],
+                           capture_output=True, text=True)
+        if r.returncode != 0:
+            raise RuntimeError("cmake --install failed: " + (r.stderr or r.stdout).strip()[-2000:])
+        self.open_to_all(prefix)
+        return prefix
+
+    @staticmethod
+    def open_to_all(folder):
+        for top, dirs, files in os.walk(folder):
+            os.chmod(top, 0o755)
+            for f in files:
+                path = os.path.join(top, f)
+                if not os.path.islink(path):
+                    os.chmod(path, os.stat(path).st_mode | 0o444)
 
     def check_staged(self, program):
         """Raises, saying why and what to do, when the session's user cannot start the staged program with all
@@ -292,6 +322,10 @@ def main():
         program, driver_folder = s.stage(a.binary)
         env = dict(s.env, TAGORA_BINARY=program, TAGORA_WORK=s.work, PYTHONPATH=driver_folder,
                    PYTHONDONTWRITEBYTECODE="1")
+        if re.search(r"^BUILD_SHARE = True", source, re.M):
+            env["TAGORA_SHARE"] = s.stage_share(a.binary)
+        if re.search(r"^INSTALLED_COPY = True", source, re.M):
+            env["TAGORA_PREFIX"] = s.stage_install(a.binary)
         driver = s.start("driver", [sys.executable, "-u", os.path.join(driver_folder, "scenarios",
                                                                        a.scenario + ".py")], env=env)
         try:

@@ -25,8 +25,7 @@ int32_t ModelToBitmap(float V) { return int32_t(std::ceil(V / 254.0f * Dpi() * 1
 
 QIcon StdIcon(int32_t Index)
 {
-    const QImage image = DMStdImages()->StdImages22->Image(Index);
-    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+    return DMStdImages()->StdImages22->Icon(Index);
 }
 
 } // namespace

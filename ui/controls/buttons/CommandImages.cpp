@@ -1,6 +1,7 @@
 #include "ui/controls/buttons/CommandImages.h"
 
 #include "platform/vcl/ImgList.h"
+#include "ui/controls/buttons/SchemeIcons.h"
 
 #include <QDir>
 #include <QHash>
@@ -199,6 +200,19 @@ void EnsureIconTheme()
         QIcon::setFallbackThemeName(OwnTheme);
 }
 
+QIcon ThemeIcon(const QString& Name)
+{
+    if (Name.isEmpty())
+        return {};
+    if (IsOwnPictureName(Name))
+        return OwnPicture(Name);
+    EnsureIconTheme();
+    // A symbolic picture of the theme takes the palette's text colour, as the desktop draws it.
+    if (QIcon symbolic = SymbolicPicture(Name); !symbolic.isNull())
+        return symbolic;
+    return QIcon::fromTheme(Name);
+}
+
 QString CommandIconName(const QString& Command)
 {
     static const QHash<QString, QString> names = [] {
@@ -212,11 +226,7 @@ QString CommandIconName(const QString& Command)
 
 QIcon CommandIcon(const QString& Command)
 {
-    const QString name = CommandIconName(Command);
-    if (name.isEmpty())
-        return {};
-    EnsureIconTheme();
-    return QIcon::fromTheme(name);
+    return ThemeIcon(CommandIconName(Command));
 }
 
 bool IsThemePicture(const QIcon& Icon)
@@ -239,14 +249,10 @@ int32_t ThemeImageIndex(const QString& IconName, int32_t Size)
     QHash<QString, int32_t>& index = known[Size];
     if (const auto it = index.constFind(IconName); it != index.constEnd())
         return *it;
-    EnsureIconTheme();
-    const QIcon icon = QIcon::fromTheme(IconName);
+    const QIcon icon = ThemeIcon(IconName);
     int32_t at = -1;
-    if (!icon.isNull()) {
-        const QImage image = icon.pixmap(Size, Size).toImage();
-        if (!image.isNull())
-            at = ThemeImages(Size)->Add(image);
-    }
+    if (!icon.isNull() && !icon.pixmap(Size, Size).isNull())
+        at = ThemeImages(Size)->AddIcon(icon);
     index.insert(IconName, at);
     return at;
 }

@@ -162,7 +162,8 @@ void TKalTabBar::PaintTab(QPainter& Painter, int32_t Index)
     if (!isEnabled())
         opt.palette.setColor(QPalette::WindowText, opt.palette.color(QPalette::Disabled, QPalette::WindowText));
     if (const int32_t image = GetImageIndex(Index); FImages && image >= 0 && image < FImages->Count()) {
-        opt.icon = QIcon(QPixmap::fromImage(FImages->Image(image)));
+        const QIcon icon = FImages->Icon(image);
+        opt.icon = icon.isNull() ? QIcon(QPixmap::fromImage(FImages->Image(image))) : icon;
         opt.iconSize = QSize(FImages->Width(), FImages->Height());
     }
     if (BeforeDrawTab)

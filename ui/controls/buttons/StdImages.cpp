@@ -12,11 +12,14 @@
 #include <QMessageBox>
 #include <QEvent>
 #include <QIcon>
+#include <QIconEngine>
 #include <QPushButton>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -120,18 +123,51 @@ TNames ThemeNames(TImgButtonKind Kind)
 }
 
 
-QImage ThemeGlyph(TImgButtonKind Kind, int32_t Size)
+// The themes' picture of a kind (the program's own or the desktop's); a null icon when they have none.
+QIcon ThemeKindIcon(TImgButtonKind Kind)
 {
-    EnsureIconTheme();
     for (const QString& name : ThemeNames(Kind))
-        for (const QString& variant : {name, name + QLatin1String("-symbolic")})
-            if (QIcon::hasThemeIcon(variant)) {
-                const QImage image = QIcon::fromTheme(variant).pixmap(Size, Size).toImage();
-                if (!image.isNull())
-                    return image.convertToFormat(QImage::Format_ARGB32).scaled(Size, Size);
-            }
+        for (const QString& variant : {name, name + QLatin1String("-symbolic")}) {
+            const QIcon icon = ThemeIcon(variant);
+            if (!icon.isNull() && !icon.pixmap(22, 22).isNull())
+                return icon;
+        }
     return {};
 }
+
+// An icon drawn by a function at the pixel size asked for: sharp at any device pixel ratio.
+class TPaintedIconEngine : public QIconEngine {
+public:
+    explicit TPaintedIconEngine(std::function<QImage(int32_t Pixels)> Paint) : FPaint(std::move(Paint)) {}
+
+    QPixmap pixmap(const QSize& Size, QIcon::Mode, QIcon::State) override
+    {
+        return QPixmap::fromImage(FPaint(std::max(1, std::min(Size.width(), Size.height()))));
+    }
+    void paint(QPainter* Painter, const QRect& Rect, QIcon::Mode Mode, QIcon::State State) override
+    {
+        const qreal scale = Painter->device() ? Painter->device()->devicePixelRatio() : 1.0;
+        QPixmap picture = pixmap((QSizeF(Rect.size()) * scale).toSize(), Mode, State);
+        picture.setDevicePixelRatio(scale);
+        Painter->drawPixmap(Rect, picture);
+    }
+    QSize actualSize(const QSize& Size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::min(Size.width(), Size.height());
+        return {side, side};
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        return {QSize(16, 16), QSize(18, 18), QSize(22, 22), QSize(32, 32)};
+    }
+    QString key() const override { return QStringLiteral("TPaintedIconEngine"); }
+    QIconEngine* clone() const override { return new TPaintedIconEngine(FPaint); }
+
+private:
+    std::function<QImage(int32_t)> FPaint;
+};
+
+QIcon PaintedIcon(std::function<QImage(int32_t Pixels)> Paint) { return QIcon(new TPaintedIconEngine(std::move(Paint))); }
 
 QColor KindColor(TImgButtonKind Kind)
 {
@@ -245,16 +281,21 @@ QImage DrawnKindGlyph(TImgButtonKind Kind, int32_t Size)
 
 QImage KindGlyph(TImgButtonKind Kind, int32_t Size)
 {
-    const QImage themed = ThemeGlyph(Kind, Size);
-    return themed.isNull() ? DrawnKindGlyph(Kind, Size) : themed;
+    const QIcon themed = ThemeKindIcon(Kind);
+    if (themed.isNull())
+        return DrawnKindGlyph(Kind, Size);
+    QImage image = themed.pixmap(QSize(Size, Size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+    if (image.size() != QSize(Size, Size))
+        image = image.scaled(Size, Size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
 }
 
 QIcon KindIcon(TImgButtonKind Kind)
 {
-    QIcon icon;
-    for (const int32_t size : {16, 18, 22, 32})
-        icon.addPixmap(QPixmap::fromImage(KindGlyph(Kind, size)));
-    return icon;
+    const QIcon themed = ThemeKindIcon(Kind);
+    if (!themed.isNull())
+        return themed;
+    return PaintedIcon([Kind](int32_t Pixels) { return DrawnKindGlyph(Kind, Pixels); });
 }
 
 void SetDialogButtonPicture(QAbstractButton* Button)
@@ -398,15 +439,14 @@ void InstallDialogButtonPictures()
 
 TDMStdImages::TDMStdImages()
 {
-    EnsureIconTheme();
     for (const char* name : {"pan-down", "pan-end"}) {
-        QImage small =
-            QIcon::fromTheme(QString::fromLatin1(name) + QLatin1String("-symbolic")).pixmap(16, 16).toImage();
-        FImages16.Add(small.isNull() ? DrawnKindGlyph(bkArrowDown, 16) : small);
+        const QIcon small = ThemeIcon(QString::fromLatin1(name) + QLatin1String("-symbolic"));
+        FImages16.AddIcon(small.isNull() ? KindIcon(bkArrowDown) : small);
     }
     for (int32_t k = bkOK; k < ImgButtonKindCount; ++k) {
-        FImages22.Add(KindGlyph(TImgButtonKind(k), 22));
-        FImages32.Add(KindGlyph(TImgButtonKind(k), 32));
+        const QIcon icon = KindIcon(TImgButtonKind(k));
+        FImages22.AddIcon(icon);
+        FImages32.AddIcon(icon);
     }
 }
 
@@ -423,17 +463,12 @@ struct TDefaultGlyphs {
     TDefaultGlyphs()
     {
         for (int32_t k = bkOK; k <= DefaultGlyphCount; ++k) {
-            const QImage glyph = KindGlyph(TImgButtonKind(k), 18);
-            Enabled.Add(glyph);
+            const QIcon icon = KindIcon(TImgButtonKind(k));
+            Enabled.AddIcon(icon);
             // The disabled look, as an image list draws a picture switched off.
-            QImage grey(glyph.size(), QImage::Format_ARGB32);
-            grey.fill(Qt::transparent);
-            {
-                QPainter canvas(&grey);
-                canvas.setCompositionMode(QPainter::CompositionMode_Source);
-                Enabled.Draw(canvas, 0, 0, Enabled.Count() - 1, false);
-            }
-            Disabled.Add(grey);
+            Disabled.AddIcon(PaintedIcon([icon](int32_t Pixels) {
+                return SwitchedOffImage(icon.pixmap(QSize(Pixels, Pixels), 1.0).toImage());
+            }));
         }
     }
 };

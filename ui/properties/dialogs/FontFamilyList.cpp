@@ -44,9 +44,8 @@ QFont ItemFont(const QString& QtFamily, bool Bold, bool Italic, double Points)
 
 QIcon FontKindIcon(int32_t Kind)
 {
-    EnsureIconTheme();
     const int32_t k = Kind >= fkUnknown && Kind <= fkSymbol ? Kind : fkUnknown;
-    return QIcon::fromTheme(QString::fromLatin1(KindPictures[k]));
+    return ThemeIcon(QString::fromLatin1(KindPictures[k]));
 }
 
 TFontClassGroup::TFontClassGroup(QWidget* Owner) : TKalGroupBox(Owner)

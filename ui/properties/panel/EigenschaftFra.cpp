@@ -26,6 +26,7 @@ TFraEigenschaft::TFraEigenschaft(TPropertyGroup* Entry) : QWidget(nullptr), FEnt
     auto* bar = new QHBoxLayout(PnCaption);
     bar->setContentsMargins(2, 2, 4, 2);
     PBImage = new TPaintBox(PnCaption);
+    PBImage->setAccessibleName(QStringLiteral("Bild der Gruppe"));
     PBImage->setFixedSize(22, 22);
     PBImage->OnPaint = [this](QPainter& c, const QRect& r) { PaintImage(c, r); };
     bar->addWidget(PBImage);

@@ -51,6 +51,7 @@ TFraEigenschaften::TFraEigenschaften(QWidget* Owner) : QWidget(Owner)
     Label1 = new QLabel(QStringLiteral("Eigenschaften:"), PnCaption);
     bar->addWidget(Label1, 0, 0);
     PBFeldTyp = new TPaintBox(PnCaption);
+    PBFeldTyp->setAccessibleName(QStringLiteral("Bild der Objektart"));
     PBFeldTyp->setFixedSize(22, 22);
     PBFeldTyp->OnPaint = [this](QPainter& c, const QRect& r) { PaintFeldTyp(c, r); };
     bar->addWidget(PBFeldTyp, 0, 1);

@@ -62,19 +62,15 @@ TCustomImageList* MenuImages22()
 {
     static std::unique_ptr<TCustomImageList> liste;
     if (!liste) {
-        EnsureIconTheme();
         liste = std::make_unique<TCustomImageList>(22, 22);
         QImage leer(22, 22, QImage::Format_ARGB32);
         leer.fill(Qt::transparent);
         for (int32_t i = 0; i < BildAnzahl; ++i) {
-            const QString name = QString::fromLatin1(MenuImage22Name(i));
-            QImage bild = leer;
-            if (!name.isEmpty()) {
-                const QIcon icon = QIcon::fromTheme(name);
-                if (!icon.isNull())
-                    bild = icon.pixmap(22, 22).toImage().convertToFormat(QImage::Format_ARGB32);
-            }
-            liste->Add(bild);
+            const QIcon icon = ThemeIcon(QString::fromLatin1(MenuImage22Name(i)));
+            if (icon.isNull())
+                liste->Add(leer);
+            else
+                liste->AddIcon(icon);
         }
     }
     return liste.get();

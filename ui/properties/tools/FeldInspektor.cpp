@@ -16,8 +16,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QIconEngine>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -404,6 +406,44 @@ void TFrmFeldInspektor::Invalidate()
 
 int32_t TFrmFeldInspektor::SeitenID() const { return FShownLayers ? FShownLayers->SeitenID() : 0; }
 
+namespace {
+// A field's picture in the tree: its kind's picture, and the tick while it is selected; both drawn anew at
+// every paint, at the pixel ratio of the screen and in the palette of that moment.
+class TSelectedIconEngine : public QIconEngine {
+public:
+    TSelectedIconEngine(QIcon Normal, QIcon Selected) : FNormal(std::move(Normal)), FSelected(std::move(Selected)) {}
+
+    QPixmap pixmap(const QSize& Size, QIcon::Mode Mode, QIcon::State State) override
+    {
+        const QIcon& icon = Mode == QIcon::Selected ? FSelected : FNormal;
+        QPixmap picture = icon.isNull() ? QPixmap() : icon.pixmap(Size, 1.0, Mode == QIcon::Selected ? QIcon::Normal : Mode, State);
+        if (picture.isNull()) {
+            picture = QPixmap(Size);
+            picture.fill(Qt::transparent);
+        }
+        return picture;
+    }
+    void paint(QPainter* Painter, const QRect& Rect, QIcon::Mode Mode, QIcon::State State) override
+    {
+        const qreal scale = Painter->device() ? Painter->device()->devicePixelRatio() : 1.0;
+        QPixmap picture = pixmap((QSizeF(Rect.size()) * scale).toSize(), Mode, State);
+        picture.setDevicePixelRatio(scale);
+        Painter->drawPixmap(Rect, picture);
+    }
+    QSize actualSize(const QSize& Size, QIcon::Mode, QIcon::State) override { return Size; }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        return {QSize(16, 16), QSize(24, 24), QSize(32, 32)};
+    }
+    QString key() const override { return QStringLiteral("TSelectedIconEngine"); }
+    QIconEngine* clone() const override { return new TSelectedIconEngine(FNormal, FSelected); }
+
+private:
+    QIcon FNormal;
+    QIcon FSelected;
+};
+} // namespace
+
 // ---------------------------------------------------------------- tree
 
 QIcon TFrmFeldInspektor::KindIcon(TFeldType FeldType)
@@ -420,19 +460,8 @@ QIcon TFrmFeldInspektor::FieldIcon(TFeldType FeldType)
     if (icon != FFieldIcons.end())
         return icon->second;
     // The view draws a selected node's picture in the icon's Selected mode.
-    const QIcon kind = KindIcon(FeldType);
-    const QIcon selected = QIcon::fromTheme(QStringLiteral("tagora-dialog-ok"));
-    QIcon both;
-    for (int size : {16, 24, 32}) {
-        QPixmap normal = kind.pixmap(size);
-        if (normal.isNull()) {
-            // A kind without a picture shows none, not the selected one, while not selected.
-            normal = QPixmap(size, size);
-            normal.fill(Qt::transparent);
-        }
-        both.addPixmap(normal, QIcon::Normal);
-        both.addPixmap(selected.pixmap(size), QIcon::Selected);
-    }
+    // A kind without a picture shows none, not the selected one, while not selected.
+    const QIcon both(new TSelectedIconEngine(KindIcon(FeldType), ThemeIcon(QStringLiteral("tagora-dialog-ok"))));
     return FFieldIcons.emplace(FeldType, both).first->second;
 }
 

@@ -61,8 +61,8 @@ TEST(CommandImages, ConfirmingAndDiscardingShowOnePairOfPicturesInEveryDialog)
         QIcon::setThemeName(QString::fromLatin1(session));
         QIcon::setFallbackThemeName(QString());
         EnsureIconTheme();
-        const QImage tick = QIcon::fromTheme(QStringLiteral("tagora-dialog-ok")).pixmap(22, 22).toImage();
-        const QImage cross = QIcon::fromTheme(QStringLiteral("tagora-dialog-cancel")).pixmap(22, 22).toImage();
+        const QImage tick = ThemeIcon(QStringLiteral("tagora-dialog-ok")).pixmap(22, 22).toImage();
+        const QImage cross = ThemeIcon(QStringLiteral("tagora-dialog-cancel")).pixmap(22, 22).toImage();
         ASSERT_FALSE(tick.isNull() || cross.isNull()) << session;
         for (TImgButtonKind kind : {bkOK, bkYes})
             EXPECT_EQ(KindGlyph(kind, 22), tick.convertToFormat(QImage::Format_ARGB32)) << session << " kind " << kind;

@@ -8,6 +8,7 @@
 #include "fields/text/FeldText.h"
 #include "foundation/settings/Zentral.h"
 #include "ui/controls/DataComboBox.h"
+#include "ui/controls/buttons/CommandImages.h"
 #include "workspace/dialogs/LayerFrame.h"
 #include "workspace/edit/TGA_EditStuff.h"
 #include "workspace/undo/UndoRedoStuff.h"
@@ -229,7 +230,7 @@ TEST_F(FeldInspektorTest, RealMouseClickOnANodeSelectsItsField)
     ASSERT_TRUE(a->InspektorNode()->isSelected());
     const QIcon icon = a->InspektorNode()->icon(0);
     EXPECT_EQ(icon.pixmap(16, QIcon::Selected).toImage(),
-              QIcon::fromTheme(QStringLiteral("tagora-dialog-ok")).pixmap(16).toImage());
+              ThemeIcon(QStringLiteral("tagora-dialog-ok")).pixmap(16).toImage());
     EXPECT_NE(icon.pixmap(16, QIcon::Normal).toImage(), icon.pixmap(16, QIcon::Selected).toImage());
 }
 

@@ -398,12 +398,14 @@ bool TLayoutDatei::LoadLayout(const QString& Name)
     const TLayoutLesung lesung = ReadLayoutFile(fileName, FLayout, FFelder, version, subVersion, &nichtGeoeffnet);
     const bool gelesen = lesung == llGelesen;
     switch (lesung) {
-    // A file that is not there any more, a FIFO or a device under a layout's name (a recent file, a name
-    // chosen in the open dialog): said at once, and nothing waits for it.
+    // A FIFO, a device or a file without read rights under a layout's name (a recent file, a name chosen
+    // in the open dialog): said at once, and nothing waits for it. A file that is not there is left to the
+    // callers, which say so in their own words.
     case llNichtGeoeffnet:
-        Meldung(OnMeldung, QStringLiteral("Layout nicht geöffnet"),
-                {QStringLiteral("Die Layoutdatei kann nicht geöffnet werden:"), ShortenMiddle(fileName), QString(),
-                 nichtGeoeffnet});
+        if (QFileInfo::exists(fileName))
+            Meldung(OnMeldung, QStringLiteral("Layout nicht geöffnet"),
+                    {QStringLiteral("Die Layoutdatei kann nicht geöffnet werden:"), ShortenMiddle(fileName), QString(),
+                     nichtGeoeffnet});
         break;
     case llKeineLayoutDatei:
     case llNeuereVersion: {

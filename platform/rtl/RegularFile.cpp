@@ -2,7 +2,6 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileNames.h"
-#include "platform/rtl/SysUtils.h"
 
 #include <QFile>
 
@@ -39,7 +38,11 @@ QString SystemReason(int Error) { return QString::fromLocal8Bit(std::strerror(Er
 QString Megabytes(int64_t Bytes)
 {
     const int64_t mb = (Bytes + (int64_t(1) << 20) - 1) >> 20;
-    return FormatFloat(QStringLiteral("#,##0"), double(mb)) + QStringLiteral(" MB");
+    // German thousands ("10.240"), without the formatting library: the thumbnail readers link this file alone.
+    QString digits = QString::number(mb);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, u'.');
+    return digits + QStringLiteral(" MB");
 }
 
 } // namespace

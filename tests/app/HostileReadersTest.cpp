@@ -17,10 +17,13 @@
 #include "variables/Seriendruck.h"
 #include "variables/TextFormat.h"
 
+#include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <functional>
 
 #include <poll.h>
@@ -62,6 +65,11 @@ TOutcome RunWatched(const std::function<TAnswer(const QString&)>& Call, const QS
         return {};
     std::fflush(nullptr);
     const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return {};
+    }
     if (pid == 0) {
         ::close(fds[0]);
         const int64_t before = StatusKB("VmRSS:");

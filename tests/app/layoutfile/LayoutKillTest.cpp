@@ -83,7 +83,7 @@ TEST_F(OpenDocumentTest, KillsDuringSavesOfALargeLayoutLeaveOldOrNewWhole)
     int saves = 0;
     // Kills that came inside a save, and temporary files they left beside the layout.
     int imSpeichern = 0, zurueckgelassen = 0;
-    const auto Uebrig = [&] {
+    const auto uebrig = [&] {
         return QDir(Dir.path()).entryList({QStringLiteral("Gross.tgl.~*"), QStringLiteral("Gross-*.~tgbak")},
                                           QDir::Files | QDir::Hidden | QDir::System);
     };
@@ -137,7 +137,7 @@ TEST_F(OpenDocumentTest, KillsDuringSavesOfALargeLayoutLeaveOldOrNewWhole)
         if (!ausgabe.contains("fertig"))
             ++imSpeichern;
         saves += int(ausgabe.count("fertig"));
-        const QStringList reste = Uebrig();
+        const QStringList reste = uebrig();
         // At most this kill's own: the temporary file and a second name of the backup being made.
         EXPECT_LE(reste.size(), 2) << "the temporary files of earlier kills are still there: "
                                    << reste.join(u' ').toStdString();
@@ -162,5 +162,5 @@ TEST_F(OpenDocumentTest, KillsDuringSavesOfALargeLayoutLeaveOldOrNewWhole)
     // The next save takes away what the killed ones left, and leaves nothing of its own.
     Datei->OnSaveDialog = [&](const QString&) { return ziel + QStringLiteral(".tgl"); };
     ASSERT_TRUE(Datei->SaveLayout(false)) << Meldungen.join(u'\n').toStdString();
-    EXPECT_TRUE(Uebrig().isEmpty()) << Uebrig().join(u' ').toStdString();
+    EXPECT_TRUE(uebrig().isEmpty()) << uebrig().join(u' ').toStdString();
 }

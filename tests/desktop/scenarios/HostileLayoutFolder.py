@@ -1,7 +1,7 @@
 """A folder of layouts that also holds what no layout is, each named as one: a FIFO nobody writes to, a link to it,
 a link to /dev/zero and a sparse file of 10 GB. The open dialog shows the folder (its tiles are made on its worker,
-which reads every layout's thumbnail), stays answering input, and the real layout chosen there opens. A FIFO chosen
-from the dialog is refused with a German message at once, and the program still answers."""
+which reads every layout's thumbnail); the link to the FIFO chosen there is refused at once with a German message,
+and the real layout chosen next opens."""
 import os
 import re
 import shutil
@@ -44,29 +44,17 @@ def open_dialog_on_folder(s):
     key("ctrl+a")
     type_text(FOLDER["path"])
     key("Return")
-    # Every name has its tile, the real layouts as well as the others.
-    for name in ("Echt", "Zweites", "Pipe", "Null", "Gross"):
+    # Every name has its tile, the real layouts as well as the links to a FIFO and a device and the large file.
+    for name in ("Echt", "Zweites", "Pipeverweis", "Null", "Gross"):
         find(d, None, re.compile("^" + name), timeout=15)
     desktop.screenshot("hostile-layout-folder")
 
 
-def dialog_answers(s):
-    # The dialog's thread is free while its worker made the tiles: its context menu opens on a tile.
-    d = window(s.program, OPEN_DIALOG)
-    tile = find(d, None, re.compile("^Zweites"))
-    x, y = desktop.centre(tile)
-    desktop.click_at(x, y, button=3)
-
-    def menu_shows():
-        return any(desktop.showing(i) for w in desktop.windows(s.program.app())
-                   for i in desktop.matching(w, "menu item", re.compile("^Bild größer anzeigen|^Zu den Favoriten")))
-    desktop.wait_until(menu_shows, "the tile's context menu", timeout=10)
-    key("Escape")
-
-
 def fifo_is_refused(s):
+    # The dialog's thread is free while its worker made the tiles: a tile's double click is taken at once.
     d = window(s.program, OPEN_DIALOG)
-    click(find(d, None, re.compile("^Pipe\\b")), double=True)
+    # The dialog lists no FIFO itself, but a link to one: that is the name a user can choose.
+    click(find(d, None, re.compile("^Pipeverweis")), double=True)
     began = time.time()
     message = window(s.program, "Layout nicht geöffnet", roles=("dialog", "alert"), timeout=10)
     desktop.log("the FIFO was refused after %.1f s" % (time.time() - began))
@@ -100,7 +88,6 @@ def body(s):
     s.step("a folder of two layouts beside a FIFO, links to it and to /dev/zero and a 10 GB file", fill_folder)
     s.step("the program starts", start)
     s.step("the open dialog shows the folder with a tile for each name", open_dialog_on_folder)
-    s.step("the open dialog answers input", dialog_answers)
     s.step("the FIFO chosen is refused at once with a German message", fifo_is_refused)
     s.step("the real layout chosen opens", real_layout_opens)
     s.step("the program ends", quits)

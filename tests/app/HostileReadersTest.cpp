@@ -299,10 +299,11 @@ TEST_F(HostileReadersTest, EveryReaderRefusesAFifoADeviceAndAHugeSparseFileAtOnc
             EXPECT_TRUE(outcome.Answer.Refused) << outcome.Answer.Said.toStdString();
             EXPECT_LT(outcome.Milliseconds, 1000);
             EXPECT_LT(outcome.GrownKB, row.BoundKB) << "KB more memory for the refusal";
-            if (row.Says)
+            if (row.Says) {
                 EXPECT_TRUE(outcome.Answer.Said.contains(QStringLiteral("nicht")) ||
                             outcome.Answer.Said.contains(QStringLiteral("keine")))
                     << "the refusal is not said in German: " << outcome.Answer.Said.toStdString();
+            }
         }
     }
 }

@@ -2,7 +2,6 @@
 #include "variables/TextFormat.h"
 
 #include "platform/rtl/Exceptions.h"
-#include "platform/rtl/FileNames.h"
 #include "platform/rtl/RegularFile.h"
 #include "variables/Seriendruck.h"
 
@@ -12,25 +11,6 @@
 #include <limits>
 #include <tuple>
 #include <vector>
-
-namespace {
-
-// A text has no character U+0000: two zero bytes at an even place (after a byte-order mark) are no text in
-// any encoding the import reads, but a program, an image or a sparse file's hole. From is where the bytes
-// just read begin.
-void RefuseBinary(const QString& FileName, const QByteArray& Bytes, qsizetype From)
-{
-    int bom = 0;
-    (void)TSDRecordFile::BomEncoding(Bytes, bom);
-    for (qsizetype i = std::max<qsizetype>(bom, From - 1); i + 1 < Bytes.size(); ++i)
-        if (Bytes[i] == 0 && Bytes[i + 1] == 0 && (i - bom) % 2 == 0)
-            throw EFOpenError(QStringLiteral("Die Datei \"%1\" enthält keinen Text, sondern Nullbytes (wie ein "
-                                             "Programm, ein Bild oder ein Abbild eines Datenträgers), und wird nicht "
-                                             "gelesen. Bitte wählen Sie eine Textdatei.")
-                                  .arg(DisplayFileName(FileName)));
-}
-
-} // namespace
 
 TTextHead ReadTextHead(const QString& FileName, int MaxLines, int64_t MaxBytes)
 {
@@ -57,10 +37,8 @@ TTextHead ReadTextHead(const QString& FileName, int MaxLines, int64_t MaxBytes)
         head.Bytes.resize(old + qsizetype(got));
         if (got == 0) {
             head.Complete = true;
-            RefuseBinary(FileName, head.Bytes, old);
             return head;
         }
-        RefuseBinary(FileName, head.Bytes, old);
         // A UTF-16 line break has a zero byte beside it; counting the byte alone is close enough to stop reading.
         lines += int(std::count(head.Bytes.constBegin() + old, head.Bytes.constEnd(), '\n'));
         if (lines >= MaxLines)

@@ -21,9 +21,8 @@ struct TTextHead {
 };
 
 // Reads the start of the file in small pieces and stops at MaxLines line breaks or MaxBytes bytes, whichever comes
-// first. The file is opened through the one reader; an unreadable file, one that is no regular file (a FIFO, a
-// device) and one whose head holds zero bytes where a text cannot (two at an even place) raise EFOpenError with the
-// German message, at once.
+// first. The file is opened through the one reader; an unreadable file and one that is no regular file (a FIFO, a
+// device) raise EFOpenError with the German message, at once. Only the head is read, whatever the file's size.
 TTextHead ReadTextHead(const QString& FileName, int MaxLines, int64_t MaxBytes);
 
 // The encoding of a file that starts with Head: a byte-order mark, else UTF-8 when the bytes read as UTF-8

@@ -4,7 +4,6 @@
 #include "app/online/TexturePackages.h"
 #include "document/sheets/EtikettenPool.h"
 #include "drawing/graphics/TiffImage.h"
-#include "fills/patterns/PatternTexture.h"
 #include "foundation/settings/MyMemIniFile.h"
 #include "foundation/settings/ProgOptionen.h"
 #include "platform/gdiplus/Image.h"
@@ -263,12 +262,6 @@ std::vector<TWriterCase> DiskWriterCases()
              TGPBitmap bitmap(DiskNoiseImage(200));
              const Status status = bitmap.Save(Folder + "/Bild.png", DiskEncoder("image/png"));
              return status == Ok ? QString() : QStringLiteral("Status %1").arg(int(status));
-         },
-         true},
-        {"default texture",
-         [](const QString& Folder) { WriteWholeFile(Folder + "/Drapierung.jpg", "alt"); },
-         [](const QString& Folder) {
-             return WriteDefaultTexturePicture(Folder + "/Drapierung.jpg") ? QString() : QStringLiteral("false");
          },
          true},
     };

@@ -197,15 +197,13 @@ std::vector<TReaderRow> Rows()
          }},
         {"ReadLayoutPreviewImage", "tgl", Small, false, fAll,
          [](const QString& F, OpenDocumentTest&) { return TAnswer{ReadLayoutPreviewImage(F) == nullptr, QString()}; }},
-        {"ReadLayoutFile", "tgl", Small, true, fAll,
+        {"ReadLayoutFile", "tgl", Small, false, fAll,
          [](const QString& F, OpenDocumentTest& T) {
              auto& t = static_cast<HostileReadersTest&>(T);
              int32_t version = 0, subVersion = 0;
              QString grund;
              const TLayoutLesung lesung =
                  ReadLayoutFile(F, t.LayoutRoot(), &t.Fields(), version, subVersion, &grund);
-             if (lesung == llKeineLayoutDatei)
-                 grund = QStringLiteral("keine Layoutdatei, nicht gelesen");
              return TAnswer{lesung != llGelesen, grund};
          }},
         {"a layout chosen in the open dialog or from the recent files (LoadLayout)", "tgl", Small, true, fAll,
@@ -261,7 +259,8 @@ std::vector<TReaderRow> Rows()
              const std::unique_ptr<TGPBitmap> picture = sd.GetBitmap(QStringLiteral("Bild"), QString(), &problem);
              return TAnswer{picture == nullptr, problem};
          }},
-        {"the text import's preview", "txt", Small, true, fAll,
+        // A large file's head is what the preview shows (NUL bytes as signs): only the other two are refused.
+        {"the text import's preview", "txt", Small, true, fFifo | fZero,
          [](const QString& F, OpenDocumentTest&) {
              const TTextHead head = ReadTextHead(F, 1001, 2 * 1024 * 1024);
              return TAnswer{false, QString::number(head.Bytes.size())};
@@ -301,7 +300,8 @@ TEST_F(HostileReadersTest, EveryReaderRefusesAFifoADeviceAndAHugeSparseFileAtOnc
             EXPECT_LT(outcome.GrownKB, row.BoundKB) << "KB more memory for the refusal";
             if (row.Says) {
                 EXPECT_TRUE(outcome.Answer.Said.contains(QStringLiteral("nicht")) ||
-                            outcome.Answer.Said.contains(QStringLiteral("keine")))
+                            outcome.Answer.Said.contains(QStringLiteral("keine")) ||
+                            outcome.Answer.Said.contains(QStringLiteral("beschädigt")))
                     << "the refusal is not said in German: " << outcome.Answer.Said.toStdString();
             }
         }

@@ -3,6 +3,7 @@
 #include "foundation/settings/Zentral.h"
 #include "platform/printing/Printer.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileWriter.h"
 #include "platform/rtl/SysUtils.h"
 #include "ui/controls/ExtDialog.h"
 
@@ -22,10 +23,12 @@ void ApplicationException(const std::exception& E)
     // program: said as what happened, without the advice to quit.
     if (dynamic_cast<const EWriteError*>(&E) || dynamic_cast<const EFCreateError*>(&E)) {
         dlg.Title = QStringLiteral("Datei nicht gespeichert");
+        // The advice fits the cause: room for a full disk, rights for a refusal.
+        const auto* written = dynamic_cast<const EFileWriteError*>(&E);
         dlg.Info = {QStringLiteral("Beim Schreiben einer Datei trat ein Fehler auf:"),
                     ShortenMiddle(static_cast<const Exception&>(E).Message(), 200), QString(),
-                    QStringLiteral("Schaffen Sie Platz auf dem Datenträger oder wählen Sie einen anderen Ort, und "
-                                   "versuchen Sie es erneut.")};
+                    written ? FileErrorAdvice(written->ErrorCode())
+                            : QStringLiteral("Wählen Sie einen anderen Ort und versuchen Sie es erneut.")};
         dlg.Execute();
         return;
     }

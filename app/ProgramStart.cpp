@@ -9,18 +9,40 @@
 #include "foundation/settings/TGAOptionen.h"
 #include "foundation/settings/Zentral.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileNames.h"
 #include "platform/rtl/FileWriter.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/system/Registry.h"
 #include "ui/controls/panels/ColorDlg.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 QString FolderOf(const QString& FileName) { return QFileInfo(FileName).absolutePath() + QLatin1Char('/'); }
+
+// Why nothing can be written into Folder (made where it is missing): the system's error number, 0 when
+// it can be written.
+int FolderWriteRefusal(const QString& Folder)
+{
+    QDir().mkpath(Folder);
+    const QByteArray name = EncodeFileName(Folder);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        return WriteRefusalOfMissingFolder(Folder + QStringLiteral("TGA.opt"));
+    if (!S_ISDIR(st.st_mode))
+        return ENOTDIR;
+    if (::faccessat(AT_FDCWD, name.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return errno == EROFS ? EROFS : EACCES;
+    return 0;
+}
 
 } // namespace
 
@@ -39,6 +61,9 @@ void InitProgramGlobals(const QString& ProgramFile, const QStringList& Params)
         WriteDefaultTexturePicture(drapery);
     InitProgOptionen();
     InitTGAOptionen();
+    // A home that cannot be written: the program works with its defaults and keeps nothing.
+    if (const int refusal = FolderWriteRefusal(FolderOf(OptionsFileName)); refusal != 0)
+        GlobalOptionen->KeepInMemoryOnly(refusal);
     // One millimetre per arrow key unless the options say otherwise.
     MoveSizeStep = 10;
     GlobalOptionen->ReadOptions(OptionsFileName);
@@ -73,8 +98,24 @@ void InitProgramGlobals(const QString& ProgramFile, const QStringList& Params)
             (void)RemoveStaleTempFilesIn(ordner);
 }
 
+QStringList SettingsNotKeptLines()
+{
+    if (!GlobalOptionen || GlobalOptionen->SettingsNotKept() == 0)
+        return {};
+    return {QStringLiteral("Das Programm kann seine Einstellungen nicht speichern im Ordner"),
+            ShortenMiddle(FolderOf(OptionsFileName), 80),
+            QStringLiteral("Grund: ") + FileErrorCause(GlobalOptionen->SettingsNotKept(), TWriteRefusal::Folder),
+            QString(),
+            QStringLiteral("Es arbeitet mit den Standard-Einstellungen. Was Sie jetzt einstellen, gilt bis zum "
+                           "Beenden."),
+            QStringLiteral("Layouts und PDF-Dateien speichern Sie in einem Ordner, in dem Sie schreiben dürfen.")};
+}
+
 QStringList SaveProgramSettings()
 {
+    // Said once at start: nothing of the settings is written, and the end says nothing more.
+    if (GlobalOptionen && GlobalOptionen->SettingsNotKept() != 0)
+        return {};
     QStringList fehler;
     // Each file on its own: a failure of one (a full disk, a folder taken away) keeps no other from being
     // written and never keeps the program from ending.

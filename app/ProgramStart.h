@@ -16,6 +16,9 @@ void InitProgramGlobals(const QString& ProgramFile, const QStringList& Params);
 // layouts and favourites brought along, and the options. A file that cannot be written keeps its old
 // content; the messages of the failures are returned (one per file) for the user to see.
 QStringList SaveProgramSettings();
+// The lines that tell the user once, at start, that the settings cannot be kept (the folder, the cause
+// and what follows); empty while they are written.
+QStringList SettingsNotKeptLines();
 // Frees what InitProgramGlobals made; writes nothing.
 void DoneProgramGlobals();
 

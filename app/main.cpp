@@ -23,6 +23,7 @@
 #include "ui/controls/buttons/StdImages.h"
 #include "ui/controls/dialogs/QVN_ViewerStuff.h"
 #include "ui/controls/dialogs/Texte.h"
+#include "ui/controls/dialogs/WindowRoom.h"
 #include "ui/controls/panels/ColorDlg.h"
 #include "variables/Seriendruck.h"
 #include "workspace/Hilfslinien.h"
@@ -46,6 +47,8 @@ int main(int argc, char** argv)
     UseGermanLocale();
     InstallQtTranslations();
     InstallDialogButtonPictures();
+    // Every dialog opens inside the screen's work area and uses the room there is before it scrolls.
+    InstallWindowPlacement();
     TFrmWillkommen splash;
     splash.show();
     splash.repaint();
@@ -69,13 +72,24 @@ int main(int argc, char** argv)
     // The picture dialog reaches the open dialogs and, through the gallery, the maker's server.
     InstallPictureHooks();
     int exitCode = 0;
+    // Ended before its window ever showed, the program did not start: said by its exit code too, unless
+    // the user ended it (the update's setup was started).
+    bool endAsked = false;
+    TerminateProgram = [&endAsked] {
+        endAsked = true;
+        QCoreApplication::exit(0);
+    };
     {
         TFrmMain window;
         TDMZentral dataModule(&window);
         window.OnHideSplash = [&splash] { splash.HideAnimated(); };
-        // The window shows itself in the second start-up step, after the command line was read.
+        // The window shows itself in the second start-up step, after the command line was read; a message
+        // closed before it shows does not end the program.
+        QApplication::setQuitOnLastWindowClosed(false);
         window.StartIdleSteps(arguments);
         exitCode = app.exec();
+        if (exitCode == 0 && !window.WasVisible() && !endAsked)
+            exitCode = 1;
     }
     DonePictureDialog();
     DoneBilderGalerie();

@@ -218,9 +218,13 @@ def main():
             compound = m.group()
             parts = compound.split("-")
             for i, w in enumerate(parts):
-                if len(w) < 3 or w.isupper() or re.search(r"[a-z][A-Z]", w):
+                # a short word in capitals is an abbreviation; a longer one is read as a word ("SERIAL" is
+                # English), unless the allowed list holds it (a name such as "GTIN")
+                if len(w) < 3 or (w.isupper() and len(w) < 4) or re.search(r"[a-z][A-Z]", w):
                     continue
                 right = {w, compound}
+                if w.isupper():
+                    right.add(w.capitalize())
                 if len(parts) > 1 and w.endswith("s"):
                     right.add(w[:-1])
                 if i == 0 and m.start() > 0 and plain[m.start() - 1] == "-":

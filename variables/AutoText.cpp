@@ -284,12 +284,13 @@ int32_t AutoTextAdvanced(int32_t Value, int32_t Start, int32_t End, int32_t Step
 {
     if (Step == 0)
         return Value;
-    // Wraps like 32-bit hardware arithmetic for a counter without an end.
-    const int32_t next = static_cast<int32_t>(static_cast<uint32_t>(Value) + static_cast<uint32_t>(Step));
     const int64_t wide = int64_t(Value) + Step;
     if (End != AutoTextKeinEnde && ((Step > 0 && wide > End) || (Step < 0 && wide < End)))
         return Start;
-    return next;
+    // A counter without an end that steps past the range of its values stays at the range's edge: a label
+    // never shows a number wrapped round to the other sign.
+    return static_cast<int32_t>(std::clamp<int64_t>(wide, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
 }
 
 void AdvanceAutoTextCounters()

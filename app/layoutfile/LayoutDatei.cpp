@@ -62,26 +62,6 @@ QImage ReadThumbnail(const QString& FileName)
     return bild;
 }
 
-// What a failed call of the file system means for the user, in words.
-QString Grund(int Fehler, bool Ordner)
-{
-    switch (Fehler) {
-    case ENOSPC: return QStringLiteral("Der Datenträger ist voll.");
-    case EDQUOT: return QStringLiteral("Der Speicherplatz, der Ihnen auf dem Datenträger zusteht, ist erschöpft.");
-    case EFBIG: return QStringLiteral("Die Datei wäre größer, als hier erlaubt ist.");
-    case EACCES:
-    case EPERM:
-        return Ordner ? QStringLiteral("Sie haben keine Schreibrechte in diesem Ordner.")
-                      : QStringLiteral("Sie haben keine Schreibrechte für diese Datei.");
-    case EROFS: return QStringLiteral("Der Datenträger ist schreibgeschützt.");
-    case ENOENT:
-    case ENOTDIR: return QStringLiteral("Den Ordner gibt es nicht.");
-    case ENAMETOOLONG: return QStringLiteral("Der Dateiname ist zu lang.");
-    case EIO: return QStringLiteral("Der Datenträger meldet einen Fehler beim Schreiben.");
-    default: return QStringLiteral("Systemfehler: %1").arg(QString::fromLocal8Bit(std::strerror(Fehler)));
-    }
-}
-
 // Writes Bytes through the program's file writer over Ziel; Zwischen runs once the new content is written
 // and before it replaces Ziel. On failure Ziel is untouched, nothing is left beside it, and the cause is
 // raised as ELayoutNichtGespeichert for Angezeigt (OldFileKept: there was a file).
@@ -96,7 +76,7 @@ void SchreibeUndErsetze(const QString& Ziel, const QByteArray& Bytes, bool OldFi
         datei.Commit();
     } catch (const EFileWriteError& e) {
         // The file itself was found writable before: a refusal is the folder's.
-        throw ELayoutNichtGespeichert(Angezeigt, Grund(e.ErrorCode(), true), OldFileKept);
+        throw ELayoutNichtGespeichert(Angezeigt, FileErrorCause(e.ErrorCode(), TWriteRefusal::Folder), OldFileKept);
     }
 }
 
@@ -276,7 +256,7 @@ void ReplaceLayoutFile(const QString& TargetPfad, const QByteArray& Bytes, bool 
         const bool beschreibbar = (alt.st_mode & 0222) != 0 && ::access(zielName.constData(), W_OK) == 0;
         if (!beschreibbar)
             throw ELayoutNichtGespeichert(angezeigt,
-                                          errno == EROFS ? Grund(EROFS, false)
+                                          errno == EROFS ? FileErrorCause(EROFS)
                                                          : QStringLiteral("Die Datei ist schreibgeschützt."),
                                           true);
         // Replaced by a new file, another user's layout would become the user's own.
@@ -311,7 +291,7 @@ void ReplaceLayoutFile(const QString& TargetPfad, const QByteArray& Bytes, bool 
             ::unlink(neu.constData());
             throw ELayoutNichtGespeichert(
                 angezeigt, QStringLiteral("Die Sicherungskopie %1 kann nicht angelegt werden. %2")
-                               .arg(ShortenMiddle(backup), Grund(fehler, true)),
+                               .arg(ShortenMiddle(backup), FileErrorCause(fehler, TWriteRefusal::Folder)),
                 true);
         }
         // Where the backup was that very file already (another program saved it a moment before), the

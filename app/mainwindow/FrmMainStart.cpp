@@ -2,6 +2,8 @@
 // own window messages, which other parts of the program post or send as queued or direct calls.
 #include "app/mainwindow/FrmMain.h"
 
+#include "app/AppException.h"
+#include "app/ProgramStart.h"
 #include "app/StartParameter.h"
 #include "app/mainwindow/MailMergeBar.h"
 #include "app/mainwindow/MainCommands.h"
@@ -58,49 +60,63 @@ void TFrmMain::StartIdleSteps(const QStringList& Args)
 
 void TFrmMain::FirstIdleStart()
 {
-    StartupUpdateCheck(this);
-    FPrinterFound = SharedPrinter()->Printers() && SharedPrinter()->Printers()->Count() > 0;
-    if (GlobalOptionen) {
-        if (FPrinterFound) {
-            GlobalOptionen->FWarnKeinDru = true;
-        } else if (GlobalOptionen->FWarnKeinDru) {
+    // A step that fails is said and the start goes on: the window shows in any case.
+    const auto steps = [this] {
+        StartupUpdateCheck(this);
+        FPrinterFound = SharedPrinter()->Printers() && SharedPrinter()->Printers()->Count() > 0;
+        if (GlobalOptionen) {
+            if (FPrinterFound) {
+                GlobalOptionen->FWarnKeinDru = true;
+            } else if (GlobalOptionen->FWarnKeinDru) {
+                TExtDialog dlg(this);
+                dlg.Title = QStringLiteral("Kein Drucker gefunden!");
+                dlg.DialogType = mtWarning;
+                dlg.Info = {QStringLiteral("Das Programm konnte keinen installierten Drucker"),
+                            QStringLiteral("bzw. Drucker-Treiber finden!"), QString(),
+                            QStringLiteral("Alle Funktionen des Programms, für die ein Drucker(-Treiber)"),
+                            QStringLiteral("vorhanden sein muss, wurden deaktiviert."), QString(),
+                            QStringLiteral("Wird das Programm erneut mit mind. einem verfügbaren"),
+                            QStringLiteral("Drucker bzw. Drucker-Treiber gestartet, so stehen diese"),
+                            QStringLiteral("Funktionen wieder zur Verfügung.")};
+                dlg.CheckBoxCaption = QStringLiteral("Diese Warnung nicht mehr anzeigen.");
+                dlg.CheckBoxChecked = true;
+                dlg.SetBtnSystem({mbOK});
+                dlg.Execute();
+                if (dlg.CheckBoxChecked)
+                    GlobalOptionen->FWarnKeinDru = false;
+            }
+        }
+        // An options file that was put aside at start is said once, with where it lies now.
+        if (GlobalOptionen && !GlobalOptionen->SetAsideFile().isEmpty()) {
             TExtDialog dlg(this);
-            dlg.Title = QStringLiteral("Kein Drucker gefunden!");
+            dlg.Title = QStringLiteral("Optionen nicht gelesen");
             dlg.DialogType = mtWarning;
-            dlg.Info = {QStringLiteral("Das Programm konnte keinen installierten Drucker"),
-                        QStringLiteral("bzw. Drucker-Treiber finden!"), QString(),
-                        QStringLiteral("Alle Funktionen des Programms, für die ein Drucker(-Treiber)"),
-                        QStringLiteral("vorhanden sein muss, wurden deaktiviert."), QString(),
-                        QStringLiteral("Wird das Programm erneut mit mind. einem verfügbaren"),
-                        QStringLiteral("Drucker bzw. Drucker-Treiber gestartet, so stehen diese"),
-                        QStringLiteral("Funktionen wieder zur Verfügung.")};
-            dlg.CheckBoxCaption = QStringLiteral("Diese Warnung nicht mehr anzeigen.");
-            dlg.CheckBoxChecked = true;
+            dlg.Info = OptionsSetAsideLines(GlobalOptionen->SetAsideFile(),
+                                            GlobalOptionen->SetAsideFile() != OptionsFileName);
             dlg.SetBtnSystem({mbOK});
             dlg.Execute();
-            if (dlg.CheckBoxChecked)
-                GlobalOptionen->FWarnKeinDru = false;
         }
+        RefreshHistoryMenu();
+        FDatei.AktLayoutName.clear();
+        AktFeld = nullptr;
+        FFelder->ClearList();
+        // The sheets' files of a home that cannot be written are not kept: said once, with the settings.
+        try {
+            LoadEtikettenPools(this);
+        } catch (const EWriteError&) {
+            if (!GlobalOptionen || GlobalOptionen->SettingsNotKept() == 0)
+                throw;
+        }
+        SelectLabelRegion();
+        if (!FInspektor)
+            FInspektor = CreateObjectOverview(this);
+        UpdateDocumentActions();
+    };
+    try {
+        steps();
+    } catch (const std::exception& e) {
+        ApplicationException(e);
     }
-    // An options file that was put aside at start is said once, with where it lies now.
-    if (GlobalOptionen && !GlobalOptionen->SetAsideFile().isEmpty()) {
-        TExtDialog dlg(this);
-        dlg.Title = QStringLiteral("Optionen nicht gelesen");
-        dlg.DialogType = mtWarning;
-        dlg.Info = OptionsSetAsideLines(GlobalOptionen->SetAsideFile(),
-                                        GlobalOptionen->SetAsideFile() != OptionsFileName);
-        dlg.SetBtnSystem({mbOK});
-        dlg.Execute();
-    }
-    RefreshHistoryMenu();
-    FDatei.AktLayoutName.clear();
-    AktFeld = nullptr;
-    FFelder->ClearList();
-    LoadEtikettenPools(this);
-    SelectLabelRegion();
-    if (!FInspektor)
-        FInspektor = CreateObjectOverview(this);
-    UpdateDocumentActions();
     setEnabled(true);
     QTimer::singleShot(0, this, [this] { SecondIdleStart(); });
 }
@@ -119,20 +135,34 @@ void TFrmMain::SecondIdleStart()
     if (OnHideSplash)
         OnHideSplash();
     QApplication::processEvents();
-    UpdateDocumentActions();
     StartMode = 0;
-    TFrmEditTextRect::FavoriteStartMode = FavoriteSheetParameter(FStartArgs);
-    if (TFrmEditTextRect::FavoriteStartMode) {
-        StartOnFavoriteSheet();
-        StartMode = 2;
-    } else if (const QString file = FileParameter(FStartArgs); !file.isEmpty() && OpenStartFile(file)) {
-        StartMode = 2;
+    try {
+        UpdateDocumentActions();
+        TFrmEditTextRect::FavoriteStartMode = FavoriteSheetParameter(FStartArgs);
+        if (TFrmEditTextRect::FavoriteStartMode) {
+            StartOnFavoriteSheet();
+            StartMode = 2;
+        } else if (const QString file = FileParameter(FStartArgs); !file.isEmpty() && OpenStartFile(file)) {
+            StartMode = 2;
+        }
+    } catch (const std::exception& e) {
+        ApplicationException(e);
     }
     // A first start, with no window state kept yet, fills the screen.
     if (FOptionsRead)
         show();
     else
         showMaximized();
+    QApplication::setQuitOnLastWindowClosed(true);
+    // Settings that cannot be kept (a home that cannot be written) are said once, over the window.
+    if (const QStringList lines = SettingsNotKeptLines(); !lines.isEmpty()) {
+        TExtDialog dlg(this);
+        dlg.Title = QStringLiteral("Einstellungen werden nicht gespeichert");
+        dlg.DialogType = mtWarning;
+        dlg.Info = lines;
+        dlg.SetBtnSystem({mbOK});
+        dlg.Execute();
+    }
     // Without a layout from the command line the open dialog offers the recent ones.
     if (StartMode == 0 && GlobalOptionen && !GlobalOptionen->HistoryLastFile().isEmpty() && StartupOpenDialog(this))
         return;

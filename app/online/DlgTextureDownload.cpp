@@ -179,6 +179,8 @@ void TDlgTextureDownload::SetListState(TPackageListState State, const QString& R
         break;
     }
     StkListe->setCurrentWidget(State == TPackageListState::Listed ? static_cast<QWidget*>(CLBTexturen) : LbListeLeer);
+    if (SlotOf(CLBTexturen->currentItem()) < 0)
+        CLBTexturenClick();
     // Without a listed package there is nothing to download.
     CLBTexturenClickCheck();
 }
@@ -256,8 +258,15 @@ void TDlgTextureDownload::CLBTexturenClick()
 {
     QListWidgetItem* item = CLBTexturen->currentItem();
     const int32_t slot = SlotOf(item);
-    if (slot < 0 || slot >= FInfoTexte.size())
+    if (slot < 0 || slot >= FInfoTexte.size()) {
+        // Nothing marked: the box says where its text comes from.
+        StopInfoFetch();
+        LbInfo->setText(FListState == TPackageListState::Listed
+                            ? QStringLiteral("Kein Paket markiert: Markieren Sie links ein Paket, um hier seine "
+                                             "Beschreibung zu sehen.")
+                            : QStringLiteral("Kein Paket markiert: Die Liste der Pakete ist leer."));
         return;
+    }
     if (!FInfoTexte[slot].isEmpty()) {
         LbInfo->setText(FInfoTexte[slot]);
         return;

@@ -149,24 +149,6 @@ TDlgFuellung::TDlgFuellung(QWidget* Parent) : QDialog(Parent)
 
 TDlgFuellung::~TDlgFuellung() = default;
 
-void TDlgFuellung::showEvent(QShowEvent* Event)
-{
-    QDialog::showEvent(Event);
-    // Centred over the window that opened it, a window this wide may reach beyond the screen's edge;
-    // once its layout has given it its size and the window manager has placed it, it is moved back.
-    QMetaObject::invokeMethod(this, [this] { KeepOnScreen(this); }, Qt::QueuedConnection);
-    FShown.start();
-}
-
-void TDlgFuellung::moveEvent(QMoveEvent* Event)
-{
-    QDialog::moveEvent(Event);
-    // The window manager may place the window after it was shown, beyond the screen's edge again; a
-    // move the user makes later is left as it is.
-    if (FShown.isValid() && FShown.elapsed() < 2000)
-        QMetaObject::invokeMethod(this, [this] { KeepOnScreen(this); }, Qt::QueuedConnection);
-}
-
 TDlgFuellung* TDlgFuellung::Instance()
 {
     static TDlgFuellung* dlg = nullptr;

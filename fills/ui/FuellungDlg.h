@@ -14,7 +14,6 @@
 #include "fills/tiles/PatternTile.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 
 #include <array>
 #include <cstdint>
@@ -135,12 +134,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* Event) override;
-    void showEvent(QShowEvent* Event) override;
-    void moveEvent(QMoveEvent* Event) override;
 
 private:
-    // When the dialog was last shown: the window manager's own placement comes in the moments after.
-    QElapsedTimer FShown;
     void BuildForm();
     void BuildRepeatPages();
     void BuildStripePages();

@@ -498,7 +498,7 @@ void TProgOptionen::ConvertOldHistory()
             HistoryAdd(OldLayoutPath + name);
     }
     FHistory->WriteSection();
-    ini->UpdateFile();
+    UpdateFile();
 }
 
 void TProgOptionen::WriteOptions()
@@ -556,7 +556,7 @@ void TProgOptionen::WriteOptUpdate()
     ini->WriteString(SUpdate, QStringLiteral("DownloadPath"), FUpdDownloadPath);
     ini->WriteInteger(SUpdate, QStringLiteral("Intervall"), FUpdIntervall);
     ini->WriteDate(SUpdate, QStringLiteral("LastSearch"), FUpdLastSearch);
-    ini->UpdateFile();
+    UpdateFile();
 }
 
 int32_t TProgOptionen::ReadNewFunc()
@@ -572,7 +572,11 @@ void TProgOptionen::ReadFormState(QWidget* Form) { Ini()->ReadFormState(Form); }
 
 void TProgOptionen::WriteFormState(const QWidget* Form) { Ini()->WriteFormState(Form); }
 
-void TProgOptionen::UpdateFile() { Ini()->UpdateFile(); }
+void TProgOptionen::UpdateFile()
+{
+    if (FNotKept == 0)
+        Ini()->UpdateFile();
+}
 
 void TProgOptionen::HistoryAdd(const QString& Filename)
 {

@@ -218,6 +218,11 @@ public:
     void ReadFormState(QWidget* Form);
     void WriteFormState(const QWidget* Form);
     void UpdateFile();
+    // Where the options cannot be written (a read-only home), they are kept in memory for the session
+    // only: SettingsNotKept is the system's error number of the refusal (0 while they are written), and
+    // UpdateFile and the other writes write nothing.
+    void KeepInMemoryOnly(int ErrorCode) { FNotKept = ErrorCode; }
+    int SettingsNotKept() const { return FNotKept; }
 
     void HistoryAdd(const QString& Filename);
     void HistoryDelete(int32_t Hash);
@@ -262,6 +267,7 @@ protected:
 
     TMyMemIniFile* FOptFile = nullptr;
     QString FSetAside;
+    int FNotKept = 0;
     std::unique_ptr<THistoryInfos> FHistory;
     std::unique_ptr<THashFileInfos> FFavLayouts, FFavImages, FFavGraphics, FFavTextures;
 };

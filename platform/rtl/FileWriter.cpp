@@ -133,18 +133,25 @@ QString EFileWriteError::Cause() const { return FileErrorCause(FErrorCode); }
 
 bool EFileWriteError::DiskFull() const { return FErrorCode == ENOSPC || FErrorCode == EFBIG || FErrorCode == EDQUOT; }
 
-QString FileErrorCause(int ErrorCode)
+QString FileErrorCause(int ErrorCode, TWriteRefusal Refusal)
 {
     switch (ErrorCode) {
-    case ENOSPC:
-    case EFBIG:
-    case EDQUOT: return QStringLiteral("Der Datenträger ist voll.");
+    case ENOSPC: return QStringLiteral("Der Datenträger ist voll.");
+    case EDQUOT: return QStringLiteral("Der Speicherplatz, der Ihnen auf dem Datenträger zusteht, ist erschöpft.");
+    case EFBIG: return QStringLiteral("Die Datei wäre größer, als hier erlaubt ist.");
     case EACCES:
-    case EPERM: return QStringLiteral("Es fehlt die Berechtigung, die Datei oder den Ordner zu schreiben.");
+    case EPERM:
+        switch (Refusal) {
+        case TWriteRefusal::File: return QStringLiteral("Sie haben keine Schreibrechte für diese Datei.");
+        case TWriteRefusal::Folder: return QStringLiteral("Sie haben keine Schreibrechte in diesem Ordner.");
+        case TWriteRefusal::Unknown: break;
+        }
+        return QStringLiteral("Es fehlt die Berechtigung, die Datei oder den Ordner zu schreiben.");
     case EROFS: return QStringLiteral("Der Datenträger ist schreibgeschützt.");
     case ENOENT: return QStringLiteral("Der Ordner existiert nicht.");
     case ENOTDIR: return QStringLiteral("Ein Teil des Pfades ist kein Ordner.");
     case EISDIR: return QStringLiteral("Unter diesem Namen gibt es bereits einen Ordner.");
+    case EEXIST: return QStringLiteral("Unter diesem Namen gibt es bereits eine Datei.");
     case ENAMETOOLONG: return QStringLiteral("Der Dateiname ist zu lang.");
     case ELOOP: return QStringLiteral("Der Pfad enthält zu viele symbolische Verknüpfungen.");
     case EIO: return QStringLiteral("Beim Schreiben auf den Datenträger trat ein Ein-/Ausgabefehler auf.");
@@ -152,9 +159,59 @@ QString FileErrorCause(int ErrorCode)
     case ENFILE: return QStringLiteral("Es sind zu viele Dateien geöffnet.");
     case EBUSY:
     case ETXTBSY: return QStringLiteral("Die Datei wird gerade benutzt.");
+    case ENOMEM: return QStringLiteral("Es ist nicht genug Arbeitsspeicher frei.");
+    case ESTALE:
+    case ENOTCONN:
+    case ETIMEDOUT: return QStringLiteral("Der Netzwerk-Datenträger ist nicht erreichbar.");
+    case EXDEV: return QStringLiteral("Die Datei kann nicht auf einen anderen Datenträger verschoben werden.");
+    case EINVAL: return QStringLiteral("Der Datenträger nimmt diesen Dateinamen nicht an.");
+    case EBADF: return QStringLiteral("Die Datei ist bereits geschlossen.");
     default:
         return QStringLiteral("Systemfehler %1 (%2).").arg(ErrorCode).arg(QString::fromLocal8Bit(std::strerror(ErrorCode)));
     }
+}
+
+QString FileErrorAdvice(int ErrorCode)
+{
+    switch (ErrorCode) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return QStringLiteral("Schaffen Sie Platz auf dem Datenträger oder wählen Sie einen anderen Ort, und versuchen "
+                              "Sie es erneut.");
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return QStringLiteral("Wählen Sie einen Ort, an dem Sie schreiben dürfen, oder lassen Sie sich die Schreibrechte "
+                              "geben, und versuchen Sie es erneut.");
+    case ENOENT:
+    case ENOTDIR: return QStringLiteral("Wählen Sie einen vorhandenen Ordner und versuchen Sie es erneut.");
+    default: return QStringLiteral("Wählen Sie einen anderen Ort oder versuchen Sie es später erneut.");
+    }
+}
+
+int WriteRefusalOfMissingFolder(const QString& Path)
+{
+    // Goes up to the first folder that is there: the one in which the missing ones would be made.
+    QString folder = FolderOf(Path);
+    for (int depth = 0; depth < 256; ++depth) {
+        struct stat st {};
+        const QByteArray name = EncodeFileName(folder);
+        if (::stat(name.constData(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode))
+                return ENOTDIR;
+            if (::faccessat(AT_FDCWD, name.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+                return errno == EROFS ? EROFS : EACCES;
+            return ENOENT;
+        }
+        if (errno != ENOENT)
+            return errno;
+        const QString up = FolderOf(folder);
+        if (up == folder)
+            break;
+        folder = up;
+    }
+    return ENOENT;
 }
 
 // ---------------------------------------------------------------- the writer
@@ -199,7 +256,8 @@ TFileWriter::TFileWriter(const QString& FileName) : FFileName(FileName)
         }
     }
     if (FHandle < 0) {
-        const int cause = errno;
+        // A folder that is missing because it could not be made says why it could not.
+        const int cause = errno == ENOENT ? WriteRefusalOfMissingFolder(FTarget) : errno;
         FTemp.clear();
         Fail(cause);
     }

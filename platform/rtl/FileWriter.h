@@ -39,8 +39,18 @@ private:
     int FErrorCode;
 };
 
-// The German sentence for a system error number of a write ("Der Datenträger ist voll.").
-QString FileErrorCause(int ErrorCode);
+// Whom a refusal of the system (EACCES, EPERM) concerns, where the caller knows it.
+enum class TWriteRefusal { Unknown, File, Folder };
+
+// The program's one table of what a failed write means: the German sentence for a system error number
+// ("Der Datenträger ist voll."), and what the user can do about it.
+QString FileErrorCause(int ErrorCode, TWriteRefusal Refusal = TWriteRefusal::Unknown);
+QString FileErrorAdvice(int ErrorCode);
+
+// Why a file in a folder that is missing cannot be written: EACCES or EROFS when the nearest folder that
+// is there may not be written (the missing ones could not have been made), ENOTDIR when a part of the
+// path is a file, ENOENT otherwise.
+int WriteRefusalOfMissingFolder(const QString& Path);
 
 class TFileWriter : public QIODevice, public TStream {
 public:

@@ -17,6 +17,7 @@
 #include "ui/properties/barcode/TGA_Feld2DBarcodeDlg.h"
 #include "workspace/dialogs/TGA_LayoutBlattDlg.h"
 #include "workspace/dialogs/EtikettenLayoutDlg.h"
+#include "workspace/dialogs/EtikettenAssistentDlg.h"
 #include "variables/ui/VariablenVerwDlg.h"
 #include "variables/ui/VarSeitenAbfrage.h"
 #include "fields/barcode/BarcodeTypes.h"
@@ -28,13 +29,16 @@
 #include "fields/graphic/frames/ShapeStuff.h"
 #include "fills/ui/GPHatchStyleBox.h"
 #include "ui/properties/dialogs/ShapeInfoDlg.h"
+#include "ui/properties/dialogs/GraphicFontsVerwDlg.h"
 #include "ui/controls/grid/BitmapGrid.h"
 #include "ui/controls/buttons/ImageButtons.h"
+#include "ui/controls/buttons/InfoLabel.h"
 #include "ui/controls/buttons/MyButtonControls.h"
 #include "ui/controls/buttons/MyTabCtrls.h"
 #include "ui/controls/buttons/StdImages.h"
 #include "ui/controls/buttons/ZoomTrackBar.h"
 #include "ui/controls/DataComboBox.h"
+#include "ui/controls/ExtDialog.h"
 #include "ui/controls/PaintBox.h"
 #include "ui/controls/dialogs/DialogRegistry.h"
 #include "ui/controls/edits/NumEdit.h"
@@ -58,6 +62,10 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStyleFactory>
+#include <QProxyStyle>
+#include <QMessageBox>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -71,6 +79,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QScrollArea>
+#include <QHash>
 #include <QSet>
 #include <QSizeGrip>
 #include <QSpinBox>
@@ -247,10 +256,20 @@ public:
     // The state the window is in, named before each finding.
     void SetState(const QString& State) { FState = State; }
 
+    // Only the tab captions: the walk under another style and font.
+    void SetOnlyTabCaptions(bool Value) { FOnlyTabCaptions = Value; }
+
     void CheckTree(QWidget* W)
     {
         if (!W->isVisible())
             return;
+        if (FOnlyTabCaptions) {
+            CheckTabCaptions(W);
+            for (QObject* o : W->children())
+                if (auto* c = qobject_cast<QWidget*>(o); c && !c->isWindow())
+                    CheckTree(c);
+            return;
+        }
         if (!W->isWindow())
             CheckPlacement(W);
         CheckText(W);
@@ -346,12 +365,16 @@ private:
                 opt.icon = QIcon(QPixmap::fromImage(kal->Images()->Image(kal->GetImageIndex(i))));
                 opt.iconSize = QSize(kal->Images()->Width(), kal->Images()->Height());
             }
+            // The program's own rows place and draw their captions themselves, each in its tab's font.
+            // The style's place for the caption; across, the program's own rows place it themselves, and only
+            // what lies inside the tab shows.
             const QRect text = tabs->style()->subElementRect(QStyle::SE_TabBarTabText, &opt, tabs);
-            const QSize needed = TextSize(tabs->fontMetrics(), opt.text);
+            const int across = ((kal ? kal->TabTextRect(i) : text) & opt.rect).width();
+            const QSize needed = TextSize(kal ? QFontMetrics(kal->TabFontOf(i)) : tabs->fontMetrics(), opt.text);
             const bool side = kal && kal->SideRow();
             const QString what = QStringLiteral("tab \"%1\"").arg(opt.text.simplified());
-            if (!side && needed.width() > text.width())
-                Add(Measured(W, needed.width(), text.width(), what + QStringLiteral(" caption width")));
+            if (!side && needed.width() > across)
+                Add(Measured(W, needed.width(), across, what + QStringLiteral(" caption width")));
             // The style centres the lines in the tab: they keep 2 px from its top and bottom edge.
             const int room = std::min(text.height(), opt.rect.height() - 4);
             if (needed.height() > room)
@@ -855,6 +878,7 @@ private:
 
     QSet<QString> FFindings;
     QString FState;
+    bool FOnlyTabCaptions = false;
     QSet<std::pair<QWidget*, QString>> FDisabledLookSeen;
 };
 
@@ -894,6 +918,34 @@ QSize SmallestSize(const QWidget* Window)
     QSize smallest = Window->minimumSize();
     const QSize needed = Window->layout() ? Window->layout()->totalMinimumSize() : Window->minimumSizeHint();
     return smallest.expandedTo(needed);
+}
+
+// Checks the window as it stands, then every page of every tab control, one after the other, with the
+// pages holding it shown; Keep is handed each look.
+void LookAtEveryPage(QWidget* Shown, TGeometryCheck& Check, const std::function<void(QWidget*)>& Keep)
+{
+    QApplication::processEvents();
+    Check.CheckTree(Shown);
+    Keep(Shown);
+    for (QTabWidget* tabs : Shown->findChildren<QTabWidget*>()) {
+        for (QWidget* w = tabs; w && w != Shown; w = w->parentWidget())
+            if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget()))
+                if (auto* outer = qobject_cast<QTabWidget*>(stack->parentWidget()))
+                    outer->setCurrentWidget(w);
+        QApplication::processEvents();
+        if (!tabs->isVisible())
+            continue;
+        const int current = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->isTabEnabled(i) || !tabs->isTabVisible(i))
+                continue;
+            tabs->setCurrentIndex(i);
+            QApplication::processEvents();
+            Check.CheckTree(Shown);
+            Keep(Shown);
+        }
+        tabs->setCurrentIndex(current);
+    }
 }
 
 class DialogGeometry : public ::testing::TestWithParam<std::string> {};
@@ -936,32 +988,7 @@ TEST_P(DialogGeometry, NothingClippedOverlappingOrOversized)
             shown->grab().save(QStringLiteral("%1/%2-%3.png").arg(shots, QString::fromStdString(GetParam())).arg(shot++));
     };
     TGeometryCheck check;
-    // The window as it stands, then every page of every tab control, one after the other, with the
-    // pages holding it shown.
-    const auto lookAtEveryPage = [&](QWidget* shown) {
-        QApplication::processEvents();
-        check.CheckTree(shown);
-        keep(shown);
-        for (QTabWidget* tabs : shown->findChildren<QTabWidget*>()) {
-            for (QWidget* w = tabs; w && w != shown; w = w->parentWidget())
-                if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget()))
-                    if (auto* outer = qobject_cast<QTabWidget*>(stack->parentWidget()))
-                        outer->setCurrentWidget(w);
-            QApplication::processEvents();
-            if (!tabs->isVisible())
-                continue;
-            const int current = tabs->currentIndex();
-            for (int i = 0; i < tabs->count(); ++i) {
-                if (!tabs->isTabEnabled(i) || !tabs->isTabVisible(i))
-                    continue;
-                tabs->setCurrentIndex(i);
-                QApplication::processEvents();
-                check.CheckTree(shown);
-                keep(shown);
-            }
-            tabs->setCurrentIndex(current);
-        }
-    };
+    const auto lookAtEveryPage = [&](QWidget* shown) { LookAtEveryPage(shown, check, keep); };
     lookAtEveryPage(window);
     if (entry->Walk)
         entry->Walk(window, [&](const QString& State, QWidget* Shown) {
@@ -972,6 +999,63 @@ TEST_P(DialogGeometry, NothingClippedOverlappingOrOversized)
     const QStringList findings = check.Findings();
     EXPECT_TRUE(findings.isEmpty()) << GetParam() << ":\n  " << findings.join(QStringLiteral("\n  ")).toStdString();
     window->hide();
+}
+
+// A desktop sets its own style and font (a desktop theme, the user's choice): every tab caption of
+// every window stays whole under the other built-in style with the platform's font, and under Fusion
+// with a wider and larger font than the platform's, on every page and in every state of the walk.
+// Seen failing: the text window's narrowed tabs cut their captions at both ends under a desktop theme.
+TEST_P(DialogGeometry, TabCaptionsWholeUnderAnotherStyleAndFont)
+{
+    const TDialogEntry* entry = FindDialog(QString::fromStdString(GetParam()));
+    ASSERT_NE(entry, nullptr);
+    const QString platformStyle = QApplication::style()->name();
+    const QFont platformFont = QApplication::font();
+    struct TLook {
+        QString Style;
+        QFont Font;
+    };
+    QFont wide(QStringLiteral("DejaVu Serif"));
+    wide.setPointSizeF(platformFont.pointSizeF() > 0 ? platformFont.pointSizeF() + 2 : 11);
+    const TLook looks[] = {{QStringLiteral("Windows"), platformFont}, {QStringLiteral("Fusion"), wide}};
+    // The platform's look again after the test, whatever ends it.
+    struct TRestore {
+        QString Style;
+        QFont Font;
+        ~TRestore()
+        {
+            QApplication::setStyle(Style);
+            QApplication::setFont(Font);
+        }
+    } restore{platformStyle, platformFont};
+    for (const TLook& look : looks) {
+        const QString name = look.Style + QStringLiteral(", ") + look.Font.family() + QLatin1Char(' ') +
+                             QString::number(look.Font.pointSizeF());
+        SCOPED_TRACE(name.toStdString());
+        QApplication::setStyle(look.Style);
+        QApplication::setFont(look.Font);
+        {
+            TBuiltDialog built = OpenCatalogued(*entry);
+            QWidget* window = built.Window.get();
+            ASSERT_NE(window, nullptr);
+            // A window without a tab row, in any state, has nothing to look at here.
+            if (window->findChildren<QTabBar*>().isEmpty() && !entry->Walk)
+                return;
+            TGeometryCheck check;
+            check.SetOnlyTabCaptions(true);
+            const auto keep = [](QWidget*) {};
+            LookAtEveryPage(window, check, keep);
+            if (entry->Walk)
+                entry->Walk(window, [&](const QString& State, QWidget* Shown) {
+                    check.SetState(State);
+                    LookAtEveryPage(Shown ? Shown : window, check, keep);
+                });
+            const QStringList findings = check.Findings();
+            EXPECT_TRUE(findings.isEmpty()) << GetParam() << " (" << name.toStdString() << "):\n  "
+                                            << findings.join(QStringLiteral("\n  ")).toStdString();
+            window->hide();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, DialogGeometry, ::testing::ValuesIn(DialogNames()),
@@ -1772,6 +1856,8 @@ TEST(EmptyPlaces, QueryPreviewShowsTheLabelOnItsGround)
         << "the paper fills the whole box: " << paper.width() << " x " << paper.height() << " in " << box.width()
         << " x " << box.height();
     EXPECT_TRUE(edge.contains(paper)) << "no edge round the label";
+    // The catalogue's label holds no object: the paper says so rather than standing blank.
+    EXPECT_GT(DarkPixels(picture, paper.adjusted(3, 3, -3, -3), 160), 40) << "an empty label says nothing";
     const TEtikettenInfo* info = GlobalLayout->EtikettenBlatt()->Etikett1();
     EXPECT_NEAR(double(edge.width()) / edge.height(), double(info->Breite()) / info->Hoehe(), 0.05)
         << "the label's proportions";
@@ -1803,6 +1889,65 @@ TEST(EmptyPlaces, SegmentFrameWindowTakesOrDropsTheWork)
         const bool taken = dlg->Finish(dlg->exec());
         EXPECT_EQ(taken, button == dlg->BtnUebernehmen);
         EXPECT_EQ(rahmen.SegmentCols(), taken ? 5 : 3);
+    }
+}
+
+// Pixels of Picture that stand out from its commonest colour: the ink of what it says.
+int InkPixels(QWidget* W)
+{
+    const QImage picture = W->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> count;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            ++count[picture.pixel(x, y)];
+    QRgb ground = 0;
+    for (auto it = count.begin(); it != count.end(); ++it)
+        if (it.value() > count.value(ground))
+            ground = it.key();
+    int ink = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (std::abs(qGray(picture.pixel(x, y)) - qGray(ground)) > 40)
+                ++ink;
+    return ink;
+}
+
+// Places that show nothing say why in words: the picture fonts' list and pane without a font, the
+// segment frame's transparent area switched off, the package information with no package marked. Seen
+// failing: an empty white list beside a grey pane, an empty white field that looked like an input, an
+// empty box under "Infos zum markierten Paket:".
+TEST(EmptyPlaces, PlacesWithoutContentsSayWhy)
+{
+    {
+        TBuiltDialog built = ShownFromCatalogue(QStringLiteral("DlgGraphicsFontVerw"));
+        auto* dlg = dynamic_cast<TDlgGraphicsFontVerw*>(built.Window.get());
+        ASSERT_NE(dlg, nullptr);
+        ASSERT_TRUE(dlg->LBSchriften->selectedItems().isEmpty());
+        EXPECT_GT(InkPixels(dlg->LBSchriften->viewport()), 60) << "the picture fonts' list says nothing";
+        EXPECT_GT(InkPixels(dlg->PBSchrift), 60) << "the pane of the chosen font says nothing";
+    }
+    {
+        TBuiltDialog built = ShownFromCatalogue(QStringLiteral("DlgSegmentRahmen"));
+        auto* dlg = dynamic_cast<TDlgSegmentRahmen*>(built.Window.get());
+        ASSERT_NE(dlg, nullptr);
+        TSegmentRahmen rahmen;
+        rahmen.SetHasTrans(true);
+        dlg->Begin(&rahmen);
+        QApplication::processEvents();
+        ASSERT_FALSE(dlg->CBTransRect->Checked());
+        EXPECT_GT(InkPixels(dlg->TxtTransRect), 30) << "the switched-off transparent area says nothing";
+    }
+    {
+        TBuiltDialog built = ShownFromCatalogue(QStringLiteral("DlgTextureDownload"));
+        auto* dlg = static_cast<TDlgTextureDownload*>(built.Window.get());
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_GT(InkPixels(dlg->LbInfo), 60) << "while the list is loading";
+        for (const QString& name : {QStringLiteral("Holz"), QStringLiteral("Stein")})
+            dlg->CLBTexturen->addItem(name);
+        dlg->SetListState(TPackageListState::Listed);
+        QApplication::processEvents();
+        ASSERT_EQ(dlg->CLBTexturen->currentItem(), nullptr);
+        EXPECT_GT(InkPixels(dlg->LbInfo), 60) << "with packages listed, none marked";
     }
 }
 
@@ -1881,6 +2026,81 @@ TEST(DialogGeometryCheck, SeesButtonsOfOneRowAtTwoHeights)
     EXPECT_GE(help->height(), DialogButtonHeight(help));
 }
 
+// A desktop theme's style that gives the buttons of button boxes pictures of its own.
+class TPicturedAnswersStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint Hint, const QStyleOption* Option, const QWidget* Widget,
+                  QStyleHintReturn* Return) const override
+    {
+        return Hint == SH_DialogButtonBox_ButtonsHaveIcons ? 1 : QProxyStyle::styleHint(Hint, Option, Widget, Return);
+    }
+};
+
+// The answers of every question carry one set of pictures, whatever pictures the desktop's style gives
+// button boxes: yes and OK the confirming one, no and cancel the discarding one, others none; a picture
+// shows (the button looks other without it). Seen failing: "Zu Favoriten hinzufügen?" showed the
+// theme's green arrow and red dot on "Ja" and "Nein", and "Änderungen speichern?" no picture on "Nein".
+TEST(DialogPictures, QuestionsCarryOneSetOfPictures)
+{
+    InstallDialogButtonPictures();
+    const QString platformStyle = QApplication::style()->name();
+    struct TRestore {
+        QString Style;
+        ~TRestore() { QApplication::setStyle(Style); }
+    } restore{platformStyle};
+    QApplication::setStyle(new TPicturedAnswersStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+    const auto expectOurs = [](QAbstractButton* Button, TImgButtonKind Kind) {
+        SCOPED_TRACE(Button->text().toStdString());
+        ASSERT_FALSE(Button->icon().isNull()) << "no picture";
+        const QImage shown = Button->icon().pixmap(Button->iconSize()).toImage().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(shown, KindGlyph(Kind, shown.width()).convertToFormat(QImage::Format_ARGB32)) << "not our picture";
+        const QImage with = Button->grab().toImage();
+        const QIcon icon = Button->icon();
+        Button->setIcon(QIcon());
+        EXPECT_NE(Button->grab().toImage(), with) << "the picture does not show";
+        Button->setIcon(icon);
+    };
+    {
+        QInputDialog name;
+        name.setLabelText(QStringLiteral("Das ausgewählte Etikettenlayout zu den Favoriten hinzufügen:"));
+        name.setOkButtonText(QStringLiteral("Ja"));
+        name.setCancelButtonText(QStringLiteral("Nein"));
+        name.show();
+        QApplication::processEvents();
+        const auto buttons = name.findChildren<QPushButton*>();
+        ASSERT_EQ(buttons.size(), 2);
+        for (QPushButton* b : buttons)
+            expectOurs(b, b->text() == QStringLiteral("Ja") ? bkYes : bkNo);
+    }
+    {
+        QMessageBox question(QMessageBox::Question, QStringLiteral("Frage"), QStringLiteral("Speichern?"),
+                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::Retry);
+        question.show();
+        QApplication::processEvents();
+        expectOurs(question.button(QMessageBox::Yes), bkYes);
+        expectOurs(question.button(QMessageBox::No), bkNo);
+        expectOurs(question.button(QMessageBox::Cancel), bkCancel);
+        EXPECT_TRUE(question.button(QMessageBox::Retry)->icon().isNull()) << "an answer of another set of pictures";
+    }
+    {
+        // The program's own message window: "Ja", "Nein" and "Abbrechen".
+        TBuiltDialog built = ShownFromCatalogue(QStringLiteral("ExtDialog"));
+        auto* window = dynamic_cast<TExtDlgWindow*>(built.Window.get());
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(window->Buttons().size(), 3);
+        for (TImgButton* b : window->Buttons()) {
+            SCOPED_TRACE(b->Caption().toStdString());
+            const TGlyphChoice glyph = b->Glyph();
+            ASSERT_TRUE(glyph.Images && glyph.Index >= 0 && glyph.Index < glyph.Images->Count()) << "no picture";
+            const TImgButtonKind kind = DialogButtonKind(b->Caption());
+            ASSERT_NE(kind, bkCustom);
+            EXPECT_EQ(glyph.Images->Image(glyph.Index).convertToFormat(QImage::Format_ARGB32),
+                      KindGlyph(kind, glyph.Images->Width()).convertToFormat(QImage::Format_ARGB32));
+        }
+    }
+}
+
 // ---------------------------------------------------------------- inputs of one column
 
 // The inputs stand in one column of Page: one left edge and one width.
@@ -1909,6 +2129,72 @@ TEST(DialogPictures, CounterInputsStandInOneColumn)
         ShowPageOf(z.Seite);
         ExpectOneColumn(z.Seite, {z.Start, z.Schritt, z.Ende, z.AktStand}, "counter page");
     }
+}
+
+// The strip under the number of an input, where a value bar shows, as the window draws it.
+QImage BarStrip(QWidget* Input)
+{
+    const QImage look = Input->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return look.copy(3, look.height() - 6, look.width() / 2, 3);
+}
+
+// A counter's four numbers look alike below their text: one without a value bar beside one with a full
+// or half bar reads as a box that lacks something. Seen failing: "Startwert" (1 of 0 to 100,000) showed
+// an empty strip where "Schrittweite" and "Akt. Stand" showed half bars.
+TEST(DialogPictures, CounterInputsLookAlike)
+{
+    RegisterProgramDialogs();
+    InstallDialogButtonPictures();
+    TBuiltDialog built = FindDialog(QStringLiteral("DlgLayoutBlatt"))->Create();
+    auto* dlg = dynamic_cast<TDlgLayoutBlatt*>(built.Window.get());
+    ASSERT_NE(dlg, nullptr);
+    dlg->show();
+    const auto& z = dlg->Zaehler[0];
+    ShowPageOf(z.Seite);
+    QApplication::processEvents();
+    const QImage start = BarStrip(z.Start);
+    for (TIntInput* other : {z.Schritt, z.Ende, z.AktStand})
+        EXPECT_EQ(BarStrip(other), start) << Describe(other).toStdString() << " looks other than \"Startwert\"";
+}
+
+// The sheet assistant keeps its width from step to step; while "Weiter" is off it says what to choose;
+// the label's additional facts show no caption without a value, and the sheet's format reads with its
+// unit. Seen failing: the window grew at the second step, "Versatz:", "Ø Innenkreis:" and "Lage
+// Griffloch:" stood empty for a rectangular label, and the format read "DIN A4: (210 × 297)".
+TEST(DialogPictures, SheetAssistantKeepsItsWidthAndSaysWhatIsMissing)
+{
+    TBuiltDialog built = ShownFromCatalogue(QStringLiteral("DlgEtiAssistent"));
+    auto* dlg = dynamic_cast<TDlgEtiAssistent*>(built.Window.get());
+    ASSERT_NE(dlg, nullptr);
+    const int width = dlg->width();
+    const TDialogEntry* entry = FindDialog(QStringLiteral("DlgEtiAssistent"));
+    ASSERT_TRUE(entry->Walk);
+    int missing = 0;
+    entry->Walk(dlg, [&](const QString& State, QWidget*) {
+        QApplication::processEvents();
+        SCOPED_TRACE(State.toStdString());
+        EXPECT_EQ(dlg->width(), width);
+        if (!dlg->BtnWeiter->Enabled()) {
+            ++missing;
+            EXPECT_TRUE(dlg->LbHinweis->isVisible());
+            EXPECT_GT(DarkPixels(dlg->LbHinweis->grab().toImage(), dlg->LbHinweis->rect()), 40)
+                << "\"Weiter\" is off and nothing says why";
+        }
+        if (dlg->GBInfo->isVisible())
+            for (QLabel* caption : dlg->GBInfo->findChildren<QLabel*>())
+                if (auto* value = qobject_cast<QLabel*>(caption->buddy()); value && caption->isVisible()) {
+                    EXPECT_TRUE(value->isVisible()) << caption->text().toStdString();
+                    EXPECT_GT(DarkPixels(value->grab().toImage(), value->rect()), 10)
+                        << caption->text().toStdString() << " shows no value: \"" << value->text().toStdString()
+                        << "\" in " << value->width() << " x " << value->height() << " px; "
+                        << dlg->LBEtikettenMasse->ItemIndex() << " of " << dlg->LBEtikettenMasse->Count() << " on "
+                        << dlg->PCSchritte->currentIndex() << (dlg->BtnWeiter->Enabled() ? " on" : " off");
+                }
+        if (dlg->TxtFormat->isVisible()) {
+            EXPECT_TRUE(dlg->TxtFormat->text().contains(QStringLiteral("mm"))) << dlg->TxtFormat->text().toStdString();
+        }
+    });
+    EXPECT_GT(missing, 0) << "the walk never met a step with \"Weiter\" off";
 }
 
 // The GS1 page holds its code's size (and correction) lists above its own text option: one column of

@@ -268,8 +268,9 @@ std::vector<TWriterCase> DiskWriterCases()
 }
 
 // Runs every writer in a folder of its own below Root; Fill makes the disk full after the old file is
-// written and Empty gives the room back.
-void RunDiskWriters(const QString& Root, const std::function<void(const QString&)>& Fill,
+// written and Empty gives the room back. Each failure names the cause of Code (ENOSPC for a full disk,
+// EFBIG for the file-size limit).
+void RunDiskWriters(const QString& Root, int Code, const std::function<void(const QString&)>& Fill,
                 const std::function<void(const QString&)>& Empty)
 {
     for (const TWriterCase& c : DiskWriterCases()) {
@@ -284,7 +285,7 @@ void RunDiskWriters(const QString& Root, const std::function<void(const QString&
         if (c.ByStatus)
             EXPECT_FALSE(failure.isEmpty()) << c.Name << ": the failure was reported as success";
         else
-            EXPECT_TRUE(failure.contains("Der Datenträger ist voll.")) << c.Name << ": " << failure.toStdString();
+            EXPECT_TRUE(failure.contains(FileErrorCause(Code))) << c.Name << ": " << failure.toStdString();
         EXPECT_EQ(DiskSnapshot(folder), before) << c.Name << ": the old file changed or a temporary file stayed";
     }
 }
@@ -296,7 +297,7 @@ TEST(FullDiskWriters, EveryWriterKeepsTheOldFileUnderAFileSizeLimit)
     QTemporaryDir dir;
     std::unique_ptr<TFileSizeLimit> limit;
     RunDiskWriters(
-        dir.path(), [&](const QString&) { limit = std::make_unique<TFileSizeLimit>(16 * 1024); },
+        dir.path(), EFBIG, [&](const QString&) { limit = std::make_unique<TFileSizeLimit>(16 * 1024); },
         [&](const QString&) { limit.reset(); });
 }
 
@@ -307,7 +308,7 @@ TEST(FullDiskWriters, OnTheSmallTmpfs)
     if (folder.isEmpty())
         GTEST_SKIP() << "runs only as the child of EveryWriterKeepsTheOldFileOnARealFullDisk";
     RunDiskWriters(
-        folder, [&](const QString&) { ASSERT_TRUE(FillDiskBut(folder, 8192)); },
+        folder, ENOSPC, [&](const QString&) { ASSERT_TRUE(FillDiskBut(folder, 8192)); },
         [&](const QString&) { QFile::remove(folder + "/fill"); });
 }
 

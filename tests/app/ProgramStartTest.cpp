@@ -6,6 +6,7 @@
 #include "foundation/settings/Basics.h"
 #include "foundation/settings/ProgOptionen.h"
 #include "foundation/settings/Zentral.h"
+#include "platform/rtl/FileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -169,5 +172,52 @@ TEST(ProgramStart, LayoutFolderComesBackFromTheOptionsFile)
     InitProgramGlobals(program, {});
     EXPECT_EQ(LayoutPath, chosen + QLatin1Char('/'));
     EXPECT_TRUE(QFileInfo(chosen).isDir());
+    DoneProgramGlobals();
+}
+
+// A home the settings cannot be written into: the program starts with its defaults, keeps the options in
+// memory, says why once (the lines for its message) and writes nothing at the end. A file where the data
+// folder should be stands for every user; a read-only home only for one the system holds to the rights.
+TEST(ProgramStart, AHomeThatCannotBeWrittenKeepsNothingAndSaysWhy)
+{
+    struct TCase {
+        const char* Name;
+        int Code;
+    };
+    for (const TCase& c : {TCase{"a file in the place of the data folders", ENOTDIR},
+                           TCase{"a read-only home", EACCES}}) {
+        SCOPED_TRACE(c.Name);
+        if (c.Code == EACCES && ::geteuid() == 0)
+            continue; // the administrator writes into a read-only folder
+        FreshHome home;
+        if (c.Code == ENOTDIR) {
+            for (const char* name : {"/.local", "/.config"}) {
+                QFile blocker(home.Home() + QString::fromLatin1(name));
+                ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+            }
+        } else {
+            ASSERT_EQ(::chmod(QFile::encodeName(home.Home()).constData(), 0555), 0);
+        }
+        InitProgramGlobals(home.Home() + QStringLiteral("/bin/tagora"), {});
+        ASSERT_NE(GlobalOptionen, nullptr);
+        EXPECT_EQ(GlobalOptionen->SettingsNotKept(), c.Code);
+        const QString lines = SettingsNotKeptLines().join(u'\n');
+        EXPECT_TRUE(lines.contains(FileErrorCause(c.Code, TWriteRefusal::Folder))) << lines.toStdString();
+        EXPECT_FALSE(lines.contains(QStringLiteral("Platz"))) << lines.toStdString();
+        // Said once at start: the end has nothing more to say and writes no options file.
+        EXPECT_EQ(SaveProgramSettings(), QStringList());
+        EXPECT_FALSE(QFileInfo::exists(OptionsFileName)) << OptionsFileName.toStdString();
+        DoneProgramGlobals();
+        ::chmod(QFile::encodeName(home.Home()).constData(), 0755);
+    }
+}
+
+// A home that can be written says nothing.
+TEST(ProgramStart, AWritableHomeSaysNothingAboutSettings)
+{
+    FreshHome home;
+    InitProgramGlobals(home.Home() + QStringLiteral("/bin/tagora"), {});
+    EXPECT_EQ(GlobalOptionen->SettingsNotKept(), 0);
+    EXPECT_TRUE(SettingsNotKeptLines().isEmpty());
     DoneProgramGlobals();
 }

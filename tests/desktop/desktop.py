@@ -374,6 +374,50 @@ def extents(acc):
     return e.x, e.y, e.width, e.height
 
 
+def work_area():
+    """The screen's work area (x, y, width, height) as the window manager announces it: the screen less its
+    desktop panels."""
+    out = subprocess.run(["xprop", "-root", "_NET_WORKAREA"], capture_output=True, text=True).stdout
+    m = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", out)
+    if not m:
+        raise StepFailed("the window manager names no work area: %r" % out.strip())
+    return tuple(int(v) for v in m.groups())
+
+
+def framed_window(title):
+    """The box (x, y, width, height) of the top-level window titled title with the frame and title bar the
+    window manager drew around it, read from the X server (xdotool, xwininfo, _NET_FRAME_EXTENTS)."""
+    ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % re.escape(title)],
+                         capture_output=True, text=True).stdout.split()
+    if not ids:
+        raise StepFailed("no window titled %r on the screen" % title)
+    wid = ids[-1]
+    info = subprocess.run(["xwininfo", "-id", wid], capture_output=True, text=True).stdout
+    field = {k: int(re.search(r"%s:\s*(-?\d+)" % k, info).group(1))
+             for k in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")}
+    ext = subprocess.run(["xprop", "-id", wid, "_NET_FRAME_EXTENTS"], capture_output=True, text=True).stdout
+    m = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", ext)
+    left, right, top, bottom = (int(v) for v in m.groups()) if m else (0, 0, 0, 0)
+    return (field["Absolute upper-left X"] - left, field["Absolute upper-left Y"] - top,
+            field["Width"] + left + right, field["Height"] + top + bottom)
+
+
+def inside_work_area(title, timeout=3):
+    """Waits up to timeout seconds (the window manager places a window after it shows) for the window titled
+    title to lie with its frame and title bar wholly inside the work area; raises naming both boxes."""
+    def inside():
+        x, y, w, h = framed_window(title)
+        ax, ay, aw, ah = work_area()
+        return w > 0 and x >= ax and y >= ay and x + w <= ax + aw and y + h <= ay + ah
+    deadline = time.time() + timeout
+    while not inside() and time.time() < deadline:
+        time.sleep(0.1)
+    if not inside():
+        raise StepFailed("the window %r lies at %r with its frame, not within the work area %r"
+                         % (title, framed_window(title), work_area()))
+    return framed_window(title)
+
+
 def centre(acc):
     x, y, w, h = extents(acc)
     if w <= 0 or h <= 0:
@@ -387,6 +431,19 @@ def text_of(acc):
         return t.getText(0, t.characterCount)
     except NotImplementedError:
         return name(acc)
+
+
+def texts_of(acc):
+    """The names and texts of everything showing below acc."""
+    found = []
+    for a in walk(acc):
+        try:
+            found.append(name(a))
+            if role(a) in ("label", "text", "paragraph", "static"):
+                found.append(text_of(a))
+        except Exception:  # gone meanwhile
+            pass
+    return [t for t in found if t]
 
 
 def value_of(acc):

@@ -69,6 +69,7 @@ class Session:
         }
         self.started = time.time()
         self.screen = "1280x1024"  # a scenario may ask for another with a line SCREEN = "<width>x<height>"
+        self.panel = 0  # a desktop panel of that many pixels at the screen's top: a line PANEL = <pixels>
 
     def folder(self, rel, mode=0o755):
         path = os.path.join(self.root, rel)
@@ -144,7 +145,7 @@ class Session:
         self.env["DBUS_SESSION_BUS_ADDRESS"] = bus
         self.wait_for(lambda: os.path.exists(bus[len("unix:path="):]), "the session bus")
         self.start("atspi", ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
-        self.start("openbox", ["openbox", "--sm-disable"])
+        self.start("openbox", ["openbox", "--sm-disable"] + self.openbox_config())
         # The accessibility bus's launcher owns its name on the session bus (asked without starting it); the
         # window manager announces itself on the root window.
         self.wait_for(lambda: "true" in self.run_as_user(
@@ -152,6 +153,20 @@ class Session:
              "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"]), "the accessibility bus")
         self.wait_for(lambda: "window id" in self.run_as_user(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]),
                       "the window manager")
+
+    def openbox_config(self):
+        """The window manager's arguments for a desktop panel: its own settings with the screen's top kept free
+        as a panel keeps it, which the work area (_NET_WORKAREA) leaves out."""
+        if not self.panel:
+            return []
+        with open("/etc/xdg/openbox/rc.xml") as f:
+            rc = f.read()
+        rc = re.sub(r"<margins>\s*<top>\d+</top>", "<margins><top>%d</top>" % self.panel, rc, count=1)
+        path = os.path.join(self.env["XDG_RUNTIME_DIR"], "openbox-rc.xml")  # left out of the stray files
+        with open(path, "w") as f:
+            f.write(rc)
+        os.chmod(path, 0o644)
+        return ["--config-file", path]
 
     def run_as_user(self, argv):
         """What argv, run as the session's user in its environment, writes."""
@@ -264,6 +279,9 @@ def main():
     if asked:
         s.screen = asked.group(1)
     # A scenario may run under another desktop language with a line LANG = "<locale>".
+    panel = re.search(r'^PANEL = (\d+)$', source, re.M)
+    if panel:
+        s.panel = int(panel.group(1))
     language = re.search(r'^LANG = "([A-Za-z_]+\.UTF-8)"', source, re.M)
     if language:
         s.env["LANG"] = language.group(1)

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
+#include <cstdint>
+
 using AutoTextTest = VariablesTest;
 
 struct ExpandCase {
@@ -159,7 +161,9 @@ TEST_F(AutoTextTest, RandomPlaceholdersStayInTheirDigits)
     EXPECT_EQ(ExpandAutoText("{?x}"), "{?x}");
 }
 
-TEST_F(AutoTextTest, CountersWrapAtTheirEnd)
+// A counter passing its end restarts; one without an end stays at the edge of its range rather than wrapping round
+// to the other sign.
+TEST_F(AutoTextTest, CountersRestartAtTheirEndAndStopAtTheRangesEdge)
 {
     struct Case {
         int32_t Value, Start, End, Step;
@@ -170,7 +174,11 @@ TEST_F(AutoTextTest, CountersWrapAtTheirEnd)
         {10, 10, 8, -1, {9, 8, 10, 9}},
         {5, 1, 5, 2, {1, 3, 5, 1}},
         {4, 1, 2, 0, {4, 4}},
-        {2147483640, 0, AutoTextKeinEnde, 5, {2147483645, -2147483646}},
+        {2147483640, 0, AutoTextKeinEnde, 5, {2147483645, 2147483647, 2147483647}},
+        {2147483000, 1, AutoTextKeinEnde, 2147483647, {2147483647, 2147483647}},
+        {-2147483640, 0, AutoTextKeinEnde, -5, {-2147483645, INT32_MIN, INT32_MIN}},
+        {-2147483000, 0, AutoTextKeinEnde, INT32_MIN, {INT32_MIN, INT32_MIN}},
+        {2147483000, 1, 2147483646, 2147483647, {1, 1}},
     };
     for (const auto& c : cases) {
         AutoTextAktStand[0] = c.Value;

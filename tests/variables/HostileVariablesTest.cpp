@@ -244,3 +244,37 @@ TEST_F(HostileVariablesTest, ACounterOffsetPastTheRangePrintsAtItsEdge)
     EXPECT_TRUE(printed.contains(QStringLiteral("-9223372036854775808"))) << printed.toStdString();
     EXPECT_FALSE(printed.contains(QStringLiteral("--"))) << printed.toStdString();
 }
+
+// Counter A starts at 2,147,483,000 and steps by the largest integer, without an end, over 10,000 merge records:
+// the counter stops at the edge of its range, so no label prints a number wrapped round to the other sign (every
+// negative number the labels show is one of the nineteen-digit offsets).
+TEST_F(HostileVariablesTest, ACounterSteppingPastItsRangeStopsAtItsEdge)
+{
+    QTemporaryDir unpacked;
+    ASSERT_FALSE(UnpackGzipFixture(QStringLiteral("hostile/merge-10000-records.csv.gz"), unpacked.path()).isEmpty());
+    const QString path = UnpackGzipFixture(QStringLiteral("hostile/merge-10000-records-counters-huge-steps.tgl.gz"),
+                                           unpacked.path());
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_TRUE(Datei->LoadLayout(path)) << Meldungen.join(u'\n').toStdString();
+    ASSERT_EQ(AutoTextAktStand[0], 2147483000);
+    const QString pdf = Dir.filePath(QStringLiteral("zaehler.pdf"));
+    SharedPrinter()->SetPrinterName(PdfPrinterName);
+    SharedPrinter()->SetFileName(pdf);
+    TDruckLauf lauf(Layout.get(), SharedPrinter());
+    ASSERT_TRUE(PrintJob(Layout.get(), daGleich, 0, 4, lauf, {}));
+    SharedPrinter()->SetFileName(QString());
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    // Each label's text line begins with "{#A}" and "{#A+9223372036854775807}" (stopped at the 64-bit edge).
+    QStringList shown;
+    const QRegularExpression line(QStringLiteral("^(-?\\d+) 9223372036854775807 "),
+                                  QRegularExpression::MultilineOption);
+    for (auto it = line.globalMatch(printed); it.hasNext();)
+        shown << it.next().captured(1);
+    ASSERT_GE(shown.size(), 4) << printed.toStdString();
+    EXPECT_EQ(shown.first(), QStringLiteral("2147483000"));
+    for (const QString& zahl : shown.mid(1).filter(QRegularExpression(QStringLiteral("^(?!2147483000$)"))))
+        EXPECT_EQ(zahl, QStringLiteral("2147483647")) << printed.toStdString();
+}

@@ -1,5 +1,6 @@
 #include "variables/ui/AbfrageDlg.h"
 
+#include "document/layout/Layer.h"
 #include "document/layout/Layers.h"
 #include "document/layout/LayoutBasis.h"
 #include "document/layout/LayoutSeite.h"
@@ -337,4 +338,19 @@ void TDlgAbfrage::PaintVorschau()
     // The label's edge, one pixel wide: a label without ink still shows where it lies on the ground.
     const TGPPen edge(0xFF808080, 0);
     g.DrawRectangle(&edge, bereich->PaintRect());
+    bool leer = true;
+    for (int32_t i = 0; layers && leer && i < layers->Count(); ++i)
+        leer = layers->GetLayer(i)->Felder().empty();
+    if (!leer)
+        return;
+    // A label without any object says so, in the middle of the label.
+    const TGPRectF& r = bereich->PaintRect();
+    const QRect at = canvas->transform().mapRect(QRectF(r.X, r.Y, r.Width, r.Height)).toAlignedRect();
+    canvas->save();
+    canvas->resetTransform();
+    canvas->setPen(QColor(96, 96, 96));
+    canvas->setFont(LWVorschau->font());
+    canvas->drawText(at.adjusted(6, 6, -6, -6), Qt::AlignCenter | Qt::TextWordWrap,
+                     QStringLiteral("Leeres Etikett: Es enthält noch kein Objekt."));
+    canvas->restore();
 }

@@ -50,7 +50,7 @@ TDlgBereichLayout::TDlgBereichLayout(QWidget* Parent) : QDialog(Parent)
     FIUnten = rand(QStringLiteral("Unten:"), 2, 3);
     haupt->addWidget(GBRaender);
     FraFuellung = new TKalGroupBox(this);
-    FraFuellung->SetCaption(QStringLiteral(" Hintergrund-Füllung: "));
+    FraFuellung->SetCaption(QStringLiteral(" Hintergrundfüllung: "));
     FraFuellung->setMinimumHeight(120);
     auto* fuellung = new QVBoxLayout(FraFuellung);
     FraFuellung3 = new TFraFuellung3(FraFuellung);

@@ -13,11 +13,13 @@
 #include "workspace/dialogs/EtikettenLayoutZeichnen.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QStackedWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -57,6 +59,14 @@ TDlgEtiAssistent::TDlgEtiAssistent(QWidget* Parent) : QDialog(Parent), FAuswInfo
     BtnNeuesLayout->SetModalResult(mrOk);
     statusLayout->addStretch();
     statusLayout->addWidget(BtnNeuesLayout);
+    // One width at every step: the headers as wide as in bold, the chosen names below them wrapped to it.
+    QFont fett = Kopf[0]->font();
+    fett.setBold(true);
+    int statusBreite = BtnNeuesLayout->sizeHint().width();
+    for (QLabel* kopf : Kopf)
+        statusBreite = std::max(statusBreite, QFontMetrics(fett).horizontalAdvance(kopf->text()) + 4);
+    const QMargins rand = statusLayout->contentsMargins() + status->contentsMargins();
+    status->setFixedWidth(statusBreite + rand.left() + rand.right());
     haupt->addWidget(status, 0, 0);
 
     PCSchritte = new QStackedWidget(this);
@@ -101,9 +111,12 @@ TDlgEtiAssistent::TDlgEtiAssistent(QWidget* Parent) : QDialog(Parent), FAuswInfo
     auto* info = new QGridLayout(GBInfo);
     int zeile = 0;
     const auto wert = [&](const QString& caption) {
-        info->addWidget(new QLabel(caption, GBInfo), zeile, 0);
+        auto* name = new QLabel(caption, GBInfo);
+        info->addWidget(name, zeile, 0);
         auto* w = new QLabel(GBInfo);
         w->setAlignment(Qt::AlignRight);
+        // The caption goes with its value: a row that does not apply to the label's form is not shown.
+        name->setBuddy(w);
         info->addWidget(w, zeile++, 1);
         return w;
     };
@@ -116,6 +129,11 @@ TDlgEtiAssistent::TDlgEtiAssistent(QWidget* Parent) : QDialog(Parent), FAuswInfo
     TxtGriffLoch = wert(QStringLiteral("Lage Griffloch:"));
     l->addWidget(GBInfo, 2, 0, 1, 3);
     haupt->addWidget(PCSchritte, 0, 1);
+    LbHinweis = new QLabel(this);
+    LbHinweis->setWordWrap(true);
+    // Two lines' room whether it says something or not: the window keeps its height.
+    LbHinweis->setFixedHeight(2 * LbHinweis->fontMetrics().lineSpacing() + 4);
+    haupt->addWidget(LbHinweis, 1, 1);
 
     Preview = new TBlattVorschau(this);
     Preview->setMinimumSize(220, 260);
@@ -133,7 +151,7 @@ TDlgEtiAssistent::TDlgEtiAssistent(QWidget* Parent) : QDialog(Parent), FAuswInfo
     knoepfe->addStretch(1);
     for (TImgButton* b : {BtnZurueck, BtnWeiter, BtnAbbrechen})
         knoepfe->addWidget(b);
-    haupt->addLayout(knoepfe, 1, 0, 1, 3);
+    haupt->addLayout(knoepfe, 2, 0, 1, 3);
 
     for (TMyRadioButton* rb : {RBDINA4, RBDINA5, RBFrei, RBEndlos})
         rb->OnClick = [this](TObject*) { FormatClick(); };
@@ -338,6 +356,13 @@ void TDlgEtiAssistent::ShowInfo()
     TxtVersatz->setText(rund ? QString::fromUtf8(versatz[e->Versatz()]) : QString());
     TxtInnenKreis->setText(typ == etCD ? SheetLength(e->InnenKreis()) + QStringLiteral(" mm") : QString());
     TxtGriffLoch->setText(typ == etOrdner ? SheetLength(e->GriffLoch()) + QStringLiteral(" mm") : QString());
+    // The offset only for round labels, the inner circle only for CDs, the finger hole only for folder labels.
+    for (QLabel* w : {TxtVersatz, TxtInnenKreis, TxtGriffLoch})
+        for (QLabel* name : GBInfo->findChildren<QLabel*>())
+            if (name->buddy() == w) {
+                name->setVisible(!w->text().isEmpty());
+                w->setVisible(!w->text().isEmpty());
+            }
     GBInfo->SetVisible(true);
 }
 
@@ -399,7 +424,7 @@ void TDlgEtiAssistent::SetStatus(TStatus Status)
     TxtEtikettenTyp->setVisible(Status > sEtiTyp);
     TxtVerteilung->setVisible(Status > sVerteilung);
     if (Status == sEtiTyp)
-        TxtFormat->setText(FAuswInfo->BlattBezeichnung(false));
+        TxtFormat->setText(FAuswInfo->BlattBezeichnung(true));
     if (Status == sVerteilung)
         TxtEtikettenTyp->setText(FAuswInfo->ArtName());
     if (Status == sEtiMasse)
@@ -410,13 +435,39 @@ void TDlgEtiAssistent::SetStatus(TStatus Status)
 void TDlgEtiAssistent::UpdateWeiter()
 {
     bool ok = true;
+    QString fehlt;
     switch (FStatus) {
     case sFormat: ok = true; break;
-    case sEtiTyp: ok = LBEtikettenTypen->ItemIndex() >= 0; break;
-    case sVerteilung: ok = LBSpalten->ItemIndex() >= 0 && LBReihen->ItemIndex() >= 0; break;
-    case sEtiMasse: ok = LBEtikettenMasse->ItemIndex() >= 0; break;
+    case sEtiTyp:
+        ok = LBEtikettenTypen->ItemIndex() >= 0;
+        fehlt = LBEtikettenTypen->Count() > 0
+            ? QStringLiteral("Wählen Sie eine Form aus der Liste aus, erst dann geht es weiter.")
+            : QStringLiteral("Für dieses Blattformat sind keine Etiketten bekannt: Wählen Sie mit \"Zurück\" ein "
+                             "anderes.");
+        break;
+    case sVerteilung:
+        ok = LBSpalten->ItemIndex() >= 0 && LBReihen->ItemIndex() >= 0;
+        fehlt = LBSpalten->Count() > 0
+            ? QStringLiteral("Wählen Sie die Zahl der Spalten und der Reihen aus, erst dann geht es weiter.")
+            : QStringLiteral("Für diese Form sind keine Verteilungen bekannt: Wählen Sie mit \"Zurück\" eine "
+                             "andere.");
+        break;
+    case sEtiMasse:
+        ok = LBEtikettenMasse->ItemIndex() >= 0;
+        fehlt = LBEtikettenMasse->Count() > 0
+            ? QStringLiteral("Wählen Sie die Maße des Etiketts aus der Liste aus, erst dann lässt sich das "
+                             "Etikettenblatt verwenden.")
+            : QStringLiteral("Für diese Verteilung sind keine Maße bekannt: Wählen Sie mit \"Zurück\" eine "
+                             "andere.");
+        // The facts belong to a chosen label: without one the box does not stand there empty.
+        if (!ok)
+            GBInfo->SetVisible(false);
+        break;
     }
     BtnWeiter->SetEnabled(ok);
+    // What is missing, beside the switched-off button and on it.
+    LbHinweis->setText(ok ? QString() : fehlt);
+    BtnWeiter->setToolTip(ok ? QString() : fehlt);
     Preview->update();
 }
 

@@ -50,6 +50,8 @@ public:
     QLabel *TxtRandLinks, *TxtRandOben, *TxtHorzAbst, *TxtVertAbst, *TxtVersatz, *TxtInnenKreis, *TxtGriffLoch;
     QLabel *TxtFormat, *TxtEtikettenTyp, *TxtVerteilung;
     QLabel* Kopf[4];
+    // Says what to choose while "Weiter" is off.
+    QLabel* LbHinweis;
     TBlattVorschau* Preview;
     TImgButton *BtnHilfe, *BtnZurueck, *BtnWeiter, *BtnAbbrechen, *BtnNeuesLayout;
 

@@ -10,6 +10,7 @@
 #include "foundation/styles/FontInfo.h"
 #include "foundation/styles/FontNameBox.h"
 #include "platform/printing/Printer.h"
+#include "ui/controls/PrinterList.h"
 #include "platform/rtl/Lists.h"
 #include "platform/vcl/VclTypes.h"
 #include "ui/controls/DataComboBox.h"
@@ -150,7 +151,7 @@ TDlgLayoutBlatt::TDlgLayoutBlatt(QWidget* Parent) : QDialog(Parent)
     // ---- Druckausgabe
     auto* druck = new QWidget(PCSeiten);
     auto* druckLayout = new QGridLayout(druck);
-    CBDrucker = new TDataComboBox(druck);
+    CBDrucker = new TPrinterComboBox(druck);
     druckLayout->addWidget(new QLabel(QStringLiteral("Bevorzugter Drucker:"), druck), 0, 0);
     druckLayout->addWidget(CBDrucker, 0, 1);
     CBDruckArt = new TDataComboBox(druck);
@@ -338,6 +339,10 @@ TDlgLayoutBlatt::TDlgLayoutBlatt(QWidget* Parent) : QDialog(Parent)
         l->addWidget(new QLabel(QStringLiteral("Akt. Stand:"), seite), 4, 0);
         l->addWidget(z.AktStand, 4, 1);
         l->addWidget(z.Speichern, 5, 0, 1, 2);
+        // A counter's numbers lie far inside their ranges (a start of 1 of 0 to 100,000): a value bar would
+        // stand empty under one box and half full under the next. None of the four has one.
+        for (TIntInput* eingabe : {z.Start, z.Schritt, z.Ende, z.AktStand})
+            eingabe->SetShowScrollbar(false);
         // One column: every number as wide as the widest, so that the boxes and their arrows line up.
         int breite = 0;
         for (TIntInput* eingabe : {z.Start, z.Schritt, z.Ende, z.AktStand})
@@ -395,27 +400,29 @@ bool TDlgLayoutBlatt::Execute(TTGALayout* Layout, bool Neu, bool& AnderesBlatt)
     return ok;
 }
 
+void TDlgLayoutBlatt::ListPrinters(TPrinter* Printer, const QString& Current)
+{
+    QStringList drucker;
+    if (TStrings* liste = Printer->Printers())
+        for (int i = 0; i < liste->Count(); ++i)
+            drucker << (*liste)[i];
+    std::ranges::sort(drucker);
+    CBDrucker->SetPrinters(drucker);
+    CBDrucker->SetItemIndex(CBDrucker->FindExact(Current));
+}
+
 void TDlgLayoutBlatt::Fill(TTGALayout* Layout, bool Neu)
 {
     FNeu = Neu;
     FOldLayout = Layout;
     FUpdating = true;
-    CBDrucker->clear();
-    QStringList drucker;
-    if (TStrings* liste = SharedPrinter()->Printers())
-        for (int i = 0; i < liste->Count(); ++i)
-            drucker << (*liste)[i];
-    std::ranges::sort(drucker);
-    for (const QString& name : drucker)
-        CBDrucker->AddData(name, 0);
     // A layout made for its defaults would register as the document's layout and, when it goes, leave
     // the program without one (undo of layout and region changes then fails): the document's stays.
     TLayoutBasis* dokument = DocumentLayout();
     const TTGALayout vorgabe;
     SetDocumentLayout(dokument);
     const TTGALayout* quelle = Neu ? &vorgabe : Layout;
-    const int32_t druckerIdx = CBDrucker->FindExact(Neu ? SharedPrinter()->PrinterName() : Layout->Drucker());
-    CBDrucker->SetItemIndex(druckerIdx);
+    ListPrinters(SharedPrinter(), Neu ? SharedPrinter()->PrinterName() : Layout->Drucker());
     CBDruckArt->SetItemIndex(quelle->DruckArt());
     BtnSchnittM->SetChecked(quelle->DruSchnittMarken());
     BtnSchnittL->SetChecked(quelle->DruSchnittLinien() && !quelle->DruSchnittMarken());
@@ -798,6 +805,26 @@ void TDlgLayoutBlatt::MIEntfernenClick()
     FillFavoriten();
 }
 
+namespace {
+
+// The sheet a layout takes when the user confirms Blatt. The shared default sheet is not taken as
+// itself: a layout holding it counts as one with no sheet chosen yet (the work area asks for a sheet and
+// nothing prints), so it becomes the pool's equal sheet, kept in the pool where there is none.
+TEtikettenBlatt* ChosenSheet(TEtikettenBlatt* Blatt)
+{
+    TEtikettenPool* pool = EtikettenPool();
+    if (!Blatt || Blatt != DefaultBlatt() || !pool)
+        return Blatt;
+    if (TEtikettenBlatt* gleich = pool->FindBlatt(Blatt))
+        return gleich;
+    auto kopie = std::make_unique<TEtikettenBlatt>(Blatt, false);
+    TEtikettenBlatt* blatt = kopie.get();
+    pool->KeepEtikett(kopie.release());
+    return blatt;
+}
+
+} // namespace
+
 bool TDlgLayoutBlatt::Uebernehmen(bool& AnderesBlatt)
 {
     AnderesBlatt = false;
@@ -823,7 +850,7 @@ bool TDlgLayoutBlatt::Uebernehmen(bool& AnderesBlatt)
 
 void TDlgLayoutBlatt::ApplyTo(TTGALayout* Layout)
 {
-    Layout->SetEtikettenBlatt(FEtiBlatt);
+    Layout->SetEtikettenBlatt(ChosenSheet(FEtiBlatt));
     Layout->PutFontInfo(FFontInfo.get());
     Layout->SetBlattKippen(CBBlattKippen->Checked());
     Layout->SetLetzteReihe(CBLetzteReihe->Checked());

@@ -160,6 +160,24 @@ void TEditHelper::ClearSelBuffer()
     ShowNoSelectionStatus();
 }
 
+std::vector<TFeldBasis*> TEditHelper::TakeSelection()
+{
+    // Through the selection's own clearing, before the fields go: the property panel, "Aktuelles Objekt",
+    // the marks and the status line let go of them while they still exist.
+    std::vector<TFeldBasis*> auswahl = FSelBuffer;
+    ClearSelBuffer();
+    // This level of the clearing keeps the buffer; the program's own empties and deselects it.
+    for (TFeldBasis* feld : FSelBuffer) {
+        feld->PutSelected(false);
+        feld->Deselect();
+    }
+    FSelBuffer.clear();
+    AktFeld = nullptr;
+    if (EditHelperHooks.CheckItems)
+        EditHelperHooks.CheckItems();
+    return auswahl;
+}
+
 bool TEditHelper::IsInSelBuffer(const TFeldBasis* Feld) const
 {
     return std::ranges::find(FSelBuffer, Feld) != FSelBuffer.end();
@@ -281,16 +299,13 @@ void TEditHelper::EditCut()
     ClearCopyBuffer();
     AddUndo(usGeloescht, QStringLiteral("ausschneiden"), FSelBuffer);
     TFelder* felder = EditFelder();
-    for (TFeldBasis* feld : FSelBuffer) {
-        feld->PutSelected(false);
+    for (TFeldBasis* feld : TakeSelection()) {
         if (TLayer* layer = feld->Layer())
             layer->DelFeld(feld);
         if (felder)
             felder->Remove(feld);
         FCopyBuffer.emplace_back(feld);
     }
-    FSelBuffer.clear();
-    AktFeld = nullptr;
     LayoutModified = true;
 }
 
@@ -395,10 +410,7 @@ void TEditHelper::EditDelete()
 {
     AddUndo(usGeloescht, QStringLiteral("löschen"), FSelBuffer);
     TFelder* felder = EditFelder();
-    const std::vector<TFeldBasis*> auswahl = std::move(FSelBuffer);
-    FSelBuffer.clear();
-    AktFeld = nullptr;
-    for (TFeldBasis* feld : auswahl) {
+    for (TFeldBasis* feld : TakeSelection()) {
         if (TLayer* layer = feld->Layer())
             layer->DelFeld(feld);
         if (felder)

@@ -57,6 +57,8 @@ public:
     void DelSelBuffer(TFeldBasis* Feld);
     virtual void ClearSelBuffer();
     bool IsInSelBuffer(const TFeldBasis* Feld) const;
+    // Empties the selection through ClearSelBuffer and hands back what was selected.
+    std::vector<TFeldBasis*> TakeSelection();
     int32_t SelCount() const { return static_cast<int32_t>(FSelBuffer.size()); }
     int32_t CopyCount() const { return static_cast<int32_t>(FCopyBuffer.size()); }
     TFeldBasis* GetSelItem(int32_t Index) const { return FSelBuffer.at(static_cast<size_t>(Index)); }

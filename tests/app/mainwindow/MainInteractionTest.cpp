@@ -31,6 +31,8 @@
 #include "ui/controls/buttons/MyTabCtrls.h"
 #include "ui/controls/edits/NumInput.h"
 #include "ui/properties/dialogs/FrmEditTextPath.h"
+#include "ui/properties/panel/Eigenschaften.h"
+#include "ui/properties/panel/EigenschaftenFra.h"
 #include "ui/properties/dialogs/GitterDlg.h"
 #include "ui/properties/dialogs/KlonenDlg.h"
 #include "ui/controls/buttons/ZoomTrackBar.h"
@@ -323,6 +325,44 @@ TEST_F(MainInteraction, ActionStatesFollowTheSelection)
     EXPECT_FALSE(Ac("AcEditCut")->Enabled());
     EXPECT_FALSE(Ac("AcPosBereichLeft")->Enabled());
     (void)b;
+}
+
+// Deleting or cutting the field the panel shows leaves the panel, "Aktuelles Objekt" and the status line
+// empty: the panel is painted and its groups are asked again afterwards without touching the field.
+TEST_F(MainInteraction, DeletingTheShownFieldEmptiesThePanelAndTheStatus)
+{
+    TFraEigenschaften* host = TFraEigenschaften::Instance();
+    ASSERT_NE(host, nullptr);
+    host->Expand();
+    for (const char* command : {"AcEditDelete", "AcEditCut"}) {
+        SCOPED_TRACE(command);
+        auto* feld = new TFeldText(AktBereich, Form->LayoutWindow()->Preview(), 100, 100);
+        feld->SetWidth(400);
+        feld->SetHeight(200);
+        feld->SetIstNeu(false);
+        feld->SetText("Weg damit");
+        AktLayer()->AddFeld(feld);
+        feld->RecalcRects();
+        Click(200, 200);
+        ASSERT_EQ(AktFeld, feld);
+        ASSERT_EQ(FieldProps().AktFeldProps(), feld);
+        ASSERT_EQ(host->Feld(), feld);
+
+        Ac(command)->Execute();
+        EXPECT_EQ(AktFeld, nullptr);
+        EXPECT_EQ(Helper()->SelCount(), 0);
+        EXPECT_EQ(FieldProps().AktFeldProps(), nullptr);
+        EXPECT_EQ(FieldProps().Aktuell(), nullptr);
+        EXPECT_EQ(host->Feld(), nullptr);
+        EXPECT_EQ(host->TxtFeldtyp->text(), "(Kein Objekt ausgewählt)");
+        EXPECT_TRUE(Form->Commands()->InfoText("Art").isEmpty()) << Form->Commands()->InfoText("Art").toStdString();
+        EXPECT_FALSE(Ac("AcEditCut")->Enabled());
+        // The panel painted and its state refreshed after the field is gone.
+        EXPECT_FALSE(host->grab().isNull());
+        FieldProps().UpdateProps();
+        QApplication::processEvents();
+        EXPECT_EQ(host->Feld(), nullptr);
+    }
 }
 
 TEST_F(MainInteraction, EachBuiltFieldKindIsDrawnByDraggingWithOneUndoStep)

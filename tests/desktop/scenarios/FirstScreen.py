@@ -1,9 +1,15 @@
 """The first screen of a new user on a screen of 1024 x 768: started with an empty home, the update question
 answered, the work area shows the empty sheet and on it, whole, the hint "Klicken Sie auf diese Fläche, um ein
 Etikettenblatt auszuwählen." in grey: every line of it inside the sheet, none cut at the sheet's edge or at the
-window's, on at most three lines in the lower part of the sheet, below the label."""
+window's, on at most three lines in the lower part of the sheet, below the label. There "Etiketten →
+Etikettenblatt" confirmed with "Übernehmen" makes the sheet it shows the layout's: the hint goes and "Drucken"
+comes on."""
+import re
+
 import desktop
-from desktop import StepFailed, label_area, start_program
+from desktop import BUTTON, StepFailed, click, find_all, gone, label_area, main_window, menu, start_program, window
+
+HINT = {}
 
 SCREEN = "1024x768"
 
@@ -79,11 +85,50 @@ def hint_shows_whole(s):
     if length < LENGTH_PER_LINE_HEIGHT * height:
         raise StepFailed("the hint shows only a part of its words: %d line(s) of %d px together at %d px high"
                          % (len(lines), length, height))
+    HINT["box"] = (left, top, right, bottom)
+    HINT["grey"] = grey_in(shot, HINT["box"])
+
+
+def grey_in(shot, box):
+    left, top, right, bottom = box
+    return sum(1 for y in range(top, bottom + 1) for c in shot.row(y, left, right + 1) if grey(c))
+
+
+def print_buttons(s):
+    return [b for b in find_all(main_window(s), BUTTON, "Drucken") if desktop.showing(b)]
+
+
+def enabled(acc):
+    return acc.getState().contains(desktop.pyatspi.STATE_ENABLED)
+
+
+def sheet_dialog_confirmed(s):
+    buttons = print_buttons(s)
+    if not buttons:
+        raise StepFailed("the tool bar shows no button \"Drucken\"")
+    if enabled(buttons[0]):
+        raise StepFailed("\"Drucken\" is on before a sheet was chosen")
+    area = label_area(s)
+    menu(s.program, "Etiketten", "Etikettenblatt")
+    d = window(s.program, desktop.SHEET_DIALOG)
+    click(desktop.find(d, BUTTON, re.compile("^Übernehmen")))
+    desktop.answer_questions(s, ["Nein", "Im Moment nicht"], wait=1.0)
+    gone(s.program, desktop.SHEET_DIALOG)
+    desktop.wait_until(lambda: enabled(print_buttons(s)[0]), "\"Drucken\" to come on")
+
+    def hint_gone():
+        shot = desktop.Picture(desktop.crop("sheet-chosen", area))
+        left = grey_in(shot, HINT["box"])
+        desktop.log("grey pixels where the hint stood: %d, before %d" % (left, HINT["grey"]))
+        return left < HINT["grey"] // 5
+    desktop.wait_until(hint_gone, "the hint to go")
+    desktop.screenshot("first-screen-sheet-chosen")
 
 
 def body(s):
     s.step("start", start_program)
     s.step("the hint shows whole on the empty sheet", hint_shows_whole)
+    s.step("Etiketten → Etikettenblatt confirmed: the hint goes, Drucken comes on", sheet_dialog_confirmed)
     desktop.screenshot("first-screen-whole")
 
 

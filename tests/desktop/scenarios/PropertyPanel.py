@@ -3,7 +3,7 @@ and closing the dialog brings it back, the work area keeping its size; maximised
 lies whole on the screen; typing X in "Lage + Größe" moves the field on the label at once and is one undo
 step "(Lage geändert)" that undo and redo take back and forth; "Aktuelles Objekt", the status line and the
 panel tell the same numbers in millimetres with a decimal comma; two fields and none show their empty texts;
-an undone new field leaves the panel; the collapsed strip shows the caption "Objekt-Eigenschaften"; a collapsed panel ignores selections and shows the current field when
+an undone new field and a deleted one leave the panel; the collapsed strip shows the caption "Objekt-Eigenschaften"; a collapsed panel ignores selections and shows the current field when
 it is expanded again."""
 import re
 
@@ -211,6 +211,27 @@ def undone_field(s):
     expect_caption(s, r"^\(Kein Objekt ausgewählt\)$", "the undone field")
     if re.search(MM, info(s, "Größe: ")):
         raise StepFailed("\"Aktuelles Objekt\" still shows %r" % info(s, "Größe: "))
+
+
+def deleted_field(s):
+    """A field deleted with the Delete key leaves the panel, "Aktuelles Objekt" and the status line."""
+    draw_text(s, 54, 24, 68, 34, "Viertes")
+    click_field(s, 60, 29)
+    expect_caption(s, r"^Text \(", "the fourth field")
+    key("Delete")
+    expect_caption(s, r"^\(Kein Objekt ausgewählt\)$", "the deleted field")
+    if re.search(MM, info(s, "Größe: ")):
+        raise StepFailed("\"Aktuelles Objekt\" still shows %r" % info(s, "Größe: "))
+    w = main_window(s)
+
+    def status():
+        texts = [desktop.name(l) for l in find_all(w, None, re.compile("^Statuszeile"))]
+        return texts if texts and "Keine Objekte ausgewählt" in texts[0] else None
+    try:
+        wait_until(status, "the status line without a selection", 5)
+    except StepFailed:
+        raise StepFailed("after Delete the status line reads %r" %
+                         [desktop.name(l) for l in find_all(w, None, re.compile("^Statuszeile"))])
 
 
 def maximise(s):

@@ -1,5 +1,5 @@
 """The property panel and the selection: two fields and none show the panel's empty texts, a new field taken
-back by undo leaves the panel and "Aktuelles Objekt", and a collapsed panel ignores selections and shows the
+back by undo or deleted leaves the panel and "Aktuelles Objekt", and a collapsed panel ignores selections and shows the
 current field when it is expanded again."""
 from desktop import Scenario, new_layout, start
 import PropertyPanel as panel
@@ -11,6 +11,7 @@ def body(s):
     s.step("a text field: its dialog folds the panel away, closing it brings the panel back", panel.first_field)
     s.step("two fields and none show their empty texts", panel.selections)
     s.step("an undone new field leaves the panel", panel.undone_field)
+    s.step("a deleted field leaves the panel and the status line", panel.deleted_field)
     s.step("a collapsed panel ignores selections and shows the current field on expanding", panel.collapsed_panel)
 
 

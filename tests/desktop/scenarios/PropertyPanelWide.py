@@ -1,8 +1,10 @@
 """The property panel on a wide screen of 1600 x 1000 pixels: the main window maximised, a line of about
 38 x 6 mm drawn with "Neue Linie"; the panel names its width and height (not 0,00), every group of the panel
 lies whole on the screen, and a value typed into "Lage + Größe" moves the line on the label at once, which
-one undo takes back."""
+one undo takes back. A form drawn with "Neue Form" and its dialog closed with "Übernehmen und Fenster schließen":
+the panel names the form within 3 s of the mouse's release that drew it (stretched on a slow machine)."""
 import re
+import time
 
 from desktop import BUTTON, Scenario, StepFailed, click, drag, find, find_all, key, main_window, type_text
 import desktop
@@ -26,6 +28,32 @@ def draw_line(s):
     except StepFailed:
         pass
     panel.expect_caption_any(s, r"^Linie \(", "the panel shows the line")
+
+
+FORM_DIALOG = re.compile("^Eigenschaften der Form")
+
+
+def form_timed(s):
+    w = main_window(s)
+    desktop.click_at(*page_point(s, 150, 100))
+    click(find(w, None, "Neue Form"))
+    drag(*page_point(s, 60, 8), *page_point(s, 90, 30))
+    # From the mouse's release, which draws the form.
+    began = time.time()
+    d = desktop.window(s.program, FORM_DIALOG)
+    opened = time.time()
+    click(find(d, BUTTON, re.compile(r"bernehmen und")))
+    desktop.gone(s.program, FORM_DIALOG)
+    closed = time.time()
+    panel.expect_caption_any(s, r"^Form \(", "the panel shows the form")
+    read = time.time()
+    took = read - began
+    desktop.log("form: dialog open after %.1f s, closed after %.1f s, panel read %.1f s after that; %.1f s in all"
+                % (opened - began, closed - began, read - closed, took))
+    if took > desktop.scaled(3):
+        raise StepFailed("drawing the form, closing its dialog and reading the panel took %.1f s (dialog open "
+                         "%.1f s, closed %.1f s, panel read %.1f s after)"
+                         % (took, opened - began, closed - opened, read - closed))
 
 
 def size_shown(s):
@@ -67,6 +95,7 @@ def body(s):
     s.step("every group of the panel lies whole on the screen", panel.groups_whole, optional=True)
     s.step("the panel shows the line's width and height", size_shown, optional=True)
     s.step("X typed into the panel moves the line at once, one undo takes it back", type_x_moves)
+    s.step("a form drawn, its dialog closed, the panel read within 3 s", form_timed)
 
 
 Scenario().run(body)

@@ -101,7 +101,7 @@ TEST(Feld2DBarcodeDlg, GS1TypesShowTheirSizeAndCorrectionOnTheGS1Page)
     EXPECT_TRUE(fra->PMAIPraefixe->isEnabled());
     EXPECT_EQ(fra->PMAIPraefixe->placeholderText().split(u'\n'),
               QStringList({"Beispiel:", "(01)=GTIN      wird als \"GTIN (01) nnnn...\" ausgegeben",
-                           "(21)=SERIAL wird als \"SERIAL (21) nnnn...\" ausgegeben"}));
+                           "(21)=Seriennummer wird als \"Seriennummer (21) nnnn...\" ausgegeben"}));
 }
 
 TEST(Feld2DBarcodeDlg, PDF417ChoosesAutomaticOrACountForColumnsAndCheckDigits)

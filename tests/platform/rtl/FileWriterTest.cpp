@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -126,6 +127,8 @@ TEST(FileWriter, FailuresNameTheFileAndTheCause)
     };
     const TCase cases[] = {
         {"missing folder", dir.filePath("fehlt/x.txt"), ENOENT, "Der Ordner existiert nicht."},
+        {"missing folders below a file", dir.filePath("schreibgeschuetzt.txt/a/x.txt"), ENOTDIR,
+         "Ein Teil des Pfades ist kein Ordner."},
         {"a folder of that name", dir.filePath("ordner"), EISDIR, "Unter diesem Namen gibt es bereits einen Ordner."},
         // Read-only is refused also where the system would let the user (root) replace it.
         {"read-only file", readOnly, EACCES, "Es fehlt die Berechtigung, die Datei oder den Ordner zu schreiben."},
@@ -155,7 +158,7 @@ TEST(FileWriter, AFullDiskKeepsTheOldFile)
     TFileSizeLimit limit(16 * 1024);
     const EFileWriteError e = Failure(name, big);
     EXPECT_TRUE(e.DiskFull());
-    EXPECT_EQ(e.Message(), QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden.\nDer Datenträger ist voll.\n"
+    EXPECT_EQ(e.Message(), QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden.\nDie Datei wäre größer, als hier erlaubt ist.\n"
                                           "Die bisherige Datei ist unverändert.")
                                .arg(name));
     EXPECT_EQ(Read(name), old);
@@ -238,4 +241,41 @@ TEST(FileWriter, StaleTemporaryFilesGoAndThoseOfRunningWritersAndTheUsersStay)
     make("Registry.ini.~q1w2e3");
     EXPECT_EQ(RemoveStaleTempFilesIn(dir.path()), 2); // also "Andere.tgl.~Ab3dE9" of this pattern
     EXPECT_FALSE(QFile::exists(dir.filePath("Registry.ini.~q1w2e3")));
+
+// The one table of causes: every error number a writer meets has a sentence of its own (none falls to the
+// system's text), a refusal names the file or the folder where the caller knows which, and only a lack of
+// room is advised to make room.
+TEST(FileWriter, EveryCauseHasItsOwnSentenceAndAdvice)
+{
+    const int codes[] = {ENOSPC, EDQUOT, EFBIG,  EACCES, EROFS, ENOENT,  ENOTDIR, EISDIR, EEXIST, ENAMETOOLONG,
+                         ELOOP,  EIO,    EMFILE, EBUSY,  ENOMEM, ESTALE, EXDEV,   EINVAL, EBADF};
+    QStringList seen;
+    for (int code : codes) {
+        const QString cause = FileErrorCause(code);
+        EXPECT_FALSE(cause.startsWith(QStringLiteral("Systemfehler"))) << code;
+        EXPECT_FALSE(seen.contains(cause)) << code << ": " << cause.toStdString();
+        seen << cause;
+        const bool room = code == ENOSPC || code == EDQUOT || code == EFBIG;
+        EXPECT_EQ(FileErrorAdvice(code).contains(QStringLiteral("Platz")), room) << code;
+    }
+    EXPECT_EQ(FileErrorCause(EPERM), FileErrorCause(EACCES));
+    EXPECT_EQ(FileErrorCause(EACCES, TWriteRefusal::Folder), "Sie haben keine Schreibrechte in diesem Ordner.");
+    EXPECT_EQ(FileErrorCause(EACCES, TWriteRefusal::File), "Sie haben keine Schreibrechte für diese Datei.");
+    EXPECT_TRUE(FileErrorCause(123456).startsWith(QStringLiteral("Systemfehler 123456")));
+}
+
+// A file in folders that are missing because they could not be made: the cause is the refusal of the
+// folder they would be made in, not that they are missing.
+TEST(FileWriter, AMissingFolderThatCouldNotBeMadeNamesTheRefusal)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the administrator writes into a read-only folder";
+    QTemporaryDir dir;
+    const QString locked = dir.filePath("gesperrt");
+    ASSERT_TRUE(QDir().mkpath(locked));
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0555), 0);
+    const EFileWriteError e = Failure(locked + "/neu/x.txt", "neu");
+    ::chmod(QFile::encodeName(locked).constData(), 0755);
+    EXPECT_EQ(e.ErrorCode(), EACCES);
+    EXPECT_EQ(e.Cause(), FileErrorCause(EACCES));
 }

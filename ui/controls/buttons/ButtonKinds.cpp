@@ -137,5 +137,10 @@ TImgButtonKind DialogButtonKind(const QString& Caption)
     if (plain == QLatin1String("Abbrechen") || plain == QLatin1String("Verwerfen") ||
         plain == QStringLiteral("Verwerfen und Fenster schließen"))
         return bkCancel;
+    // The answers of a question carry the same pair: yes as confirming, no as discarding.
+    if (plain == QLatin1String("Ja"))
+        return bkYes;
+    if (plain == QLatin1String("Nein"))
+        return bkNo;
     return bkCustom;
 }

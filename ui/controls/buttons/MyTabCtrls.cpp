@@ -72,25 +72,56 @@ bool TKalTabBar::SideRow() const
            shape() == TriangularEast;
 }
 
+void TKalTabBar::SetCaptionRoom(int32_t Percent)
+{
+    FCaptionRoom = qBound(0, Percent, 100);
+    QEvent change(QEvent::StyleChange);
+    QCoreApplication::sendEvent(this, &change);
+}
+
+QFont TKalTabBar::TabFontOf(int32_t Index) const
+{
+    QFont font = this->font();
+    if (TabFont)
+        TabFont(Index, font);
+    return font;
+}
+
+int32_t TKalTabBar::SavedRoom(int32_t Index) const
+{
+    if (FCaptionRoom >= 100 || SideRow())
+        return 0;
+    QStyleOptionTab opt;
+    initStyleOption(&opt, Index);
+    const int room = style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &opt, this);
+    return room - room * FCaptionRoom / 100;
+}
+
+QRect TKalTabBar::LabelRect(int32_t Index, const QRect& Tab) const
+{
+    const int saved = SavedRoom(Index);
+    return Tab.adjusted(-saved / 2, 0, saved - saved / 2, 0);
+}
+
 QSize TKalTabBar::tabSizeHint(int Index) const
 {
+    QStyleOptionTab opt;
+    initStyleOption(&opt, Index);
+    const QFont font = TabFontOf(Index);
     if (SideRow()) {
         // A row at the side reads like a list: captions stay horizontal, with the style's room on both sides.
-        QStyleOptionTab opt;
-        initStyleOption(&opt, Index);
-        QFont font = this->font();
-        if (TabFont)
-            TabFont(Index, font);
         const int room = style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &opt, this);
         const int height = std::max(FTabHeight, QFontMetrics(font).height() +
                                                     style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &opt, this));
         return {QFontMetrics(font).horizontalAdvance(tabText(Index)) + room, height};
     }
     QSize size = QTabBar::tabSizeHint(Index);
+    // The row measures the caption in its own font: a tab drawn in another one is as much wider or narrower.
+    const QSize own = QFontMetrics(font).size(Qt::TextShowMnemonic, tabText(Index));
+    const QSize rows = fontMetrics().size(Qt::TextShowMnemonic, tabText(Index));
+    size.setWidth(size.width() + own.width() - rows.width() - SavedRoom(Index));
     // As high as the images, and higher where a caption of two lines needs it (the row measures one line).
-    QStyleOptionTab opt;
-    initStyleOption(&opt, Index);
-    const int lines = fontMetrics().size(Qt::TextShowMnemonic, tabText(Index)).height() +
+    const int lines = std::max(own.height(), rows.height()) +
                       style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &opt, this);
     size.setHeight(std::max({FTabHeight, size.height(), lines}));
     return size;
@@ -113,6 +144,12 @@ QRect TKalTabBar::TabTextRect(int32_t Index) const
 {
     QStyleOptionTab opt;
     initStyleOption(&opt, Index);
+    if (const int32_t image = GetImageIndex(Index); FImages && image >= 0 && image < FImages->Count()) {
+        opt.icon = QIcon(QPixmap::fromImage(FImages->Image(image)));
+        opt.iconSize = QSize(FImages->Width(), FImages->Height());
+    }
+    opt.fontMetrics = QFontMetrics(TabFontOf(Index));
+    opt.rect = LabelRect(Index, opt.rect);
     return style()->subElementRect(QStyle::SE_TabBarTabText, &opt, this);
 }
 
@@ -120,9 +157,7 @@ void TKalTabBar::PaintTab(QPainter& Painter, int32_t Index)
 {
     QStyleOptionTab opt;
     initStyleOption(&opt, Index);
-    QFont font = this->font();
-    if (TabFont)
-        TabFont(Index, font);
+    const QFont font = TabFontOf(Index);
     Painter.setFont(font);
     if (!isEnabled())
         opt.palette.setColor(QPalette::WindowText, opt.palette.color(QPalette::Disabled, QPalette::WindowText));
@@ -140,8 +175,10 @@ void TKalTabBar::PaintTab(QPainter& Painter, int32_t Index)
                               isEnabled(), opt.text, QPalette::WindowText);
         return;
     }
+    // The caption and picture where TabTextRect says: the style's place in the tab widened by the room saved.
     QStyleOptionTab label = opt;
     label.fontMetrics = QFontMetrics(font);
+    label.rect = LabelRect(Index, opt.rect);
     style()->drawControl(QStyle::CE_TabBarTabLabel, &label, &Painter, this);
 }
 

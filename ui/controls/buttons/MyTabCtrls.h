@@ -43,6 +43,14 @@ public:
     TCustomImageList* Images() const { return FImages; }
     // The image a tab shows: ImageIndex's answer, else the tab's own index.
     int32_t GetImageIndex(int32_t TabIndex) const { return ImageIndex ? ImageIndex(TabIndex) : TabIndex; }
+    // Room beside each caption in percent of what the style gives (100, the style's own, by default): a row
+    // of many tabs takes less. The tabs are sized and their captions placed by it under any style.
+    void SetCaptionRoom(int32_t Percent);
+    int32_t CaptionRoom() const { return FCaptionRoom; }
+    // The font tab Index is drawn in: the row's, or TabFont's answer.
+    QFont TabFontOf(int32_t Index) const;
+    // Where tab Index draws its caption.
+    QRect TabTextRect(int32_t Index) const;
 
     std::function<int32_t(int32_t TabIndex)> ImageIndex;
 
@@ -56,9 +64,13 @@ protected:
     // Paints tab Index (the row paints the frame first).
     virtual void PaintTab(QPainter& Painter, int32_t Index);
     void Scroll(int32_t Steps);
-    QRect TabTextRect(int32_t Index) const;
 
 private:
+    // The pixels the narrower room takes off tab Index, and the tab's rectangle as the style places its
+    // caption and picture in it (wider than the tab by those pixels).
+    int32_t SavedRoom(int32_t Index) const;
+    QRect LabelRect(int32_t Index, const QRect& Tab) const;
+    int32_t FCaptionRoom = 100;
     int32_t FTabHeight = 0;
     TCustomImageList* FImages = nullptr;
 };

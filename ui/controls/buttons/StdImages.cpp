@@ -8,6 +8,8 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QMessageBox>
 #include <QEvent>
 #include <QIcon>
 #include <QPushButton>
@@ -325,9 +327,30 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
         if (Event->type() == QEvent::Polish || Event->type() == QEvent::Show)
-            if (auto* button = qobject_cast<QPushButton*>(Watched); button && button->icon().isNull() &&
-                                                                    !dynamic_cast<TImgButton*>(button))
-                SetDialogButtonPicture(button);
+            if (auto* button = qobject_cast<QPushButton*>(Watched); button && !dynamic_cast<TImgButton*>(button)) {
+                // The answers of a question (a button box's, whose pictures a desktop theme's style may
+                // give) carry ours, and an answer we have none for carries none: one set in every question.
+                const bool answer = qobject_cast<QDialogButtonBox*>(button->parentWidget()) ||
+                                    qobject_cast<QMessageBox*>(button->window());
+                // A box's standard button by its role (its caption may be in the desktop's language).
+                TImgButtonKind kind = DialogButtonKind(button->text());
+                if (auto* box = qobject_cast<QDialogButtonBox*>(button->parentWidget()); box && kind == bkCustom)
+                    switch (box->standardButton(button)) {
+                    case QDialogButtonBox::Ok: kind = bkOK; break;
+                    case QDialogButtonBox::Yes:
+                    case QDialogButtonBox::YesToAll: kind = bkYes; break;
+                    case QDialogButtonBox::No:
+                    case QDialogButtonBox::NoToAll: kind = bkNo; break;
+                    case QDialogButtonBox::Cancel:
+                    case QDialogButtonBox::Abort: kind = bkCancel; break;
+                    default: break;
+                    }
+                if (kind != bkCustom && (button->icon().isNull() || answer))
+                    button->setIcon(KindIcon(kind));
+                else if (answer && kind == bkCustom && qobject_cast<QMessageBox*>(button->window()) &&
+                         !button->icon().isNull())
+                    button->setIcon(QIcon());
+            }
         if (Event->type() == QEvent::Show)
             if (auto* button = qobject_cast<QPushButton*>(Watched); button && IsRowButton(button))
                 EvenButtonRow(button);

@@ -1,14 +1,135 @@
 #include "ui/controls/dialogs/WindowRoom.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QLayout>
+#include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 
+namespace {
+
+const QScreen* ScreenOf(const QWidget* Window)
+{
+    return Window && Window->screen() ? Window->screen() : QGuiApplication::primaryScreen();
+}
+
+// What the window manager adds around Window: the frame it drew where the window is on the screen
+// already, the usual title bar and frame before.
+QMargins FrameOf(const QWidget* Window)
+{
+    if (Window->isVisible()) {
+        const QRect frame = Window->frameGeometry();
+        const QRect inner = Window->geometry();
+        if (frame != inner && frame.contains(inner))
+            return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                    frame.bottom() - inner.bottom()};
+    }
+    return {WindowFrameWidth, WindowTitleBarHeight - WindowFrameWidth, WindowFrameWidth, WindowFrameWidth};
+}
+
+// Windows the program places itself: dialogs and tool windows, not the main window, menus, tips or the
+// splash, and no window the window manager does not frame.
+bool IsPlacedWindow(const QWidget* Widget)
+{
+    if (!Widget->isWindow() || Widget->windowFlags().testFlag(Qt::X11BypassWindowManagerHint) ||
+        Widget->isMaximized() || Widget->isFullScreen())
+        return false;
+    const Qt::WindowType type = Widget->windowType();
+    return type == Qt::Dialog || type == Qt::Sheet || type == Qt::Tool || qobject_cast<const QDialog*>(Widget);
+}
+
+// How much larger Window would have to be for none of its scrolling areas to scroll.
+QSize ScrollDeficit(QWidget* Window)
+{
+    QSize deficit(0, 0);
+    for (QScrollArea* area : Window->findChildren<QScrollArea*>()) {
+        QWidget* inner = area->widget();
+        if (!inner || !area->isVisibleTo(Window) || !area->widgetResizable())
+            continue;
+        const QSize wanted = inner->sizeHint().expandedTo(inner->minimumSizeHint()).expandedTo(inner->minimumSize());
+        // The room the area has at the window's present size (its viewport follows only once shown).
+        const QSize has = area->maximumViewportSize();
+        int w = wanted.width() - has.width();
+        int h = wanted.height() - has.height();
+        // A scroll bar that is no longer needed gives its room to the contents.
+        if (h > 0 && area->verticalScrollBar()->isVisibleTo(area))
+            w -= area->verticalScrollBar()->sizeHint().width();
+        if (w > 0 && area->horizontalScrollBar()->isVisibleTo(area))
+            h -= area->horizontalScrollBar()->sizeHint().height();
+        deficit = deficit.expandedTo(QSize(std::max(0, w), std::max(0, h)));
+    }
+    return deficit;
+}
+
+class TWindowPlacement : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() != QEvent::Show && Event->type() != QEvent::Move)
+            return false;
+        if (!Watched->isWidgetType())
+            return false;
+        auto* window = static_cast<QWidget*>(Watched);
+        if (!IsPlacedWindow(window))
+            return false;
+        if (Event->type() == QEvent::Show) {
+            // Before the window is mapped: as large as its contents want where the screen has room, then
+            // back on the work area.
+            if (!window->property(GrownProperty).toBool()) {
+                window->setProperty(GrownProperty, true);
+                UseRoomBeforeScrolling(window);
+            }
+            KeepOnScreen(window);
+            window->setProperty(ShownProperty, QVariant::fromValue<qint64>(Clock().elapsed()));
+            // Once the window manager framed and placed it, the frame it really drew is counted.
+            QTimer::singleShot(0, window, [w = QPointer<QWidget>(window)] {
+                if (w)
+                    KeepOnScreen(w);
+            });
+        } else if (window->isVisible()) {
+            // The window manager may place a window after it was shown, beyond the work area again; a move
+            // the user makes later is left as it is.
+            const QVariant shown = window->property(ShownProperty);
+            if (shown.isValid() && Clock().elapsed() - shown.toLongLong() < 2000)
+                QTimer::singleShot(0, window, [w = QPointer<QWidget>(window)] {
+                    if (w)
+                        KeepOnScreen(w);
+                });
+        }
+        return false;
+    }
+
+private:
+    static constexpr const char* GrownProperty = "tagoraRoomUsed";
+    static constexpr const char* ShownProperty = "tagoraShownAt";
+
+    static QElapsedTimer& Clock()
+    {
+        static QElapsedTimer clock = [] {
+            QElapsedTimer c;
+            c.start();
+            return c;
+        }();
+        return clock;
+    }
+};
+
+} // namespace
+
 QSize WindowRoom(const QWidget* Window)
 {
-    const QScreen* screen = Window && Window->screen() ? Window->screen() : QGuiApplication::primaryScreen();
+    const QScreen* screen = ScreenOf(Window);
     const QRect whole = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     const QRect work = screen ? screen->availableGeometry() : whole;
     const int panel = work.height() == whole.height() && work.width() == whole.width() ? DesktopPanelHeight : 0;
@@ -17,16 +138,17 @@ QSize WindowRoom(const QWidget* Window)
 
 void KeepOnScreen(QWidget* Window)
 {
-    const QScreen* screen = Window->screen() ? Window->screen() : QGuiApplication::primaryScreen();
+    const QScreen* screen = ScreenOf(Window);
     if (!screen)
         return;
     const QRect work = screen->availableGeometry();
+    const QMargins frame = FrameOf(Window);
     // As large as its layout will make it, before it is shown too.
     const QRect at(Window->geometry().topLeft(), Window->size().expandedTo(Window->minimumSizeHint()));
-    const int x = std::clamp(at.x(), work.left() + WindowFrameWidth,
-                             std::max(work.left() + WindowFrameWidth, work.right() + 1 - WindowFrameWidth - at.width()));
-    const int y = std::clamp(at.y(), work.top() + WindowTitleBarHeight,
-                             std::max(work.top() + WindowTitleBarHeight, work.bottom() + 1 - at.height()));
+    const int x = std::clamp(at.x(), work.left() + frame.left(),
+                             std::max(work.left() + frame.left(), work.right() + 1 - frame.right() - at.width()));
+    const int y = std::clamp(at.y(), work.top() + frame.top(),
+                             std::max(work.top() + frame.top(), work.bottom() + 1 - frame.bottom() - at.height()));
     if (x != at.x() || y != at.y())
         Window->move(x - (at.x() - Window->x()), y - (at.y() - Window->y()));
 }
@@ -34,4 +156,35 @@ void KeepOnScreen(QWidget* Window)
 void ResizeWithinRoom(QWidget* Window, QSize Size)
 {
     Window->resize(Size.boundedTo(WindowRoom(Window)).expandedTo(Window->minimumSize()));
+}
+
+void UseRoomBeforeScrolling(QWidget* Window)
+{
+    if (QLayout* layout = Window->layout()) {
+        layout->activate();
+        layout->setGeometry(Window->rect());
+    }
+    const QSize deficit = ScrollDeficit(Window);
+    if (deficit.width() <= 0 && deficit.height() <= 0)
+        return;
+    const QSize room = WindowRoom(Window);
+    const QSize grown = (Window->size() + deficit).boundedTo(room).boundedTo(Window->maximumSize());
+    if (grown.width() <= Window->width() && grown.height() <= Window->height())
+        return;
+    const QSize wider = grown.expandedTo(Window->size());
+    // Grown about its centre, where it was placed.
+    const QPoint centre = Window->geometry().center();
+    Window->resize(wider);
+    QRect placed(QPoint(0, 0), wider);
+    placed.moveCenter(centre);
+    Window->move(placed.topLeft());
+}
+
+void InstallWindowPlacement()
+{
+    static TWindowPlacement* placement = nullptr;
+    if (!placement && qApp) {
+        placement = new TWindowPlacement(qApp);
+        qApp->installEventFilter(placement);
+    }
 }

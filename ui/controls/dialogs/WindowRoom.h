@@ -24,3 +24,12 @@ void ResizeWithinRoom(QWidget* Window, QSize Size);
 
 // Moves Window, where it reaches beyond its screen's work area with its title bar and frame, back onto it.
 void KeepOnScreen(QWidget* Window);
+
+// Makes Window, as far as its work area has room, as large as its scrolling areas' contents, so that
+// they do not scroll where the screen has room for them; it keeps its centre.
+void UseRoomBeforeScrolling(QWidget* Window);
+
+// Places every dialog and tool window the program shows: when it is first shown it uses the room its
+// screen has before its contents scroll, and whenever it is shown (and while the window manager still
+// places it) it lies inside its screen's work area with its title bar and frame.
+void InstallWindowPlacement();

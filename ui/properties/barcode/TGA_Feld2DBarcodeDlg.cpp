@@ -360,18 +360,18 @@ TFraBarcode2DOptionen::TFraBarcode2DOptionen(QWidget* Parent) : QWidget(Parent)
     PnAIPraefix->setObjectName(QStringLiteral("CPAIPraefix"));
     auto* praefix = new QVBoxLayout(PnAIPraefix);
     praefix->setContentsMargins(0, 0, 0, 0);
-    CPAIPraefix = new QCheckBox(QStringLiteral("AI - Präfixtexte:"), PnAIPraefix);
+    CPAIPraefix = new QCheckBox(QStringLiteral("AI-Präfixtexte:"), PnAIPraefix);
     CPAIPraefix->setAccessibleName(CPAIPraefix->text());
     praefix->addWidget(CPAIPraefix);
     LbAISyntax = new QLabel(QStringLiteral("Syntax: (AI)=Text [jedes AI in eigener Zeile] "), PnAIPraefix);
     praefix->addWidget(LbAISyntax);
     PMAIPraefixe = new QPlainTextEdit(PnAIPraefix);
-    PMAIPraefixe->setAccessibleName(QStringLiteral("AI - Präfixtexte"));
+    PMAIPraefixe->setAccessibleName(QStringLiteral("AI-Präfixtexte"));
     PMAIPraefixe->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Shown grey while the memo is empty.
     PMAIPraefixe->setPlaceholderText(QStringLiteral("Beispiel:\n"
                                                     "(01)=GTIN      wird als \"GTIN (01) nnnn...\" ausgegeben\n"
-                                                    "(21)=SERIAL wird als \"SERIAL (21) nnnn...\" ausgegeben"));
+                                                    "(21)=Seriennummer wird als \"Seriennummer (21) nnnn...\" ausgegeben"));
     LbAISyntax->setBuddy(PMAIPraefixe);
     praefix->addWidget(PMAIPraefixe);
     static_cast<QFormLayout*>(FPages[8]->layout())->addRow(PnAIPraefix);

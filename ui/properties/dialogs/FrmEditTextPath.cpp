@@ -74,6 +74,8 @@ TFrmEditTextPath::TFrmEditTextPath(QWidget* Parent)
     FBtnCancel = new QPushButton(QStringLiteral("Verwerfen und\nFenster schließen"), this);
     FBtnCancel->setObjectName(QStringLiteral("BtnCancel"));
     auto* hilfe = new QPushButton(QStringLiteral("Hilfe"), this);
+    // As high as its two-line neighbours, whenever and however the row is laid out.
+    hilfe->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     knoepfe->addWidget(FBtnOk);
     knoepfe->addWidget(FBtnCancel);
     knoepfe->addWidget(hilfe);

@@ -68,6 +68,8 @@ TFrmEditTextRect::TFrmEditTextRect(QWidget* Parent)
     BtnUebernehmen = new QPushButton(QStringLiteral("Übernehmen und\nFenster schließen"), this);
     BtnVerwerfen = new QPushButton(QStringLiteral("Verwerfen und\nFenster schließen"), this);
     auto* hilfe = new QPushButton(QStringLiteral("Hilfe"), this);
+    // As high as its two-line neighbours, whenever and however the row is laid out.
+    hilfe->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     knoepfe->addWidget(BtnUebernehmen);
     knoepfe->addWidget(BtnVerwerfen);
     knoepfe->addWidget(hilfe);

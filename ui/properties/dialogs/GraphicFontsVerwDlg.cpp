@@ -29,11 +29,24 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
     {
-        DrawGraphicFontItem(Painter, Option.rect,
-                            reinterpret_cast<const TGraphicFont*>(Index.data(Qt::UserRole).value<quintptr>()),
-                            Option.state.testFlag(QStyle::State_Selected));
+        const auto* font = reinterpret_cast<const TGraphicFont*>(Index.data(Qt::UserRole).value<quintptr>());
+        if (!font) {
+            // The entry that says why the list is empty.
+            Painter->save();
+            Painter->setPen(Option.palette.color(QPalette::Text));
+            Painter->drawText(Option.rect.adjusted(6, 4, -6, -4), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+                              Index.data(Qt::DisplayRole).toString());
+            Painter->restore();
+            return;
+        }
+        DrawGraphicFontItem(Painter, Option.rect, font, Option.state.testFlag(QStyle::State_Selected));
     }
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return QSize(200, 40); }
+    QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
+    {
+        if (Index.data(Qt::UserRole).value<quintptr>() == 0)
+            return QSize(200, 3 * Option.fontMetrics.lineSpacing() + 8);
+        return QSize(200, 40);
+    }
 };
 
 // The preview grid of the selected font.
@@ -43,13 +56,21 @@ public:
     {
         DimWhenSwitchedOff(this);
     }
+    // What the pane says while it shows no font.
+    void SetEmptyText(const QString& Value)
+    {
+        FEmptyText = Value;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
         if (!FFont) {
-            p.fillRect(rect(), QColor(192, 192, 192));
+            p.fillRect(rect(), palette().color(QPalette::Window));
+            p.setPen(palette().color(QPalette::WindowText));
+            p.drawText(rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap, FEmptyText);
             return;
         }
         p.fillRect(rect(), Qt::white);
@@ -59,6 +80,7 @@ protected:
 
 private:
     const TGraphicFont* const& FFont;
+    QString FEmptyText;
 };
 
 } // namespace
@@ -102,7 +124,7 @@ TDlgGraphicsFontVerw::TDlgGraphicsFontVerw(QWidget* Parent) : QDialog(Parent)
     BtnAendern->OnClick = [this](TObject*) { BtnAendernClick(); };
     BtnSchliessen->OnClick = [this](TObject*) { reject(); };
     resize(852, 432);
-    Selected(); // nothing chosen yet: nothing to edit
+    FillList(); // nothing chosen yet: nothing to edit
 }
 
 TDlgGraphicsFontVerw* TDlgGraphicsFontVerw::Instance()
@@ -128,6 +150,13 @@ void TDlgGraphicsFontVerw::FillList()
         item->setData(Qt::UserRole, QVariant::fromValue(quintptr(pool.Font(i))));
         LBSchriften->addItem(item);
     }
+    if (pool.Count() == 0) {
+        // An entry that cannot be chosen says why the list is empty.
+        auto* item = new QListWidgetItem(
+            QStringLiteral("Keine Grafikschrift vorhanden: Mit \"Hinzufügen\" legen Sie eine neue an."));
+        item->setFlags(Qt::ItemIsEnabled);
+        LBSchriften->addItem(item);
+    }
     LBSchriften->setCurrentRow(-1);
     LBSchriften->blockSignals(false);
     Selected();
@@ -146,6 +175,12 @@ void TDlgGraphicsFontVerw::Selected()
     const QList<QListWidgetItem*> items = LBSchriften->selectedItems();
     FGraphicFont = items.isEmpty() ? nullptr : reinterpret_cast<TGraphicFont*>(items.first()->data(Qt::UserRole).value<quintptr>());
     BtnAendern->setEnabled(FGraphicFont != nullptr);
+    static_cast<TFontPreview*>(PBSchrift)
+        ->SetEmptyText(GraphicFontsPool().Count() > 0
+                           ? QStringLiteral("Keine Grafikschrift ausgewählt: Wählen Sie links eine aus, um ihre "
+                                            "Zeichen hier zu sehen.")
+                           : QStringLiteral("Keine Grafikschrift vorhanden: Mit \"Hinzufügen\" legen Sie eine neue "
+                                            "an, ihre Zeichen zeigt dann dieses Feld."));
     PBSchrift->update();
 }
 

@@ -16,8 +16,6 @@
 #include "ui/controls/KeptWindow.h"
 
 #include <QApplication>
-#include <QProxyStyle>
-#include <QTabBar>
 #include <QVBoxLayout>
 
 std::function<void()> TDlgFeldText::UpdateSeriendruckHook;
@@ -29,17 +27,6 @@ TFeldDialogState& DlgState()
     static TFeldDialogState state;
     return state;
 }
-
-// Eight tabs in one row within a window that fits a 1024-pixel screen: a little less room beside
-// each caption than the style gives.
-class TEngeReiter : public QProxyStyle {
-public:
-    int pixelMetric(PixelMetric Metric, const QStyleOption* Option, const QWidget* Widget) const override
-    {
-        const int wert = QProxyStyle::pixelMetric(Metric, Option, Widget);
-        return Metric == PM_TabBarTabHSpace ? wert * 2 / 3 : wert;
-    }
-};
 
 } // namespace
 
@@ -138,10 +125,9 @@ TDlgFeldText::TDlgFeldText(QWidget* Parent) : TFeldDialog(Parent)
     einrastSeite->addWidget(FraEinrastpunkt);
     einrastSeite->addStretch(1);
     FraEinrastpunkt->OnChanged = [this](TObject*) { Changed(); };
-    // Every visible tab in one row.
-    auto* reiterStil = new TEngeReiter;
-    reiterStil->setParent(this);
-    PageControl1->tabBar()->setStyle(reiterStil);
+    // Eight tabs in one row within a window that fits a 1024-pixel screen: a little less room beside
+    // each caption than the style gives.
+    PageControl1->TabBar()->SetCaptionRoom(67);
     TwoLineTabs({{TSTextInfos, "Angezeigte\nInformationen"},
                  {TSText, "Text-\nformatierung"},
                  {TSRahmenFuellung, "Rahmen +\nFüllung"},

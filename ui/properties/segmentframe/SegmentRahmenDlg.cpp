@@ -583,7 +583,8 @@ void TDlgSegmentRahmen::UpdateTransPanel()
 {
     PnTransRect->setEnabled(HasPicture() && !FSegmentRahmen->HasTrans());
     if (FSegmentRahmen->HasTrans()) {
-        TxtTransRect->SetCaption(QString());
+        // Switched off: the field says so rather than standing empty like an input.
+        TxtTransRect->SetCaption(QStringLiteral("kein transparenter Bereich"));
         return;
     }
     const TRect& r = FSegmentRahmen->TransRect();

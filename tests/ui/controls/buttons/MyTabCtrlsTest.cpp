@@ -5,6 +5,7 @@
 
 #include <QGroupBox>
 #include <QHelpEvent>
+#include <QSet>
 #include <QToolTip>
 #include <QLineEdit>
 #include <QWheelEvent>
@@ -159,7 +160,12 @@ TEST(KalTabControl, TabFontsHintsAndSwitching)
     tabs.show();
     QImage image(tabs.size(), QImage::Format_ARGB32);
     tabs.render(&image);
-    EXPECT_EQ(fontAsked.size(), 3);
+    // Every tab is drawn, and sized, in its own font: the bold caption has its room.
+    EXPECT_EQ(QSet<int>(fontAsked.begin(), fontAsked.end()), QSet<int>({0, 1, 2}));
+    QFont bold = tabs.TabBar()->font();
+    bold.setBold(true);
+    EXPECT_GE((tabs.TabBar()->TabTextRect(1) & tabs.TabBar()->tabRect(1)).width(),
+              QFontMetrics(bold).horizontalAdvance(QStringLiteral("Schrift")));
     MouseClick(tabs.TabBar(), tabs.TabBar()->tabRect(2).center());
     EXPECT_EQ(tabs.TabIndex(), 2);
     EXPECT_EQ(changes, 1);

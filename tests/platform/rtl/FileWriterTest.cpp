@@ -241,6 +241,7 @@ TEST(FileWriter, StaleTemporaryFilesGoAndThoseOfRunningWritersAndTheUsersStay)
     make("Registry.ini.~q1w2e3");
     EXPECT_EQ(RemoveStaleTempFilesIn(dir.path()), 2); // also "Andere.tgl.~Ab3dE9" of this pattern
     EXPECT_FALSE(QFile::exists(dir.filePath("Registry.ini.~q1w2e3")));
+}
 
 // The one table of causes: every error number a writer meets has a sentence of its own (none falls to the
 // system's text), a refusal names the file or the folder where the caller knows which, and only a lack of

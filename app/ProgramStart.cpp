@@ -82,6 +82,20 @@ void InitProgramGlobals(const QString& ProgramFile, const QStringList& Params)
     // never the folder the program happened to be started from.
     QDir::setCurrent(LayoutPath);
     InitEtikettenModul(ProgrammEtikettenOrdner());
+    // Temporary files that writes of a killed run left in the program's own folders (the options, the
+    // registry, the colour set, the label sheets, the patterns); those another running instance is writing
+    // stay. The user's folders (layouts, downloads) are left to the saves of their own files.
+    const TEtikettenDateien sheets = EtikettenDateienIn(ProgrammEtikettenOrdner());
+    QStringList eigene = {UserDataDir, LocalAppDataDir, LocalDataFolder, PatternFolder,
+                          TextureFolder, StructureFolder, SymbolFolder};
+    for (const QString& datei : {OptionsFileName, RegistryFileName(), ColorSetFileName(), sheets.Std, sheets.Anw,
+                                 sheets.Fav})
+        if (!datei.isEmpty())
+            eigene << FolderOf(datei);
+    eigene.removeDuplicates();
+    for (const QString& ordner : eigene)
+        if (!ordner.isEmpty())
+            (void)RemoveStaleTempFilesIn(ordner);
 }
 
 QStringList SettingsNotKeptLines()
@@ -117,11 +131,11 @@ QStringList SaveProgramSettings()
     schreibe([] { SaveColorSetFile(ColorSetFileName()); });
     if (TEtikettenPool* pool = EtikettenPool())
         schreibe([pool] { pool->SaveChanges(); });
-    if (GlobalOptionen)
-        schreibe([] {
-            GlobalOptionen->WriteOptions();
-            GlobalOptionen->UpdateFile();
-        });
+    // The options' registry switches failing keep the options file from nothing.
+    if (GlobalOptionen) {
+        schreibe([] { GlobalOptionen->WriteOptions(); });
+        schreibe([] { GlobalOptionen->UpdateFile(); });
+    }
     return fehler;
 }
 

@@ -2,11 +2,13 @@
 #include "variables/SDRecordFile.h"
 
 #include "platform/rtl/CodePage1252.h"
+#include "platform/rtl/RegularFile.h"
 
 #include <QLocale>
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 int64_t TSDRecordFile::MaxRecordBytes = 4 * 1024 * 1024;
 int64_t TSDRecordFile::MaxRecords = 50 * 1000 * 1000;
@@ -98,8 +100,9 @@ void TUtf8Tally::Step(uint8_t C)
 
 bool TSDRecordFile::HasUtf8Bom(const QString& FileName)
 {
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    TRegularFile checked;
+    if (!OpenRegularFile(file, FileName, std::numeric_limits<int64_t>::max(), checked))
         return false;
     const QByteArray head = file.read(3);
     return head == QByteArray("\xEF\xBB\xBF");
@@ -141,11 +144,15 @@ bool TSDRecordFile::Open(const QString& FileName, QChar Separator, QChar Quote, 
 {
     Close();
     NotFound = false;
-    FFile.setFileName(FileName);
-    if (FileName.isEmpty() || !FFile.open(QIODevice::ReadOnly)) {
-        NotFound = true;
-        Error =
-            QStringLiteral("Die Datenquelle \"%1\" wurde nicht gefunden oder kann nicht gelesen werden.").arg(FileName);
+    FFileName = FileName;
+    // Through the one reader: a FIFO or a device named as the data source is refused at once. Its size
+    // is not bounded here; the record limits bound the work.
+    TRegularFile checked;
+    if (FileName.isEmpty() || !OpenRegularFile(FFile, FileName, std::numeric_limits<int64_t>::max(), checked)) {
+        NotFound = checked.Status != TRegularFileStatus::NotRegular;
+        Error = NotFound
+            ? QStringLiteral("Die Datenquelle \"%1\" wurde nicht gefunden oder kann nicht gelesen werden.").arg(FileName)
+            : RegularFileProblem(FileName, checked, std::numeric_limits<int64_t>::max());
         return false;
     }
     const QByteArray head = FFile.read(3);
@@ -190,7 +197,7 @@ bool TSDRecordFile::Scan(QChar Separator, QChar Quote, bool SkipFirst, QString& 
     FIndex.clear();
     QByteArray chunk(int(kChunk), Qt::Uninitialized);
     if (!FFile.seek(FDataStart)) {
-        Error = QStringLiteral("Die Datenquelle \"%1\" kann nicht gelesen werden.").arg(FFile.fileName());
+        Error = QStringLiteral("Die Datenquelle \"%1\" kann nicht gelesen werden.").arg(FFileName);
         return false;
     }
 
@@ -205,7 +212,7 @@ bool TSDRecordFile::Scan(QChar Separator, QChar Quote, bool SkipFirst, QString& 
         Error = QStringLiteral("Die Zeile %1 der Datenquelle \"%2\" ist länger als %3 Bytes und kann nicht gelesen "
                                "werden. Prüfen Sie, ob die Datei eine Textdatei mit Zeilenumbrüchen ist.")
                     .arg(recordLine)
-                    .arg(FFile.fileName())
+                    .arg(FFileName)
                     .arg(QLocale(QLocale::German).toString(qlonglong(MaxRecordBytes)));
         return false;
     };
@@ -220,7 +227,7 @@ bool TSDRecordFile::Scan(QChar Separator, QChar Quote, bool SkipFirst, QString& 
     while (pos < fileSize) {
         const qint64 n = FFile.read(chunk.data(), std::min<int64_t>(kChunk, fileSize - pos));
         if (n <= 0) {
-            Error = QStringLiteral("Die Datenquelle \"%1\" kann nicht gelesen werden.").arg(FFile.fileName());
+            Error = QStringLiteral("Die Datenquelle \"%1\" kann nicht gelesen werden.").arg(FFileName);
             return false;
         }
         const int64_t usable = n - n % unitSize;
@@ -251,7 +258,7 @@ bool TSDRecordFile::Scan(QChar Separator, QChar Quote, bool SkipFirst, QString& 
                 recordLine = line;
                 if (found - 1 >= MaxRecords) {
                     Error = QStringLiteral("Die Datenquelle \"%1\" enthält mehr als %2 Datensätze.")
-                                .arg(FFile.fileName())
+                                .arg(FFileName)
                                 .arg(MaxRecords);
                     return false;
                 }
@@ -262,7 +269,7 @@ bool TSDRecordFile::Scan(QChar Separator, QChar Quote, bool SkipFirst, QString& 
         }
         pos += usable;
         if (usable < n && !FFile.seek(pos)) {
-            Error = QStringLiteral("Die Datenquelle \"%1\" kann nicht gelesen werden.").arg(FFile.fileName());
+            Error = QStringLiteral("Die Datenquelle \"%1\" kann nicht gelesen werden.").arg(FFileName);
             return false;
         }
         if (pos - recordStart > MaxRecordBytes)

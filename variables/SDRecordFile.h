@@ -128,6 +128,7 @@ private:
     QByteArrayView Bytes(int64_t From, int64_t Length);
 
     QFile FFile;
+    QString FFileName; // the name Open was given (a file opened by its descriptor keeps none)
     TEncoding FEncoding = encAnsi;
     int64_t FDataStart = 0;
     // The separator and quote as units of the file (quote 0: none).

@@ -290,8 +290,10 @@ public:
     // to one stays plain.
     static void ProtectMergeFieldRefs(QTextEdit* RichEdit);
     static constexpr int MergeFieldProtectedProperty = RichEditRtf::ProtectedProperty;
-    // A picture from the file named in a field; nil when there is none or it cannot be read.
-    std::unique_ptr<TGPBitmap> GetBitmap(const QString& FeldName, const QString& DateiVerz);
+    // A picture from the file named in a field; nil when there is none or it cannot be read. The file is read
+    // through the one reader (a regular file of at most MaxPictureBytes); Problem, where given, receives the
+    // German reason when it is not read.
+    std::unique_ptr<TGPBitmap> GetBitmap(const QString& FeldName, const QString& DateiVerz, QString* Problem = nullptr);
     bool LoadBitmap(const QString& FeldName, const QString& DateiVerz, std::unique_ptr<TGPBitmap>& Picture);
     // Picture files larger than this are not read.
     static int64_t MaxPictureBytes;

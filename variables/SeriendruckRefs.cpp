@@ -2,8 +2,8 @@
 #include "variables/Seriendruck.h"
 
 #include "platform/gdiplus/Image.h"
+#include "platform/rtl/RegularFile.h"
 
-#include <QFile>
 #include <QMenu>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -136,7 +136,8 @@ void TSeriendruckInfo::CreateFieldMenu(QMenu* PopupMenu, const std::function<voi
     }
 }
 
-std::unique_ptr<TGPBitmap> TSeriendruckInfo::GetBitmap(const QString& FeldName, const QString& DateiVerz)
+std::unique_ptr<TGPBitmap> TSeriendruckInfo::GetBitmap(const QString& FeldName, const QString& DateiVerz,
+                                                       QString* Problem)
 {
     QString fileName;
     if (FeldName.isEmpty() || !TryRecordValue(GetFiltered(FilteredNo()), FeldName, fileName))
@@ -146,12 +147,16 @@ std::unique_ptr<TGPBitmap> TSeriendruckInfo::GetBitmap(const QString& FeldName, 
         fileName.startsWith(QLatin1Char('/'));
     if (!absolute)
         fileName = DateiVerz + fileName;
-    QFile file(fileName);
-    // A field may name any file; one beyond the limit is not read into memory. Only the bytes the file
-    // holds are read: a buffer of the whole limit for every merge picture cost seconds and 256 MB.
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxPictureBytes)
+    // A field may name any file: only a regular file up to the limit is read, through the one reader, so
+    // a FIFO or a device named in the data is refused at once. Only the bytes the file holds are read: a
+    // buffer of the whole limit for every merge picture cost seconds and 256 MB.
+    const TRegularFile file = ReadRegularFile(fileName, MaxPictureBytes);
+    if (!file.Ok()) {
+        if (Problem)
+            *Problem = RegularFileProblem(fileName, file, MaxPictureBytes);
         return nullptr;
-    const QByteArray bytes = file.read(file.size());
+    }
+    const QByteArray& bytes = file.Bytes;
     if (bytes.isEmpty())
         return nullptr;
     auto picture = std::make_unique<TGPBitmap>(bytes);

@@ -2,19 +2,28 @@
 #include "variables/TextFormat.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/RegularFile.h"
 #include "variables/Seriendruck.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <limits>
 #include <tuple>
 #include <vector>
 
 TTextHead ReadTextHead(const QString& FileName, int MaxLines, int64_t MaxBytes)
 {
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(QStringLiteral("Datei %1 kann nicht geöffnet werden. %2").arg(FileName, file.errorString()));
+    // Through the one reader: a FIFO or a device is refused at once. Only the head is read, so the size
+    // is not bounded here.
+    QFile file;
+    TRegularFile checked;
+    if (!OpenRegularFile(file, FileName, std::numeric_limits<int64_t>::max(), checked))
+        throw EFOpenError(checked.Status == TRegularFileStatus::NotRegular
+                              ? RegularFileProblem(FileName, checked, std::numeric_limits<int64_t>::max())
+                              : QStringLiteral("Datei %1 kann nicht geöffnet werden. %2")
+                                    .arg(FileName, checked.Reason.isEmpty() ? QStringLiteral("Die Datei gibt es nicht.")
+                                                                            : checked.Reason));
     constexpr int64_t kPiece = 64 * 1024;
     TTextHead head;
     int lines = 0;

@@ -21,7 +21,8 @@ struct TTextHead {
 };
 
 // Reads the start of the file in small pieces and stops at MaxLines line breaks or MaxBytes bytes, whichever comes
-// first. An unreadable file raises EFOpenError with the German message.
+// first. The file is opened through the one reader; an unreadable file and one that is no regular file (a FIFO, a
+// device) raise EFOpenError with the German message, at once. Only the head is read, whatever the file's size.
 TTextHead ReadTextHead(const QString& FileName, int MaxLines, int64_t MaxBytes);
 
 // The encoding of a file that starts with Head: a byte-order mark, else UTF-8 when the bytes read as UTF-8

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/SwitchedOff.h"
+#include "ui/controls/ExtDialog.h"
 #include "ui/controls/dialogs/QVN_ViewerStuff.h"
 #include "variables/SDRecordFile.h"
 #include "variables/Seriendruck.h"
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -275,10 +277,22 @@ TFrmTextImport::~TFrmTextImport()
 
 bool TFrmTextImport::Execute(const QString& TextFileName)
 {
-    TFrmTextImport dlg(TextFileName, QApplication::activeWindow());
-    if (dlg.exec() != QDialog::Accepted)
+    std::unique_ptr<TFrmTextImport> dlg;
+    try {
+        dlg = std::make_unique<TFrmTextImport>(TextFileName, QApplication::activeWindow());
+    } catch (const EFOpenError& e) {
+        // A file that is not read (gone, a FIFO, no text) is the user's to choose anew, not a fault.
+        TExtDialog msg(QApplication::activeWindow());
+        msg.Title = QStringLiteral("Datenquelle nicht gelesen");
+        msg.DialogType = mtWarning;
+        msg.Info = {e.Message()};
+        msg.SetBtnSystem({mbOK});
+        msg.Execute();
         return false;
-    dlg.SetupSource();
+    }
+    if (dlg->exec() != QDialog::Accepted)
+        return false;
+    dlg->SetupSource();
     return true;
 }
 

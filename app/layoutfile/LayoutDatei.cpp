@@ -27,6 +27,7 @@
 #include "variables/Variablen.h"
 #include "workspace/printing/PreviewImage.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -37,6 +38,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -78,6 +80,25 @@ void SchreibeUndErsetze(const QString& Ziel, const QByteArray& Bytes, bool OldFi
     }
 }
 
+// The second names of a backup being made ("Name-<process>-<n>.~tgbak") that a killed save left: those of
+// a process that runs no more go (they are links to an old version, or a copy of it).
+void EntferneVerwaisteSicherungen(const QString& TargetPfad)
+{
+    const QFileInfo ziel(TargetPfad);
+    const QString praefix = ziel.fileName() + u'-';
+    const QDir ordner = ziel.absoluteDir();
+    for (const QString& name : ordner.entryList({praefix + QStringLiteral("*.~tgbak")}, QDir::Files | QDir::Hidden)) {
+        const QStringList teile = name.mid(praefix.size()).chopped(7).split(u'-');
+        bool zahl = false, nummer = false;
+        const qlonglong prozess = teile.value(0).toLongLong(&zahl);
+        (void)teile.value(1).toLongLong(&nummer);
+        if (teile.size() != 2 || !zahl || !nummer || prozess <= 0 || prozess == ::getpid())
+            continue;
+        if (::kill(pid_t(prozess), 0) != 0 && errno == ESRCH)
+            ::unlink(EncodeFileName(ordner.filePath(name)).constData());
+    }
+}
+
 void Meldung(const std::function<void(const QString&, const QStringList&)>& OnMeldung, const QString& Titel,
              const QStringList& Zeilen)
 {
@@ -112,13 +133,15 @@ QString LayoutDateiName(const QString& Name, const QString& LayoutOrdner)
 }
 
 TLayoutLesung ReadLayoutFile(const QString& FileName, TTGALayout* Layout, TFelder* Felder, int32_t& Version,
-                             int32_t& SubVersion)
+                             int32_t& SubVersion, QString* Grund)
 {
     Version = SubVersion = 0;
     std::unique_ptr<TFileStream> stream;
     try {
         stream = std::make_unique<TFileStream>(FileName, fmOpenRead);
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
+        if (Grund)
+            *Grund = e.Message();
         return llNichtGeoeffnet;
     }
     TLayoutLesung ergebnis = llAusnahme;
@@ -275,6 +298,10 @@ void ReplaceLayoutFile(const QString& TargetPfad, const QByteArray& Bytes, bool 
         // rename leaves both names: the second goes.
         ::unlink(neu.constData());
     };
+    // What saves of this layout that were killed left behind goes first, so that it cannot fill the disk
+    // this save needs.
+    (void)RemoveStaleTempFiles(ziel);
+    EntferneVerwaisteSicherungen(TargetPfad);
     SchreibeUndErsetze(ziel, Bytes, da, angezeigt, sicherung);
 }
 
@@ -304,7 +331,9 @@ void ReadLayoutThumbnail(TImageFileInfo* FileInfo)
         painter.drawImage((150 - passend.width()) / 2, (150 - passend.height()) / 2, passend);
         painter.end();
         FileInfo->SetImage(new TGPBitmap(kachel), bfisCreated);
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
+        // Out of memory, or a name that is no regular file (a FIFO, a link to a device, a file gone):
+        // the tile keeps its stock picture.
         FileInfo->SetImage(nullptr, bfisNoImage);
     }
 }
@@ -345,9 +374,19 @@ bool TLayoutDatei::LoadLayout(const QString& Name)
     ClearDocument();
     SetName(fileName);
     int32_t version = 0, subVersion = 0;
-    const TLayoutLesung lesung = ReadLayoutFile(fileName, FLayout, FFelder, version, subVersion);
+    QString nichtGeoeffnet;
+    const TLayoutLesung lesung = ReadLayoutFile(fileName, FLayout, FFelder, version, subVersion, &nichtGeoeffnet);
     const bool gelesen = lesung == llGelesen;
     switch (lesung) {
+    // A FIFO, a device or a file without read rights under a layout's name (a recent file, a name chosen
+    // in the open dialog): said at once, and nothing waits for it. A file that is not there is left to the
+    // callers, which say so in their own words.
+    case llNichtGeoeffnet:
+        if (QFileInfo::exists(fileName))
+            Meldung(OnMeldung, QStringLiteral("Layout nicht geöffnet"),
+                    {QStringLiteral("Die Layoutdatei kann nicht geöffnet werden:"), ShortenMiddle(fileName), QString(),
+                     nichtGeoeffnet});
+        break;
     case llKeineLayoutDatei:
     case llNeuereVersion: {
         const QString grund = lesung == llKeineLayoutDatei

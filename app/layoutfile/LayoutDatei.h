@@ -41,9 +41,10 @@ enum TLayoutLesung {
 QString LayoutDateiName(const QString& Name, const QString& LayoutOrdner);
 
 // Reads a whole layout file into Layout, Felder and the program-wide records it carries. Version and
-// SubVersion are those of the file once its header was read, else 0.
+// SubVersion are those of the file once its header was read, else 0. Only a regular file is opened (a FIFO
+// or device gives llNichtGeoeffnet at once); Grund, where given, receives the German reason then.
 TLayoutLesung ReadLayoutFile(const QString& FileName, TTGALayout* Layout, TFelder* Felder, int32_t& Version,
-                             int32_t& SubVersion);
+                             int32_t& SubVersion, QString* Grund = nullptr);
 // The bytes of the layout file of the current version.
 QByteArray WriteLayoutBytes(TTGALayout* Layout, TFelder* Felder,
                             const std::function<void(TMyGraphics*)>& PaintThumbnail);

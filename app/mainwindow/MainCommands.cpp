@@ -421,7 +421,19 @@ void TMainCommands::WireActions()
     });
     handle("AcEditClipCopy", [] { Helper()->ClipboardCopy(TGAFieldClipboardFormat()); });
     handle("AcEditClipPaste", [this] {
-        if (FForm->Felder()->ClipboardPaste(AktBereich)) {
+        bool eingefuegt = false;
+        try {
+            eingefuegt = FForm->Felder()->ClipboardPaste(AktBereich);
+        } catch (const EZwischenablageBeschaedigt& e) {
+            TExtDialog msg(FForm);
+            msg.Title = QStringLiteral("Nicht eingefügt");
+            msg.DialogType = mtWarning;
+            msg.Info = {e.Message()};
+            msg.SetBtnSystem({mbOK});
+            msg.Execute();
+            return;
+        }
+        if (eingefuegt) {
             CheckItems();
             Repaint();
         }

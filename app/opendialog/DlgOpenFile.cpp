@@ -234,10 +234,16 @@ bool TDlgOpenFileZoom::Prepare(const QString& Filename, bool Layout)
 {
     FImage.reset();
     FFilename = Filename;
-    if (Layout)
-        FImage = ReadLayoutPreviewImage(Filename);
-    else
-        FImage.reset(TGPBitmap::FromFile(Filename));
+    // Both read through the one reader: a name swapped for a FIFO or a device since its tile was made
+    // shows nothing, at once.
+    try {
+        if (Layout)
+            FImage = ReadLayoutPreviewImage(Filename);
+        else
+            FImage.reset(TGPBitmap::FromFile(Filename));
+    } catch (const Exception&) {
+        FImage.reset();
+    }
     if (!FImage || FImage->GetWidth() == 0 || FImage->GetHeight() == 0)
         return false;
     const QSize size = ZoomWindowSize(QSize(int(FImage->GetWidth()), int(FImage->GetHeight())),

@@ -109,6 +109,10 @@ void TTGAFelder::UpdateValues()
         GetItems(i)->UpdateValues();
 }
 
+EZwischenablageBeschaedigt::EZwischenablageBeschaedigt()
+    : Exception(QStringLiteral("Die Daten in der Zwischenablage sind beschädigt und wurden nicht eingefügt."))
+{}
+
 bool TTGAFelder::ClipboardPaste(TLayoutBereich* Bereich)
 {
     TExtClipboard* clipboard = ExtClipboard();
@@ -118,14 +122,20 @@ bool TTGAFelder::ClipboardPaste(TLayoutBereich* Bereich)
         return false;
     // Every record is read before anything changes, so a damaged one pastes nothing.
     std::vector<std::unique_ptr<TFeldBasis>> gelesen;
-    {
+    try {
         TReader reader(&stream, 2048);
         reader.SetVersion(CurrentFileVersion, CurrentSubVersion);
         while (reader.ReadBoolean()) {
             std::unique_ptr<TFeldBasis> feld(CreateFeld(reader.ReadInteger()));
+            if (!feld)
+                throw EReadError(QStringLiteral("Unbekannte Feldart"));
             feld->_Read(&reader);
             gelesen.push_back(std::move(feld));
         }
+    } catch (const std::exception&) {
+        // Whatever the bytes made a reader raise (a wrong value, a cut-off record, a count beyond memory):
+        // the data are damaged, and nothing of them is pasted.
+        throw EZwischenablageBeschaedigt();
     }
     if (PasteSelection.Clear)
         PasteSelection.Clear();

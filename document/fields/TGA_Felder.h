@@ -8,6 +8,7 @@
 #pragma once
 
 #include "document/fields/Felder.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <functional>
 
@@ -35,9 +36,16 @@ public:
     void ResetSDFelder();
     void UpdateValues();
     // Pastes the fields on the clipboard into the active layer and the region (nil: the whole sheet).
-    // False when the clipboard holds no fields. A damaged record raises the read error and pastes
-    // nothing.
+    // False when the clipboard holds no fields. Damaged data (any record that does not read, whatever
+    // the reader raised) raises EZwischenablageBeschaedigt and pastes nothing.
     bool ClipboardPaste(TLayoutBereich* Bereich);
+};
+
+// Field data on the clipboard that does not read: the user's to replace by copying again, not a fault
+// of the program. The message is the sentence to show.
+class EZwischenablageBeschaedigt : public Exception {
+public:
+    EZwischenablageBeschaedigt();
 };
 
 // Replaces a text field carrying rich text by a rich-text field; set by the text fields.

@@ -4,6 +4,8 @@
 #include "drawing/gdiplus/GeometryHelpers.h"
 #include "foundation/stream/ValueStream.h"
 #include "platform/gdiplus/Graphics.h"
+#include "platform/gdiplus/Codecs.h"
+#include "platform/rtl/RegularFile.h"
 #include "platform/rtl/Streams.h"
 
 #include <QColor>
@@ -116,13 +118,8 @@ TGPMetafile* MetafileFromStream(TStream* Stream, TStreamOwnership Ownership)
 
 TGPBitmap* BitmapFromFile(const QString& FileName)
 {
-    auto Data = std::make_unique<TMemoryStream>();
-    {
-        TFileStream File(FileName, fmOpenRead | fmShareDenyWrite);
-        Data->CopyFrom(&File, 0);
-    }
-    Data->SetPosition(0);
-    return BitmapFromStream(Data.release(), soOwned);
+    // Through the one reader, bounded by the largest picture the decoder takes.
+    return new TGPBitmap(LoadRegularFile(FileName, int64_t(GdipCodecs::MaxPictureMegabytes) << 20));
 }
 
 TGPBitmap* BitmapFromResource(const QString& ResName, int32_t ResType)

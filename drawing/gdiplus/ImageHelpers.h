@@ -50,7 +50,9 @@ TGPBitmap* BitmapFromStream(TStream* Stream, TStreamOwnership Ownership);
 TGPImage* ImageFromStream(TStream* Stream, TStreamOwnership Ownership);
 // From the start of the stream.
 TGPMetafile* MetafileFromStream(TStream* Stream, TStreamOwnership Ownership);
-// The whole file; EFOpenError when it cannot be opened. The file is not kept open.
+// The whole file, read through the one reader: EFOpenError with its German reason when it is no regular
+// file of at most GdipCodecs::MaxPictureMegabytes (a FIFO or device is refused at once). The file is not
+// kept open.
 TGPBitmap* BitmapFromFile(const QString& FileName);
 // The program's resources are Qt resources: ResName is the path below ":/" (or a full ":/…" path).
 // EResNotFound "Ressource %s nicht gefunden" when there is none.

@@ -3,6 +3,7 @@
 #include "foundation/settings/UiHooks.h"
 #include "platform/rtl/CodePage1252.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileNames.h"
 #include "platform/rtl/FileWriter.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
@@ -12,6 +13,8 @@
 #include <QFileInfo>
 
 #include <climits>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -71,7 +74,8 @@ bool CopyFileUnique(const QString& SourceFile, const QString& DestFolder, QStrin
     return N > 0;
 }
 
-int32_t CopyFolderFiles(const QString& SourceFolder, const QString& DestFolder, const QString& Mask)
+int32_t CopyFolderFiles(const QString& SourceFolder, const QString& DestFolder, const QString& Mask,
+                        bool KeepExisting)
 {
     if (Mask.isEmpty())
         return 0;
@@ -83,6 +87,10 @@ int32_t CopyFolderFiles(const QString& SourceFolder, const QString& DestFolder, 
     int32_t Failed = 0;
     for (const QString& Name : Dir.entryList()) {
         ProgressOneStep();
+        // A name taken in the target is the user's file (or link): never replaced then.
+        struct stat there {};
+        if (KeepExisting && ::lstat(EncodeFileName(Dest + Name).constData(), &there) == 0)
+            continue;
         try {
             CopyFileReplacing(Source + Name, Dest + Name);
         } catch (const Exception&) {

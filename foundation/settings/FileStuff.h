@@ -18,10 +18,12 @@ void CopyFileReplacing(const QString& Source, const QString& Target);
 // name of the copy without folder; the result tells whether a number had to be added.
 // Raises EFOpenError when the source cannot be read and EFileWriteError when the copy cannot be written.
 bool CopyFileUnique(const QString& SourceFile, const QString& DestFolder, QString& UsedName);
-// Copies every file of SourceFolder matching Mask (hidden ones included) into DestFolder, overwriting,
-// and advances the shared progress line once per file. A file that cannot be copied is skipped;
-// the result is the number of files that could not be copied.
-int32_t CopyFolderFiles(const QString& SourceFolder, const QString& DestFolder, const QString& Mask);
+// Copies every file of SourceFolder matching Mask (hidden ones included) into DestFolder, overwriting
+// (KeepExisting: only where DestFolder has nothing of that name, not even a link), and advances the shared
+// progress line once per file. A file that cannot be copied is skipped; the result is the number of files
+// that could not be copied.
+int32_t CopyFolderFiles(const QString& SourceFolder, const QString& DestFolder, const QString& Mask,
+                        bool KeepExisting = false);
 // The UTF-16LE text after the file's first two bytes. Raises EFOpenError when the file cannot be opened.
 QString ReadWideTextFile(const QString& FileName);
 // Writes Text with CR LF line ends and a final line break in code page 1252, replacing the file

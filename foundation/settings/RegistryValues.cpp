@@ -17,7 +17,8 @@ bool ReadRegistryBool(const QString& SubKey, const QString& Name, bool Default)
     if (!SharedRegistry)
         return Default;
     try {
-        if (!SharedRegistry->OpenKey(KeyPath(SubKey), true))
+        // Read-only: a key that is not there gives the default and is not made, so a read never writes.
+        if (!SharedRegistry->OpenKeyReadOnly(KeyPath(SubKey)))
             return Default;
         const bool v = SharedRegistry->ReadBool(Name);
         SharedRegistry->CloseKey();
@@ -33,13 +34,22 @@ void WriteRegistryBool(const QString& SubKey, const QString& Name, bool Value)
 {
     if (!SharedRegistry)
         return;
+    // A switch that cannot be stored is said, as every option that cannot be stored: the caller collects
+    // the failures of the settings written at the end (SaveProgramSettings).
+    const auto cannot = [&](const QString& Grund) {
+        return ERegistryException(QStringLiteral("Die Einstellung \"%1\" kann nicht in \"%2\" gespeichert werden: %3")
+                                      .arg(Name, RegistryFileName(), Grund));
+    };
+    SharedRegistry->SetAccess(KEY_ALL_ACCESS);
+    if (!SharedRegistry->OpenKey(KeyPath(SubKey), true)) {
+        SharedRegistry->CloseKey();
+        throw cannot(QStringLiteral("Die Datei kann nicht geschrieben werden."));
+    }
     try {
-        SharedRegistry->SetAccess(KEY_ALL_ACCESS);
-        if (SharedRegistry->OpenKey(KeyPath(SubKey), true))
-            SharedRegistry->WriteBool(Name, Value);
-    } catch (...) {
-        // A switch that cannot be stored keeps its old value, as a read that fails gives the default:
-        // these are display preferences, not worth an error in the middle of the user's work.
+        SharedRegistry->WriteBool(Name, Value);
+    } catch (const Exception&) {
+        SharedRegistry->CloseKey();
+        throw cannot(QStringLiteral("Die Datei kann nicht geschrieben werden."));
     }
     SharedRegistry->CloseKey();
 }

@@ -13,9 +13,11 @@ extern QString ProgramFilesDir;
 extern QString SystemFoldersKey;
 inline const QString DefaultProgramFilesDir = QStringLiteral("/opt");
 
-// The value Name of RegBaseKey\SubKey (created when missing); Default when it cannot be read as a Boolean.
+// The value Name of RegBaseKey\SubKey; Default when the key or value is missing or no Boolean. Opens the key
+// read-only: a read never writes the registry file.
 bool ReadRegistryBool(const QString& SubKey, const QString& Name, bool Default);
-// Writes Name as a Boolean; failures are ignored.
+// Writes Name as a Boolean (the key is made when missing); ERegistryException naming the setting and the
+// file when it cannot be stored.
 void WriteRegistryBool(const QString& SubKey, const QString& Name, bool Value);
 
 // Creates the shared registry, reads ProgramFilesDir and seeds the random generator of the C library.

@@ -2,6 +2,8 @@
 
 #include "foundation/settings/RegistryValues.h"
 
+#include <optional>
+
 namespace {
 const QString SStatusKey = QStringLiteral("Status\\");
 }
@@ -18,10 +20,22 @@ void TTGAOptionen::ReadAllOptions()
 void TTGAOptionen::WriteOptions()
 {
     TProgOptionen::WriteOptions();
-    WriteRegistryBool(SStatusKey, QStringLiteral("Mark-DruBereich"), MainViewSwitches.MarkDruBereich);
-    WriteRegistryBool(SStatusKey, QStringLiteral("Mark-SchnittM"), MainViewSwitches.MarkSchnittM);
-    WriteRegistryBool(SStatusKey, QStringLiteral("Mark-SchnittL"), MainViewSwitches.MarkSchnittL);
-    WriteRegistryBool(SStatusKey, QStringLiteral("SDVariabel"), MainViewSwitches.SDVariabel);
+    // Each switch is tried; the first failure is raised once all were tried (the file fails them alike).
+    std::optional<ERegistryException> fehler;
+    const auto schreibe = [&](const QString& Name, bool Value) {
+        try {
+            WriteRegistryBool(SStatusKey, Name, Value);
+        } catch (const ERegistryException& e) {
+            if (!fehler)
+                fehler = e;
+        }
+    };
+    schreibe(QStringLiteral("Mark-DruBereich"), MainViewSwitches.MarkDruBereich);
+    schreibe(QStringLiteral("Mark-SchnittM"), MainViewSwitches.MarkSchnittM);
+    schreibe(QStringLiteral("Mark-SchnittL"), MainViewSwitches.MarkSchnittL);
+    schreibe(QStringLiteral("SDVariabel"), MainViewSwitches.SDVariabel);
+    if (fehler)
+        throw *fehler;
 }
 
 void InitTGAOptionen()

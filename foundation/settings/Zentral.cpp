@@ -88,9 +88,10 @@ void EnsureUserPatternFolders()
 {
     if (IsDirectory(PatternFolder))
         return;
+    // The user's own files of a shipped name stay as they are: only names the folder lacks are copied.
     const auto CopyInto = [](const QString& Dest, const QString& SharedSub) {
         QDir().mkpath(Dest);
-        CopyFolderFiles(SharedFilesFolder + SharedSub, Dest, QStringLiteral("*.*"));
+        CopyFolderFiles(SharedFilesFolder + SharedSub, Dest, QStringLiteral("*.*"), true);
     };
     CopyInto(PatternFolder, QStringLiteral("Füllmuster/"));
     CopyInto(StructureFolder, QStringLiteral("Strukturen/"));

@@ -7,10 +7,10 @@
 #include "platform/gdiplus/KeptCache.h"
 #include "platform/gdiplus/PixelMemory.h"
 #include "platform/gdiplus/SvgPicture.h"
+#include "platform/rtl/RegularFile.h"
 #include "platform/rtl/Streams.h"
 
 #include <QCryptographicHash>
-#include <QFile>
 #include <QLineF>
 #include <QMutex>
 #include <QPaintEngine>
@@ -391,14 +391,18 @@ TGPImage::TGPImage(TStream* Stream, bool) { (void)LoadStream(Stream); }
 
 Status TGPImage::LoadFile(const QString& FileName)
 {
-    QFile File(FileName);
-    if (!File.exists())
-        return Fail(FileNotFound);
-    if (!File.open(QIODevice::ReadOnly))
-        return Fail(AccessDenied);
-    if (File.size() > (int64_t(1) << 31))
-        return Fail(OutOfMemory);
-    return LoadBytes(File.readAll());
+    // Through the one reader: only a regular file of at most what a picture may take, and a FIFO or a
+    // device is refused at once (AccessDenied) instead of waited for or read without end.
+    TRegularFile File = ReadRegularFile(FileName, int64_t(MaxPictureMegabytes) << 20);
+    if (!File.Ok()) {
+        const Status S = File.Status == TRegularFileStatus::Missing ? FileNotFound
+            : File.Status == TRegularFileStatus::TooLarge          ? OutOfMemory
+                                                                   : AccessDenied;
+        (void)Fail(S);
+        FTooLarge = File.Status == TRegularFileStatus::TooLarge;
+        return S;
+    }
+    return LoadBytes(File.Bytes);
 }
 
 Status TGPImage::LoadStream(TStream* Stream)

@@ -5,9 +5,12 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -42,16 +45,74 @@ void SyncFolder(const QString& Folder)
     ::close(fd);
 }
 
-// Closes and removes the temporary file of a writer.
+// Removes and closes the temporary file of a writer (removed while its lock is still held).
 void RemoveTemp(int& Handle, QString& Temp)
 {
+    if (!Temp.isEmpty())
+        ::unlink(EncodeFileName(Temp).constData());
+    Temp.clear();
     if (Handle >= 0) {
         ::close(Handle);
         Handle = -1;
     }
-    if (!Temp.isEmpty())
-        ::unlink(EncodeFileName(Temp).constData());
-    Temp.clear();
+}
+
+// Takes the writer's lock on its new temporary file; false when the file is no longer under its name
+// (a sweep took it the instant before) or the lock is another's.
+bool HoldTempLock(int Handle)
+{
+    int result;
+    do
+        result = ::flock(Handle, LOCK_EX | LOCK_NB);
+    while (result != 0 && errno == EINTR);
+    struct stat st {};
+    return result == 0 && ::fstat(Handle, &st) == 0 && st.st_nlink > 0;
+}
+
+// "Name.~" followed by six letters or digits: a temporary file of the writer for Name.
+bool IsTempName(const QByteArray& Entry, const QByteArray& Base)
+{
+    if (Entry.size() != Base.size() + 8 || !Entry.startsWith(Base) || Entry[Base.size()] != '.' ||
+        Entry[Base.size() + 1] != '~')
+        return false;
+    for (qsizetype i = Base.size() + 2; i < Entry.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(Entry[i])))
+            return false;
+    return true;
+}
+
+// Removes Folder/Entry when it is a regular file of this user that no writer holds: its lock can be taken,
+// and the name still stands for the file locked.
+bool RemoveIfStale(int FolderFd, const char* Entry)
+{
+    const int fd = ::openat(FolderFd, Entry, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    bool removed = false;
+    struct stat opened {}, named {};
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstatat(FolderFd, Entry, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+        removed = ::unlinkat(FolderFd, Entry, 0) == 0;
+    ::close(fd);
+    return removed;
+}
+
+// Every entry of Folder whose name Match accepts and that no writer holds goes; the count removed.
+template <class TMatch>
+int SweepFolder(const QString& Folder, TMatch Match)
+{
+    DIR* dir = ::opendir(EncodeFileName(Folder).constData());
+    if (!dir)
+        return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (Match(name) && RemoveIfStale(::dirfd(dir), entry->d_name))
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 } // namespace
@@ -185,6 +246,14 @@ TFileWriter::TFileWriter(const QString& FileName) : FFileName(FileName)
                          FOldExists ? 0600 : 0666);
         if (FHandle < 0 && errno != EEXIST)
             break;
+        // The lock says "being written" until the file is renamed or removed; a file of this pattern whose
+        // lock can be taken was left by a writer that died (RemoveStaleTempFiles). Another's sweep may have
+        // taken the file in the instant before the lock: then a new name.
+        if (FHandle >= 0 && !HoldTempLock(FHandle)) {
+            ::close(FHandle);
+            FHandle = -1;
+            errno = EEXIST;
+        }
     }
     if (FHandle < 0) {
         // A folder that is missing because it could not be made says why it could not.
@@ -319,11 +388,18 @@ void TFileWriter::Commit()
     if (::fsync(FHandle) != 0)
         Fail(errno);
     const int handle = std::exchange(FHandle, -1);
+    // A second descriptor keeps the lock over the close and the rename, so that no sweep takes the file
+    // in between.
+    const int lockHolder = ::fcntl(handle, F_DUPFD_CLOEXEC, 0);
+    FHandle = lockHolder;
     // Some file systems report a failed write only at the close.
     if (::close(handle) != 0 && errno != EINTR)
         Fail(errno);
     if (::rename(EncodeFileName(FTemp).constData(), EncodeFileName(FTarget).constData()) != 0)
         Fail(errno);
+    if (lockHolder >= 0)
+        ::close(lockHolder);
+    FHandle = -1;
     FTemp.clear();
     FDone = true;
     QIODevice::close();
@@ -353,4 +429,21 @@ void WriteWholeFile(const QString& FileName, const QByteArray& Bytes)
     TFileWriter writer(FileName);
     writer.WriteBytes(Bytes);
     writer.Commit();
+}
+
+int RemoveStaleTempFiles(const QString& FileName)
+{
+    const QString target = FollowLinks(FileName);
+    const QByteArray base = EncodeFileName(target.mid(target.lastIndexOf(u'/') + 1));
+    if (base.isEmpty())
+        return 0;
+    return SweepFolder(FolderOf(target), [&](const QByteArray& Entry) { return IsTempName(Entry, base); });
+}
+
+int RemoveStaleTempFilesIn(const QString& Folder)
+{
+    return SweepFolder(Folder, [](const QByteArray& Entry) {
+        const qsizetype mark = Entry.size() - 8;
+        return mark > 0 && IsTempName(Entry, Entry.left(mark));
+    });
 }

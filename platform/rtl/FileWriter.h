@@ -9,8 +9,9 @@
 // the user may not write is refused, never replaced.
 //
 // It writes unbuffered: a write that returns has reached the system, so no failure can hide in a buffer
-// that is emptied later. It does not lock: of two processes writing one file at once, the later rename
-// wins, and the file is always one of them whole.
+// that is emptied later. It does not lock the target: of two processes writing one file at once, the later
+// rename wins, and the file is always one of them whole. (Its temporary file it locks: see
+// RemoveStaleTempFiles.)
 #pragma once
 
 #include "platform/rtl/Exceptions.h"
@@ -114,3 +115,11 @@ private:
 
 // Writes Bytes as the whole new content of FileName through a TFileWriter.
 void WriteWholeFile(const QString& FileName, const QByteArray& Bytes);
+
+// A writer holds a lock on its temporary file ("Name.~" and six letters or digits) from its making until
+// it is renamed or removed. A writer that was killed leaves its file behind unlocked: these remove such
+// files, regular files of this user whose lock can be taken, and nothing a running writer (of any process)
+// holds. RemoveStaleTempFiles takes those of FileName's writers (beside the file it points to, for a link);
+// RemoveStaleTempFilesIn those of every name in Folder, for the program's own folders. The count removed.
+int RemoveStaleTempFiles(const QString& FileName);
+int RemoveStaleTempFilesIn(const QString& Folder);

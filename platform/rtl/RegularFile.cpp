@@ -2,7 +2,8 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileNames.h"
-#include "platform/rtl/SysUtils.h"
+
+#include <QFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -37,7 +38,11 @@ QString SystemReason(int Error) { return QString::fromLocal8Bit(std::strerror(Er
 QString Megabytes(int64_t Bytes)
 {
     const int64_t mb = (Bytes + (int64_t(1) << 20) - 1) >> 20;
-    return FormatFloat(QStringLiteral("#,##0"), double(mb)) + QStringLiteral(" MB");
+    // German thousands ("10.240"), without the formatting library: the thumbnail readers link this file alone.
+    QString digits = QString::number(mb);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, u'.');
+    return digits + QStringLiteral(" MB");
 }
 
 } // namespace
@@ -47,7 +52,7 @@ namespace {
 // Opens FileName without blocking and checks kind and size on the opened file. Returns the descriptor
 // (the caller closes it) when the file is a regular file of at most MaxBytes, else -1 with Result's
 // status set.
-int OpenRegularFile(const QString& FileName, int64_t MaxBytes, TRegularFile& Result)
+int OpenChecked(const QString& FileName, int64_t MaxBytes, TRegularFile& Result)
 {
     const QByteArray path = EncodeFileName(FileName);
     if (path.isEmpty())
@@ -91,7 +96,7 @@ int OpenRegularFile(const QString& FileName, int64_t MaxBytes, TRegularFile& Res
 TRegularFile ProbeRegularFile(const QString& FileName, int64_t MaxBytes)
 {
     TRegularFile result;
-    const TFd file(OpenRegularFile(FileName, std::max<int64_t>(MaxBytes, 0), result));
+    const TFd file(OpenChecked(FileName, std::max<int64_t>(MaxBytes, 0), result));
     if (file.Get() >= 0)
         result.Status = TRegularFileStatus::Ok;
     return result;
@@ -101,7 +106,7 @@ TRegularFile ReadRegularFile(const QString& FileName, int64_t MaxBytes)
 {
     TRegularFile result;
     MaxBytes = std::max<int64_t>(MaxBytes, 0);
-    const TFd file(OpenRegularFile(FileName, MaxBytes, result));
+    const TFd file(OpenChecked(FileName, MaxBytes, result));
     const int fd = file.Get();
     if (fd < 0)
         return result;
@@ -138,6 +143,27 @@ TRegularFile ReadRegularFile(const QString& FileName, int64_t MaxBytes)
     result.Size = have;
     result.Bytes = std::move(bytes);
     return result;
+}
+
+bool OpenRegularFile(QFile& File, const QString& FileName, int64_t MaxBytes, TRegularFile& Result)
+{
+    Result = TRegularFile();
+    File.close();
+    const int fd = OpenChecked(FileName, std::max<int64_t>(MaxBytes, 0), Result);
+    if (fd < 0)
+        return false;
+    // A regular file never waits; blocking again, a read returns what the disk gives, never EAGAIN.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (!File.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        // QFile owns the descriptor from the call on, also where it refuses it.
+        Result.Status = TRegularFileStatus::Unreadable;
+        Result.Reason = File.errorString();
+        return false;
+    }
+    Result.Status = TRegularFileStatus::Ok;
+    return true;
 }
 
 QString RegularFileProblem(const QString& FileName, const TRegularFile& File, int64_t MaxBytes)

@@ -11,6 +11,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QFile;
+
 #include <cstdint>
 
 enum class TRegularFileStatus : uint8_t {
@@ -35,6 +37,12 @@ struct TRegularFile {
 
 // The same checks without reading: Ok when the file is a regular file of at most MaxBytes now.
 [[nodiscard]] TRegularFile ProbeRegularFile(const QString& FileName, int64_t MaxBytes);
+
+// For a reader that takes the file in pieces (a stream, an index of records): the same checks as
+// ReadRegularFile, and File is opened read-only on the checked descriptor (it owns and closes it).
+// Reads of a regular file wait for the disk alone; File keeps no name (QFile forgets it). False, with
+// File closed, when Status is not Ok.
+[[nodiscard]] bool OpenRegularFile(QFile& File, const QString& FileName, int64_t MaxBytes, TRegularFile& Result);
 
 // A German sentence naming FileName and why it was not read ("… ist keine gewöhnliche Datei …"),
 // with what the user can do; empty for Ok. MaxBytes is the limit the read used.

@@ -3,6 +3,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/FileWriter.h"
+#include "platform/rtl/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
@@ -224,6 +226,8 @@ void TBytesStream::SetSize(int64_t NewSize)
 
 // ---------------------------------------------------------------------------
 
+// Only a regular file is opened, and the open never waits: a FIFO, a socket or a device raises at once
+// (for reading with the one reader's German reason, RegularFileProblem).
 TFileStream::TFileStream(const QString& FileName, uint16_t Mode) : FFileName(FileName), FFile(std::make_unique<QFile>())
 {
     const bool create = Mode == fmCreate || (Mode & 0xFF00) == fmCreate;
@@ -243,18 +247,32 @@ TFileStream::TFileStream(const QString& FileName, uint16_t Mode) : FFileName(Fil
         FFile->setFileName(FileName);
         if (!create && FFile->open(mode))
             return;
+    } else if (mode == QIODevice::ReadOnly) {
+        // Through the one reader: a FIFO, a socket or a device is refused at once, never waited for.
+        TRegularFile checked;
+        if (OpenRegularFile(*FFile, FileName, std::numeric_limits<int64_t>::max(), checked))
+            return;
+        if (checked.Status == TRegularFileStatus::NotRegular)
+            throw EFOpenError(RegularFileProblem(QFileInfo(FileName).absoluteFilePath(), checked,
+                                                 std::numeric_limits<int64_t>::max()));
     } else {
-        // Opened by the name's own bytes (bytes that are no UTF-8 included), then handed to QFile.
+        // Opened by the name's own bytes (bytes that are no UTF-8 included), then handed to QFile; without
+        // blocking, so that a FIFO without a reader cannot hold the program, and only a regular file is kept.
         const QByteArray path = EncodeFileName(FileName);
         int fd = -1;
         if (!path.isEmpty())
             do
-                fd = ::open(path.constData(), flags | O_CLOEXEC, 0666);
+                fd = ::open(path.constData(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
             while (fd < 0 && errno == EINTR);
         struct stat st {};
-        if (fd >= 0 && (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))) {
+        if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
             ::close(fd);
             fd = -1;
+        }
+        if (fd >= 0) {
+            const int fl = ::fcntl(fd, F_GETFL);
+            if (fl >= 0)
+                (void)::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
         }
         // From here QFile owns the descriptor, also where it refuses it.
         if (fd >= 0 && FFile->open(fd, mode, QFileDevice::AutoCloseHandle))

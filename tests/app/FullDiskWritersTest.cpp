@@ -3,8 +3,10 @@
 // process (runs everywhere) and, where a user namespace can be had, as a real small tmpfs.
 #include "app/online/TexturePackages.h"
 #include "document/sheets/EtikettenPool.h"
+#include "drawing/graphics/TiffImage.h"
 #include "foundation/settings/MyMemIniFile.h"
 #include "foundation/settings/ProgOptionen.h"
+#include "platform/gdiplus/Image.h"
 #include "platform/printing/Printer.h"
 #include "platform/rtl/FileWriter.h"
 #include "text/graphicfonts/GraphicFonts.h"
@@ -99,7 +101,17 @@ struct TWriterCase {
     const char* Name;
     std::function<void(const QString& Folder)> Prepare;
     std::function<QString(const QString& Folder)> Write;
+    // The writer reports a failure by a status, not a message: the text says only that it failed.
+    bool ByStatus = false;
 };
+
+CLSID DiskEncoder(const char* Mime)
+{
+    for (const TImageCodecInfo& e : ImageEncoderList())
+        if (e.MimeType.compare(QLatin1String(Mime), Qt::CaseInsensitive) == 0)
+            return e.Clsid;
+    return CLSID();
+}
 
 std::vector<TWriterCase> DiskWriterCases()
 {
@@ -230,6 +242,28 @@ std::vector<TWriterCase> DiskWriterCases()
          [package](const QString& Folder) {
              return DiskFailureOf([&] { ExtractPackage(package, Folder, "Holz"); });
          }},
+        {"TIFF",
+         [](const QString& Folder) {
+             TTiffImage tiff;
+             tiff.SetBitmap(DiskNoiseImage(4));
+             tiff.SaveToFile(Folder + "/Bild.tif");
+         },
+         [](const QString& Folder) {
+             TTiffImage tiff;
+             tiff.SetBitmap(DiskNoiseImage(200));
+             return DiskFailureOf([&] { tiff.SaveToFile(Folder + "/Bild.tif"); });
+         }},
+        {"picture saved by the picture layer (TGPImage::Save)",
+         [](const QString& Folder) {
+             TGPBitmap bitmap(DiskNoiseImage(4));
+             ASSERT_EQ(bitmap.Save(Folder + "/Bild.png", DiskEncoder("image/png")), Ok);
+         },
+         [](const QString& Folder) {
+             TGPBitmap bitmap(DiskNoiseImage(200));
+             const Status status = bitmap.Save(Folder + "/Bild.png", DiskEncoder("image/png"));
+             return status == Ok ? QString() : QStringLiteral("Status %1").arg(int(status));
+         },
+         true},
     };
 }
 
@@ -248,7 +282,10 @@ void RunDiskWriters(const QString& Root, int Code, const std::function<void(cons
         Fill(folder);
         const QString failure = c.Write(folder);
         Empty(folder);
-        EXPECT_TRUE(failure.contains(FileErrorCause(Code))) << c.Name << ": " << failure.toStdString();
+        if (c.ByStatus)
+            EXPECT_FALSE(failure.isEmpty()) << c.Name << ": the failure was reported as success";
+        else
+            EXPECT_TRUE(failure.contains(FileErrorCause(Code))) << c.Name << ": " << failure.toStdString();
         EXPECT_EQ(DiskSnapshot(folder), before) << c.Name << ": the old file changed or a temporary file stayed";
     }
 }

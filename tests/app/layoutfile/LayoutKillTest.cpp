@@ -1,6 +1,7 @@
 // A layout of a few megabytes saved again and again by a child process through the program's own save,
-// killed (SIGKILL) at random moments: the layout file, and its backup, is always the old or the new
-// version whole. TAGORA_SAVE_KILLS sets the number of kills (6 by default; 100 for a run by hand).
+// killed (SIGKILL) at random moments inside a save: the layout file, and its backup, is always the old or
+// the new version whole, and what a killed save left beside it goes with the next save. TAGORA_SAVE_KILLS
+// sets the number of kills (6 by default; 100 for a run by hand).
 #include "common/OpenDocument.h"
 
 #include "document/layout/Layer.h"
@@ -10,11 +11,13 @@
 #include "foundation/settings/ProgOptionen.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 
@@ -60,10 +63,15 @@ TEST_F(OpenDocumentTest, SaveLoopOfTheKillTest)
     }
     std::fputs("bereit\n", stdout);
     std::fflush(stdout);
+    // A line as each save begins and one with its milliseconds as it ends: the parent kills inside one.
     for (int i = 0;; ++i) {
         Layout->SetAnzKopien(i % 2 + 1);
+        QElapsedTimer dauer;
+        dauer.start();
+        std::fputs("anfang\n", stdout);
+        std::fflush(stdout);
         Datei->SaveLayout(false);
-        std::fputs("gespeichert\n", stdout);
+        std::printf("fertig %lld\n", qlonglong(dauer.elapsed()));
         std::fflush(stdout);
     }
 }
@@ -73,6 +81,12 @@ TEST_F(OpenDocumentTest, KillsDuringSavesOfALargeLayoutLeaveOldOrNewWhole)
     const QString ziel = Dir.filePath(QStringLiteral("Gross"));
     const int kills = SaveKills();
     int saves = 0;
+    // Kills that came inside a save, and temporary files they left beside the layout.
+    int imSpeichern = 0, zurueckgelassen = 0;
+    const auto uebrig = [&] {
+        return QDir(Dir.path()).entryList({QStringLiteral("Gross.tgl.~*"), QStringLiteral("Gross-*.~tgbak")},
+                                          QDir::Files | QDir::Hidden | QDir::System);
+    };
     for (int kill = 0; kill < kills; ++kill) {
         QFile::remove(ziel + QStringLiteral(".ref0"));
         QFile::remove(ziel + QStringLiteral(".ref1"));
@@ -90,16 +104,44 @@ TEST_F(OpenDocumentTest, KillsDuringSavesOfALargeLayoutLeaveOldOrNewWhole)
             ASSERT_TRUE(kind.waitForReadyRead(60000)) << "the child never got ready: " << ausgabe.toStdString();
             ausgabe += kind.readAllStandardOutput();
         }
-        // A moment somewhere in the first few saves: before the first, in one, between two.
+        // A moment inside one of the first few saves: once a save has shown how long one takes, a random
+        // moment within the next save's first nine tenths.
+        qint64 dauer = -1;
+        int anfaenge = 0;
+        const int welcher = QRandomGenerator::global()->bounded(2, 5);
+        while (kind.state() == QProcess::Running) {
+            const qsizetype zeile = ausgabe.indexOf('\n');
+            if (zeile < 0) {
+                ASSERT_TRUE(kind.waitForReadyRead(60000)) << "the child stopped saving";
+                ausgabe += kind.readAllStandardOutput();
+                continue;
+            }
+            const QByteArray text = ausgabe.left(zeile);
+            ausgabe.remove(0, zeile + 1);
+            if (text.startsWith("fertig ")) {
+                dauer = text.mid(7).toLongLong();
+                ++saves;
+            } else if (text == "anfang" && ++anfaenge >= welcher && dauer >= 0) {
+                break;
+            }
+        }
         QElapsedTimer warten;
         warten.start();
-        const qint64 bis = QRandomGenerator::global()->bounded(0, 250);
-        while (warten.elapsed() < bis && kind.state() == QProcess::Running)
-            kind.waitForReadyRead(int(bis - warten.elapsed()));
+        const qint64 bis = QRandomGenerator::global()->bounded(qint64(0), std::max<qint64>(1, dauer * 9 / 10));
+        while (warten.elapsed() < bis)
+            QThread::usleep(500);
         ::kill(pid_t(kind.processId()), SIGKILL);
         kind.waitForFinished();
         ausgabe += kind.readAllStandardOutput();
-        saves += int(ausgabe.count("gespeichert"));
+        // The save that began was not done when the kill came.
+        if (!ausgabe.contains("fertig"))
+            ++imSpeichern;
+        saves += int(ausgabe.count("fertig"));
+        const QStringList reste = uebrig();
+        // At most this kill's own: the temporary file and a second name of the backup being made.
+        EXPECT_LE(reste.size(), 2) << "the temporary files of earlier kills are still there: "
+                                   << reste.join(u' ').toStdString();
+        zurueckgelassen += int(reste.size());
 
         const QByteArray ref0 = FileBytes(ziel + QStringLiteral(".ref0"));
         const QByteArray ref1 = FileBytes(ziel + QStringLiteral(".ref1"));
@@ -112,6 +154,13 @@ TEST_F(OpenDocumentTest, KillsDuringSavesOfALargeLayoutLeaveOldOrNewWhole)
         EXPECT_TRUE(backup == ref0 || backup == ref1)
             << "the backup after kill " << kill << " is not whole (" << backup.size() << " bytes)";
     }
-    std::printf("%d kills during %d saves of a layout of %lld bytes\n", kills, saves,
-                qlonglong(FileBytes(ziel + QStringLiteral(".ref0")).size()));
+    std::printf("%d kills, %d of them inside a save, %d leaving a temporary file, during %d saves of a layout of "
+                "%lld bytes\n",
+                kills, imSpeichern, zurueckgelassen, saves, qlonglong(FileBytes(ziel + QStringLiteral(".ref0")).size()));
+    // A test of kills during saves that saw none proves nothing.
+    EXPECT_GT(imSpeichern, 0) << "no kill came inside a save";
+    // The next save takes away what the killed ones left, and leaves nothing of its own.
+    Datei->OnSaveDialog = [&](const QString&) { return ziel + QStringLiteral(".tgl"); };
+    ASSERT_TRUE(Datei->SaveLayout(false)) << Meldungen.join(u'\n').toStdString();
+    EXPECT_TRUE(uebrig().isEmpty()) << uebrig().join(u' ').toStdString();
 }

@@ -7,22 +7,37 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
 namespace {
 
-// What a folder holds, with each file's bytes, inode and time of change: any write shows.
+// What a folder and its sub-folders hold, with each file's bytes, inode and time of change: any write shows.
 QStringList FolderState(const QString& Folder)
 {
     QStringList lines;
-    for (const QFileInfo& info :
-         QDir(Folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
+    QDirIterator it(Folder, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    QFileInfoList entries;
+    while (it.hasNext()) {
+        it.next();
+        entries << it.fileInfo();
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const QFileInfo& a, const QFileInfo& b) { return a.filePath() < b.filePath(); });
+    for (const QFileInfo& info : entries) {
+        if (info.isDir()) {
+            lines << info.filePath() + u'/';
+            continue;
+        }
         struct stat st {};
         ::stat(QFile::encodeName(info.filePath()).constData(), &st);
         lines << QStringLiteral("%1 %2 %3 %4.%5")
-                     .arg(info.fileName())
+                     .arg(info.filePath())
                      .arg(QString::fromLatin1(FileBytes(info.filePath()).toHex()))
                      .arg(qulonglong(st.st_ino))
                      .arg(qlonglong(st.st_mtim.tv_sec))
@@ -35,6 +50,8 @@ void SetFileMode(const QString& Name, mode_t Mode) { ::chmod(QFile::encodeName(N
 
 } // namespace
 
+// Opening writes nothing in the folders the reading touches: the sheet files' folder and the layout's, with
+// every sub-folder.
 TEST_F(OpenDocumentTest, OpeningALayoutWithASheetNotInThePoolWritesNoFile)
 {
     // The layout on a sheet of its own, written where the sheet files are not.
@@ -47,6 +64,7 @@ TEST_F(OpenDocumentTest, OpeningALayoutWithASheetNotInThePoolWritesNoFile)
     // The sheet files' folder read-only, the files too: a write there would fail for a user (and show
     // in the snapshot for the administrator, whom the folder does not stop).
     const QStringList vorher = FolderState(Dir.path());
+
     ASSERT_FALSE(vorher.isEmpty());
     for (const QString& name : QDir(Dir.path()).entryList(QDir::Files))
         SetFileMode(Dir.filePath(name), 0444);

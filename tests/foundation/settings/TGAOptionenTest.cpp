@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -97,3 +99,46 @@ TEST_F(RegistryFixture, ReadOnlyKeysRefuseWritesAndMissingKeysStayClosed)
 }
 
 } // namespace
+
+// Reading the switches writes nothing: no key is made for a value that is not there, so the registry file
+// is neither made nor changed by a read. A switch that cannot be stored is reported, not dropped.
+TEST_F(RegistryFixture, ReadingWritesNothingAndAFailedWriteIsReported)
+{
+    const QString file = Tmp.filePath("reg.ini");
+    ASSERT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(ReadRegistryBool("Status\\", "Mark-DruBereich", true));
+    EXPECT_FALSE(ReadRegistryBool("Status\\", "Mark-SchnittM", false));
+    EXPECT_FALSE(QFile::exists(file)) << "a read made the registry file";
+
+    WriteRegistryBool("Status\\", "Mark-SchnittM", true);
+    ASSERT_TRUE(QFile::exists(file));
+    QFile before(file);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    const QDateTime changed = QFileInfo(file).lastModified();
+    EXPECT_TRUE(ReadRegistryBool("Status\\", "Mark-SchnittM", false));
+    EXPECT_FALSE(ReadRegistryBool("Anders\\", "Mark-SchnittM", false));
+    QFile after(file);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), bytes) << "a read wrote the registry file";
+    EXPECT_EQ(QFileInfo(file).lastModified(), changed);
+
+    // The registry file's folder gone: a write cannot be stored, and says so with the setting and the file.
+    DoneRegistryValues();
+    SetRegistryFileName(Tmp.filePath("fehlt/und/weg/reg.ini"));
+    ASSERT_TRUE(QFile::exists(Tmp.path()));
+    ASSERT_TRUE(QFile(Tmp.filePath("fehlt")).open(QIODevice::WriteOnly)); // a file where the folder would be
+    InitRegistryValues();
+    try {
+        WriteRegistryBool("Status\\", "SDVariabel", true);
+        ADD_FAILURE() << "a write that could not be stored was dropped";
+    } catch (const ERegistryException& e) {
+        EXPECT_TRUE(e.Message().contains("SDVariabel")) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains("nicht")) << e.Message().toStdString();
+    }
+    // The options report it as they report their own file.
+    TTGAOptionen options;
+    ASSERT_TRUE(QFile(Tmp.filePath("o.opt")).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(options.ReadOptions(Tmp.filePath("o.opt")));
+    EXPECT_THROW(options.WriteOptions(), ERegistryException);
+}

@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QImage>
 #include <QStandardPaths>
@@ -109,6 +110,51 @@ TEST(ZentralFiles, SharedFilesAreCopiedOnlyOnFirstRun)
     EnsureUserPatternFolders(); // pattern folder present: nothing happens
     EXPECT_FALSE(QFile::exists(PatternFolder + "zwei.png"));
     EXPECT_FALSE(QDir(StructureFolder).exists());
+}
+
+// The pattern folder gone (moved, or never made) while the user keeps structures and symbols of his own under
+// the shipped names: the shipped files fill in only the names the folders lack, and the user's files stay
+// byte for byte (a link of his stays a link).
+TEST(ZentralFiles, TheUsersOwnFilesOfShippedNamesAreNeverReplaced)
+{
+    QTemporaryDir Tmp;
+    const QString Shared = Tmp.path() + "/shared/";
+    const QString Common = Tmp.path() + "/common/";
+    for (const char* Sub : {"Füllmuster", "Strukturen", "R-Symbole"}) {
+        QDir().mkpath(Shared + Sub);
+        for (const char* Name : {"eins.png", "zwei.png"}) {
+            QFile F(Shared + Sub + "/" + Name);
+            ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+            F.write("geliefert");
+        }
+    }
+    SharedFilesFolder = Shared;
+    PatternFolder = Common + "Füllmuster/";
+    StructureFolder = Common + "Strukturen/";
+    SymbolFolder = Common + "R-Symbole/";
+    QDir().mkpath(StructureFolder);
+    QDir().mkpath(SymbolFolder);
+    {
+        QFile Own(StructureFolder + "eins.png");
+        ASSERT_TRUE(Own.open(QIODevice::WriteOnly));
+        Own.write("meine Struktur");
+        QFile Mine(Tmp.path() + "/mein-symbol.png");
+        ASSERT_TRUE(Mine.open(QIODevice::WriteOnly));
+        Mine.write("mein Symbol");
+    }
+    ASSERT_TRUE(QFile::link(Tmp.path() + "/mein-symbol.png", SymbolFolder + "zwei.png"));
+
+    EnsureUserPatternFolders();
+    const auto Bytes = [](const QString& Name) {
+        QFile F(Name);
+        return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray("(fehlt)");
+    };
+    EXPECT_EQ(Bytes(StructureFolder + "eins.png"), "meine Struktur");
+    EXPECT_EQ(Bytes(StructureFolder + "zwei.png"), "geliefert");
+    EXPECT_TRUE(QFileInfo(SymbolFolder + "zwei.png").isSymLink());
+    EXPECT_EQ(Bytes(Tmp.path() + "/mein-symbol.png"), "mein Symbol");
+    EXPECT_EQ(Bytes(SymbolFolder + "eins.png"), "geliefert");
+    EXPECT_EQ(Bytes(PatternFolder + "eins.png"), "geliefert");
 }
 
 TEST(ZentralFonts, StyleListHasTheFacesOfTheFamily)

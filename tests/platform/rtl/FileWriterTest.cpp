@@ -203,6 +203,46 @@ TEST(FileWriter, ARealFullDiskKeepsTheOldFile)
     ExpectPassedOnTmpfs(QStringLiteral("FileWriter.OnTheSmallTmpfs"), 256);
 }
 
+// What a killed writer left (its temporary file, no longer locked) goes; a writer at work keeps its file,
+// and no file of another pattern, of another name or of another kind is touched.
+TEST(FileWriter, StaleTemporaryFilesGoAndThoseOfRunningWritersAndTheUsersStay)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto make = [&](const QString& Name) {
+        QFile f(dir.filePath(Name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    };
+    const QString target = dir.filePath("Etiketten.tgl");
+    WriteWholeFile(target, "alt");
+    for (const char* name : {"Etiketten.tgl.~Ab3dE9", "Etiketten.tgl.~zzzzzz"})
+        make(name); // left by killed writers
+    const QStringList users = {"Etiketten.tgl.~Ab3dE", "Etiketten.tgl.~Ab3dE9x", "Etiketten.tgl.~Ab-dE9",
+                               "Etiketten.tgl.bak",    "Andere.tgl.~Ab3dE9",     "Etiketten.tgl"};
+    for (const QString& name : users.mid(0, 5))
+        make(name);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Etiketten.tgl.~Ordner"));
+    {
+        // A writer at work, in this process or another: its file is locked.
+        TFileWriter running(target);
+        running.WriteBytes("neu");
+        EXPECT_EQ(RemoveStaleTempFiles(target), 2);
+        EXPECT_TRUE(QFile::exists(running.TempFileName()));
+        running.Commit();
+    }
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList expected = users;
+    expected << "Etiketten.tgl.~Ordner";
+    expected.sort();
+    EXPECT_EQ(left, expected);
+
+    // The program's own folders: every name's stale file goes.
+    make("Registry.ini.~q1w2e3");
+    EXPECT_EQ(RemoveStaleTempFilesIn(dir.path()), 2); // also "Andere.tgl.~Ab3dE9" of this pattern
+    EXPECT_FALSE(QFile::exists(dir.filePath("Registry.ini.~q1w2e3")));
+}
+
 // The one table of causes: every error number a writer meets has a sentence of its own (none falls to the
 // system's text), a refusal names the file or the folder where the caller knows which, and only a lack of
 // room is advised to make room.

@@ -5,6 +5,7 @@
 
 #include <QClipboard>
 #include <QMimeData>
+#include <QRandomGenerator>
 
 #include <numbers>
 
@@ -185,10 +186,45 @@ TEST_F(EditHelper, DamagedClipboardPastesNothingAndNoneIsNoPaste)
     stream.WriteBytes(damaged);
     ExtClipboard()->SetMemoryStream(VXMFieldClipboardFormat(), &stream);
     undo.clear();
-    EXPECT_ANY_THROW(felder.ClipboardPaste(bereich));
+    EXPECT_THROW(felder.ClipboardPaste(bereich), EZwischenablageBeschaedigt);
     EXPECT_EQ(felder.Count(), 1);
     EXPECT_EQ(AktLayer()->Count(), 1);
     EXPECT_TRUE(undo.empty());
+}
+
+// Random bytes in the program's own field formats are damaged data, not a fault of the program: the paste
+// is refused with the plain sentence (no "Schwerer Programm-Fehler", no advice to quit) and pastes nothing,
+// whatever the reader stumbled on (a wrong property value, a cut-off record, an unknown kind).
+TEST_F(EditHelper, RandomBytesInTheFieldFormatAreRefusedAsDamagedAndPasteNothing)
+{
+    (void)Flaeche(0, 0);
+    QRandomGenerator random(124);
+    for (int runde = 0; runde < 200; ++runde) {
+        SCOPED_TRACE(runde);
+        QByteArray bytes(random.bounded(1, 400), Qt::Uninitialized);
+        for (char& c : bytes)
+            c = char(random.bounded(256));
+        // A leading True makes the reader take a field record, as the data of a real copy begin.
+        bytes[0] = char(0x09);
+        TMemoryStream stream;
+        stream.WriteBytes(bytes);
+        const uint16_t format = runde % 2 ? VXMFieldClipboardFormat() : TGAFieldClipboardFormat();
+        ExtClipboard()->Clear();
+        ExtClipboard()->SetMemoryStream(format, &stream);
+        undo.clear();
+        try {
+            // Bytes that happen to be a whole record paste it: the document is no longer the one compared.
+            if (felder.ClipboardPaste(bereich))
+                break;
+        } catch (const EZwischenablageBeschaedigt& e) {
+            EXPECT_EQ(e.Message(), "Die Daten in der Zwischenablage sind beschädigt und wurden nicht eingefügt.");
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "raised other than as damaged data: " << e.what();
+        }
+        EXPECT_EQ(felder.Count(), 1);
+        EXPECT_EQ(AktLayer()->Count(), 1);
+        EXPECT_TRUE(undo.empty());
+    }
 }
 
 TEST_F(EditHelper, PastedGroupTakesCopiesOfItsMembersNeverTheOriginals)

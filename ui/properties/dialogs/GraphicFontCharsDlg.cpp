@@ -4,6 +4,7 @@
 #include "foundation/settings/ProgOptionen.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/RegularFile.h"
 #include "platform/vcl/SwitchedOff.h"
 #include "text/graphicfonts/GraphicFonts.h"
 #include "ui/controls/ExtDialog.h"
@@ -150,9 +151,13 @@ QStringList GraphicFontPictureFiles(const QString& Folder)
 
 QImage GraphicFontFilePreview(const QString& File)
 {
-    // The program's own decoder with its limits: a file shows what a slot would take from it.
-    const std::unique_ptr<TGPImage> image(TGPImage::FromFile(File));
-    return image && image->GetLastStatus() == Ok ? PicturePreview(image.get()) : QImage();
+    // The program's own decoder with its limits: a file shows what a slot would take from it, read as a
+    // slot reads it (the one reader, up to a character's limit), so a FIFO or a device shows nothing at once.
+    const TRegularFile file = ReadRegularFile(File, MaxGraphicFontFileBytes);
+    if (!file.Ok())
+        return QImage();
+    TGPImage image(file.Bytes);
+    return image.GetLastStatus() == Ok ? PicturePreview(&image) : QImage();
 }
 
 QString& GraphicFontPictureFolder()

@@ -3,6 +3,7 @@
 #include "drawing/gdiplus/ImageHelpers.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/RegularFile.h"
 #include "platform/rtl/Streams.h"
 #include "platform/vcl/SwitchedOff.h"
 #include "text/graphicfonts/GraphicFonts.h"
@@ -232,8 +233,9 @@ void TFraGraphicsFonts::GetCharInfo(std::unique_ptr<TGFCharInfo>& CharInfo) cons
 
 void TFraGraphicsFonts::LoadImage(const QString& FileName)
 {
-    TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
-    FBytes = file.ReadBytes(file.Size());
+    // Through the one reader, as far as a character of a picture font may reach: a FIFO or a device
+    // dropped here raises at once with the reason.
+    FBytes = LoadRegularFile(FileName, MaxGraphicFontFileBytes);
     FFilename = FileName;
     FBaseLine = FLOffset = FROffset = 0;
     FBaseMoved = FLeftMoved = FRightMoved = false;

@@ -699,6 +699,7 @@ void TDlgGraphicsFontChars::TakeNewInfos()
         }
         frame->SetCharInfo(FGraphicFont->CharInfo(i));
     }
+    GraphicFontChanged(FGraphicFont);
 }
 
 void TDlgGraphicsFontChars::DiscardNewInfos()

@@ -31,6 +31,7 @@
 #include "platform/rtl/FileWriter.h"
 #include "ui/controls/DataComboBox.h"
 #include "ui/controls/ExtDialog.h"
+#include "ui/controls/PrinterList.h"
 #include "ui/controls/buttons/MyButtonControls.h"
 #include "ui/controls/dialogs/DialogRegistry.h"
 #include "ui/controls/dialogs/ExtendedForms.h"
@@ -334,8 +335,44 @@ void RegisterKindDialogs()
 }
 
 // The states that change a window's pages, tab row or controls, walked by the geometry check.
+// A printer of 200 characters, as a queue's instance of the print service may be named, beside a usual one.
+QString LongPrinterName()
+{
+    return QStringLiteral("Etikettendrucker-Buero-Erdgeschoss/") + QString(165, QLatin1Char('x'));
+}
+
+TSystemPrinters LongPrinterNames()
+{
+    TSystemPrinters printers;
+    printers.Printers = {{QStringLiteral("Laser"), false}, {LongPrinterName(), false}};
+    printers.DefaultName = LongPrinterName();
+    return printers;
+}
+
 void RegisterWalks()
 {
+    // The lists and the line that name printers keep their dialog's width for a printer of 200 characters.
+    SetDialogWalk(QStringLiteral("DlgLayoutBlatt"), [](QWidget* Window, const TDialogLook& Look) {
+        auto* dlg = static_cast<TDlgLayoutBlatt*>(Window);
+        TPrinter printers(LongPrinterNames);
+        dlg->ListPrinters(&printers, LongPrinterName());
+        Look(QStringLiteral("Drucker mit 200 Zeichen"), nullptr);
+        dlg->ListPrinters(SharedPrinter(), SharedPrinter()->PrinterName());
+    });
+    SetDialogWalk(QStringLiteral("DlgPrinterInfo"), [](QWidget* Window, const TDialogLook& Look) {
+        auto* dlg = static_cast<TDlgPrinterInfo*>(Window);
+        TPrinter printers(LongPrinterNames);
+        dlg->FillPrinters(&printers);
+        Look(QStringLiteral("Drucker mit 200 Zeichen"), nullptr);
+        dlg->FillPrinters(SharedPrinter());
+    });
+    SetDialogWalk(QStringLiteral("DlgDrucken"), [](QWidget* Window, const TDialogLook& Look) {
+        auto* dlg = static_cast<TDlgDrucken*>(Window);
+        const QString vorher = dlg->TxtDrucker->PrinterName();
+        dlg->TxtDrucker->SetPrinterName(LongPrinterName());
+        Look(QStringLiteral("Drucker mit 200 Zeichen"), nullptr);
+        dlg->TxtDrucker->SetPrinterName(vorher);
+    });
     SetDialogWalk(QStringLiteral("DlgTextureDownload"), [](QWidget* Window, const TDialogLook& Look) {
         // The empty list says why: no connection (with the failure), no packages on the server.
         auto* dlg = static_cast<TDlgTextureDownload*>(Window);

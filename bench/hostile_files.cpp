@@ -15,7 +15,10 @@
 // of their own before they are measured. A name ending in ".gz" is unpacked first. What a file is taken for follows its name:
 // - .tgl: a layout, opened as the main window opens it; a merge layout with its data file beside it (the
 //   layout's name ending in ".csv" in place of ".tgl", either packed or not) has the data attached, its first
-//   record shown on the label and printed through the "PDF-Datei" printer; that data file is no row of its own;
+//   record shown on the label and printed through the "PDF-Datei" printer; that data file is no row of its own.
+//   After the work, its further records (up to the tenth) are shown in turn as the record view shows them, each
+//   label painted at screen resolution and once more as a repaint; a record's first paint over 1 s, a repaint
+//   over 100 ms, or further records that paint no ink at all fail the row;
 // - "fieldrecords-…" or .rec: a field list record as the target fieldrecords reads it (the first byte
 //   the file sub-version), its fields painted over the label as the target paints them;
 // - "styles-…" or .bin: a style record as the target styles reads it (the first byte the kind, the second
@@ -145,6 +148,10 @@ int64_t InkOnEmpty(const QImage& Image)
 // What one file may cost: its reading and painting (work_ms), and the peak memory of its process.
 constexpr double MaxWorkMs = 1000;
 constexpr double MaxPeakMegabytes = 300;
+// A merge layout's further records in the record view: each record's first paint, and a repaint of it.
+constexpr int32_t PreviewRecords = 10;
+constexpr double MaxRecordMs = 1000;
+constexpr double MaxRepaintMs = 100;
 
 // The picture fonts of --picture-font, handed to the child as NAME=FILE lines.
 constexpr const char* PictureFontsVariable = "TAGORA_BENCH_PICTURE_FONTS";
@@ -404,6 +411,35 @@ int SetUpFailed(const QString& File, const char* What)
     return Failed;
 }
 
+// The record view of a merge layout after its first record: each further record (up to PreviewRecords in
+// all) shown and its label painted at screen resolution as the record buttons lead to it, then painted once
+// more as a repaint shows it. Sent to the parent as a second line: the slowest record's first paint and the
+// slowest repaint (microseconds), the records shown and the ink of their first paints.
+void WalkMergeRecords(TTGALayout* Layout, TTGAFelder& Felder)
+{
+    TSeriendruckInfo& sd = SeriendruckInfo();
+    const int32_t records = std::min(sd.FilteredCount(), PreviewRecords);
+    double slowest = 0, slowestRepaint = 0;
+    int64_t ink = 0;
+    using TClock = std::chrono::steady_clock;
+    const auto micro = [](TClock::time_point From) {
+        return std::chrono::duration<double, std::micro>(TClock::now() - From).count();
+    };
+    for (int32_t r = 1; r < records; ++r) {
+        auto start = TClock::now();
+        sd.SetFilteredNo(r);
+        Felder.ResetSDFelder();
+        ink += PaintLabel(Layout, 96, nullptr);
+        slowest = std::max(slowest, micro(start));
+        start = TClock::now();
+        PaintLabel(Layout, 96, nullptr);
+        slowestRepaint = std::max(slowestRepaint, micro(start));
+    }
+    const std::string text = std::to_string(int64_t(slowest)) + ' ' + std::to_string(int64_t(slowestRepaint)) + ' ' +
+        std::to_string(std::max(records - 1, 0)) + ' ' + std::to_string(ink) + '\n';
+    (void)!write(3, text.data(), text.size());
+}
+
 // The child: reads File, paints, and ends with 0 (read and painted), Refused (refused with the message
 // expected) or Failed.
 int Child(const QString& Packed, const TProcessFolder& Folder)
@@ -596,6 +632,8 @@ int Child(const QString& Packed, const TProcessFolder& Folder)
         status = Failed;
     }
     status = report(status);
+    if (status == 0 && !mergeData.isEmpty())
+        WalkMergeRecords(&layout, felder);
     // A label that shows nothing must have a reason to (judged after the clock stopped).
     if (status == 0 && ink == 0) {
         const QString why = BlankReason(&layout, felder, records, fonts.get(), LabelDpi(felder).back());
@@ -729,6 +767,9 @@ struct TRun {
     long PeakKilobytes = 0;
     int Status = 0;
     int64_t Ink = -1;      // what the child painted; below 0 where it counts none
+    // A merge layout's further records (WalkMergeRecords); Records below 0 where it walked none.
+    double RecordMs = 0, RepaintMs = 0;
+    int64_t Records = -1, RecordInk = 0;
     bool TimedOut = false; // killed after ChildSeconds
 };
 
@@ -787,6 +828,16 @@ TRun RunChild(const std::string& Self, const std::string& File)
     run.WorkMs = answer.empty() ? 0 : double(std::atoll(answer.c_str())) / 1000.0;
     const size_t space = answer.find(' ');
     run.Ink = space == std::string::npos ? -1 : std::atoll(answer.c_str() + space + 1);
+    const size_t second = answer.find('\n');
+    if (second != std::string::npos && second + 1 < answer.size()) {
+        long long slowest = 0, repaint = 0, records = 0, ink = 0;
+        if (std::sscanf(answer.c_str() + second + 1, "%lld %lld %lld %lld", &slowest, &repaint, &records, &ink) == 4) {
+            run.RecordMs = double(slowest) / 1000.0;
+            run.RepaintMs = double(repaint) / 1000.0;
+            run.Records = records;
+            run.RecordInk = ink;
+        }
+    }
     return run;
 }
 
@@ -813,6 +864,23 @@ void BM_HostileFile(benchmark::State& State, const std::string& Self, const std:
     State.counters["refused"] = WEXITSTATUS(run.Status) == Refused ? 1 : 0;
     if (run.Ink >= 0)
         State.counters["ink"] = double(run.Ink);
+    if (run.Records >= 0) {
+        State.counters["records"] = double(run.Records);
+        State.counters["record_ms"] = run.RecordMs;
+        State.counters["repaint_ms"] = run.RepaintMs;
+        State.counters["record_ink"] = double(run.RecordInk);
+        if (run.Records > 0 && run.RecordInk == 0) {
+            State.SkipWithError("the further records painted nothing");
+            return;
+        }
+        if (run.RecordMs > MaxRecordMs || run.RepaintMs > MaxRepaintMs) {
+            State.SkipWithError(("a record over " + std::to_string(int(MaxRecordMs)) + " ms or a repaint over " +
+                                 std::to_string(int(MaxRepaintMs)) + " ms: " + std::to_string(int(run.RecordMs)) +
+                                 " ms, " + std::to_string(int(run.RepaintMs)) + " ms")
+                                    .c_str());
+            return;
+        }
+    }
     // A row over its bounds fails, with what it cost.
     if (run.WorkMs > MaxWorkMs || double(run.PeakKilobytes) / 1024.0 > MaxPeakMegabytes)
         State.SkipWithError(("over " + std::to_string(int(MaxWorkMs)) + " ms or " +

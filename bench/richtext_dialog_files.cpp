@@ -2,7 +2,8 @@
 // program opens it, its label painted as the layout window shows it before a person double-clicks the
 // area (which lays the area out at its real width), the area's dialog opened on it, a key typed into its
 // text and the text written back into the field with its report (the work); then Ctrl+A, Ctrl+C, Ctrl+V
-// (the paste, with its text written back) and four keys more. Every row runs in a process of its own,
+// (the paste, with its text written back; a "paste:" row's Ctrl+V of what it set the clipboard to, at a
+// caret in a short text) and four keys more. Every row runs in a process of its own,
 // which measures the work, the paste, the slowest key and its own peak memory; a row fails when the work
 // or the paste takes over 1 s, a key over 100 ms, the process over 300 MB, when the keys did not reach the
 // field, or when the label or the dialog's editor showed no dark pixel of text. A text longer than the
@@ -34,10 +35,14 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QFile>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QProcess>
 #include <QScrollArea>
 #include <QTemporaryDir>
+#include <QTextCursor>
 
 #include <sys/resource.h>
 
@@ -100,6 +105,44 @@ QByteArray GeneratedRtf(const QString& Name)
     return rtf + "\\par}";
 }
 
+// Rows that paste into a short text at a caret (between its two words) what the clipboard holds, set before
+// the clock: the RTF of the 30,000 numbered paragraphs found (as the editor copies it), 500,000 bytes of
+// random text (its UTF-8 read as text: about 473,000 characters, some 4,000 of them distinct) and 900,000
+// printable ASCII characters. Their paste is Ctrl+V alone.
+const char* const NumberedPasteRow = "paste:30000-numbered-paragraphs-at-a-caret";
+const char* const RandomPasteRow = "paste:500KB-random-text";
+const char* const AsciiPasteRow = "paste:900000-ascii-characters";
+bool PasteRow(const QString& Name) { return Name.startsWith(QLatin1String("paste:")); }
+
+// Sets the clipboard of a paste row; Folder holds the RTF a numbered row's preparation wrote.
+void SetPasteRowClipboard(const QString& Name, const QString& Folder)
+{
+    if (Name == QLatin1String(NumberedPasteRow)) {
+        // Copied whole from an editor that holds it, as a person copies it.
+        QFile rtf(Folder + QStringLiteral("/paste.rtf"));
+        TMyRichEdit source;
+        if (rtf.open(QIODevice::ReadOnly))
+            source.SetSelText(QString::fromLatin1(rtf.readAll()));
+        source.selectAll();
+        source.copy();
+        return;
+    }
+    auto* mime = new QMimeData;
+    // Random, and the same in every run; no 'Q', which the keys that follow type.
+    const bool ascii = Name == QLatin1String(AsciiPasteRow);
+    QByteArray text(ascii ? 900000 : 500000, Qt::Uninitialized);
+    uint32_t seed = 20261216;
+    for (char& c : text) {
+        seed = seed * 1664525u + 1013904223u;
+        const uint32_t r = seed >> 16;
+        c = char(ascii ? 0x20 + r % 95 : r & 0xFF);
+        if (c == 'Q')
+            c = 'q';
+    }
+    mime->setData(QStringLiteral("text/plain"), text);
+    QApplication::clipboard()->setMimeData(mime);
+}
+
 // The rich-text areas of Felder.
 QList<TFeldMengenText*> Areas(TFelder* Felder)
 {
@@ -147,7 +190,19 @@ int Child(const QString& Name, const QString& Folder, bool Prepare)
     if (Name.endsWith(QLatin1String(".tgl.gz"))) {
         path = GunzipInto(Fixtures() + u'/' + Name, Folder);
     } else if (Prepare) {
+        if (Name == QLatin1String(NumberedPasteRow)) {
+            // The text found, as its area holds it, for the clipboard.
+            const QString found =
+                GunzipInto(Fixtures() + QStringLiteral("/hostile/hang-richedit-30000-numbered-paragraphs.tgl.gz"), Folder);
+            QFile rtf(Folder + QStringLiteral("/paste.rtf"));
+            if (found.isEmpty() || !datei.LoadLayout(found) || Areas(&felder).isEmpty() ||
+                !rtf.open(QIODevice::WriteOnly) || rtf.write(Areas(&felder).front()->PaintBytes()) <= 0)
+                return 1;
+            rtf.close();
+            felder.ClearList();
+        }
         const QByteArray rtf = Name.endsWith(QLatin1String(".rtf.gz")) ? GunzipFile(Fixtures() + u'/' + Name)
+                               : PasteRow(Name)                         ? QByteArray("{\\rtf1\\ansi Anfang Ende\\par}")
                                                                         : GeneratedRtf(Name);
         if (rtf.isEmpty() || !datei.LoadLayout(GunzipInto(Fixtures() + u'/' + QLatin1String(FormatChangesFile), Folder)))
             return 1;
@@ -212,9 +267,19 @@ int Child(const QString& Name, const QString& Folder, bool Prepare)
     key();
     dlg.FraObjMengentext->FlushTyping();
     work = ms(start + counted);
+    const bool pasteRow = PasteRow(Name);
+    if (pasteRow) {
+        // Outside the clock: the clipboard, and the caret between the text's two words.
+        SetPasteRowClipboard(Name, Folder);
+        QTextCursor caret = edit->textCursor();
+        caret.setPosition(edit->toPlainText().indexOf(u' ') + 1);
+        edit->setTextCursor(caret);
+    }
     const auto pasteStart = TClock::now();
-    press(Qt::Key_A, Qt::ControlModifier, QString());
-    press(Qt::Key_C, Qt::ControlModifier, QString());
+    if (!pasteRow) {
+        press(Qt::Key_A, Qt::ControlModifier, QString());
+        press(Qt::Key_C, Qt::ControlModifier, QString());
+    }
     press(Qt::Key_V, Qt::ControlModifier, QString());
     dlg.FraObjMengentext->FlushTyping();
     paste = ms(pasteStart);
@@ -326,6 +391,9 @@ const char* const Rows[] = {
     "table:40960-fonts",
     "table:100000-colours",
     "table:1000000-colours",
+    NumberedPasteRow,
+    RandomPasteRow,
+    AsciiPasteRow,
 };
 
 } // namespace

@@ -16,8 +16,15 @@
 # executable is linked, it lists the tests and writes the CTest file.
 
 if(NOT CMAKE_SCRIPT_MODE_FILE)
-  set(TAGORA_TESTS_APART "workspace.CupsPrinting" CACHE STRING
+  set(TAGORA_TESTS_APART "workspace.CupsPrinting;app.CupsPrintRun" CACHE STRING
       "Test suites (prefix.Suite) run in a process of their own, or folders (prefix) run one test per process")
+  # The suites that talk to a print scheduler of their own need a process that has not met another one,
+  # also in a tree configured before they came.
+  foreach(suite workspace.CupsPrinting app.CupsPrintRun)
+    if(NOT suite IN_LIST TAGORA_TESTS_APART)
+      list(APPEND TAGORA_TESTS_APART ${suite})
+    endif()
+  endforeach()
   set(TAGORA_TEST_GROUP 8 CACHE STRING "Test suites run in one process")
   set(TAGORA_TESTS_SCREENS "app.Catalogue/DialogGeometry" CACHE STRING
       "Test suites (prefix.Suite) run once at each screen size of TAGORA_TEST_SCREENS")

@@ -4,6 +4,7 @@
 #include "drawing/gdiplus/Makers.h"
 #include "platform/rtl/SysUtils.h"
 #include "ui/controls/ExtDialog.h"
+#include "ui/controls/PrinterList.h"
 #include "ui/controls/buttons/CommandImages.h"
 #include "ui/controls/edits/NumInput.h"
 #include "ui/controls/panels/ColorDlg.h"
@@ -100,7 +101,7 @@ TDlgDrucken::TDlgDrucken(TDruckLayoutInfo& Layout, bool Seriendruck, QWidget* Pa
     setWindowTitle(QStringLiteral("Drucken ..."));
     BuildForm();
     FFilling = true;
-    TxtDrucker->setText(FLayout.PrinterName ? FLayout.PrinterName() : QString());
+    TxtDrucker->SetPrinterName(FLayout.PrinterName ? FLayout.PrinterName() : QString());
     if (FLayout.UpdateDruckEtiketten)
         FLayout.DruckEtiketten = FLayout.UpdateDruckEtiketten();
     IIKopien->ApplyValue(PrintLabelsWanted);
@@ -139,7 +140,7 @@ void TDlgDrucken::BuildForm()
 
     auto* printerRow = new QHBoxLayout;
     printerRow->addWidget(new QLabel(QStringLiteral("Der Druck erfolgt auf: "), this));
-    TxtDrucker = new QLabel(this);
+    TxtDrucker = new TPrinterNameLabel(this);
     printerRow->addWidget(TxtDrucker, 1);
     BtnDrucker = new QToolButton(this);
     BtnDrucker->setText(QStringLiteral("..."));
@@ -345,7 +346,7 @@ void TDlgDrucken::BuildForm()
     connect(BtnDrucker, &QToolButton::clicked, this, [this] {
         if (FLayout.PrinterSetup)
             FLayout.PrinterSetup();
-        TxtDrucker->setText(FLayout.PrinterName ? FLayout.PrinterName() : QString());
+        TxtDrucker->SetPrinterName(FLayout.PrinterName ? FLayout.PrinterName() : QString());
         if (FLayout.UpdateDruckEtiketten)
             FLayout.DruckEtiketten = FLayout.UpdateDruckEtiketten();
         UpdateCounts();

@@ -23,6 +23,7 @@ class QToolButton;
 class QWidget;
 class TFloatInput;
 class TIntInput;
+class TPrinterNameLabel;
 
 extern int32_t PrintLabelsWanted; // 1 at program start; kept for the run of the program
 extern int32_t PrintCount;
@@ -83,7 +84,7 @@ public:
     // Told the range of an input that refused a value ("Fehlerhafter Wert!"). A message box when empty.
     std::function<void(const QString& Text)> OnRangeError;
 
-    QLabel* TxtDrucker;
+    TPrinterNameLabel* TxtDrucker;
     QToolButton* BtnDrucker;
     QRadioButton* RBGleich;
     QWidget* PnGleich;

@@ -13,6 +13,7 @@
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/Lists.h"
 #include "ui/controls/ExtDialog.h"
+#include "ui/controls/PrinterList.h"
 #include "variables/AutoText.h"
 #include "variables/DruckenDlg.h"
 #include "variables/ui/AbfrageDlg.h"
@@ -44,6 +45,7 @@ TPrintCommands::TPrintCommands(TFrmMain* Form, TMainActions* Actions, QObject* O
     : QObject(Owner), FForm(Form), FActions(Actions), FPMDrucken(new QMenu(Form))
 {
     FPMDrucken->setObjectName(QStringLiteral("PMDrucken"));
+    FPMDrucken->setToolTipsVisible(true);
     QAction* linie = FPMDrucken->addSeparator();
     linie->setObjectName(QStringLiteral("MIDruLine"));
     linie->setData(-1);
@@ -129,6 +131,14 @@ void TPrintCommands::PrepareRun(TDruckLauf& Lauf, TFrmMain* Form)
         const TEtikettenBlatt* blatt = Form->Layout() ? Form->Layout()->EtikettenBlatt() : nullptr;
         return TDlgAbfrage::Execute(Start, EtikettNr, blatt ? blatt->EtikettenTyp() : etRechteck1, Info);
     };
+    Lauf.OnHinweis = [Form](const QString& Text) {
+        TExtDialog msg(Form);
+        msg.Title = QStringLiteral("Druckauftrag wartet");
+        msg.DialogType = mtInformation;
+        msg.Info = QStringList{Text};
+        msg.SetBtnSystem({mbOK});
+        msg.Execute();
+    };
     Lauf.OnFehlerhafteCodes = [Form](const QStringList& Labels) {
         // A long run names its first labels and counts the rest.
         constexpr qsizetype Shown = 10;
@@ -187,7 +197,13 @@ void TPrintCommands::MakeDruckerPopup()
     for (int32_t i = 0; i < count; ++i) {
         if (i == selected)
             continue;
-        auto* item = new QAction(QStringLiteral("Drucken auf ") + printers->Strings(i), FPMDrucken);
+        // A long name is shortened in its middle, whole in the entry's tip: the menu stays on the screen.
+        const QString name = printers->Strings(i);
+        auto* item = new QAction(QStringLiteral("Drucken auf ") +
+                                     ShortPrinterName(name, FPMDrucken->fontMetrics(),
+                                                      FPMDrucken->fontMetrics().averageCharWidth() * 60),
+                                 FPMDrucken);
+        item->setToolTip(QStringLiteral("Drucken auf ") + name);
         item->setData(i);
         connect(item, &QAction::triggered, this, [this, i] { PrintOn(i); });
         FPMDrucken->insertAction(vor, item);

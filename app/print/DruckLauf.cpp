@@ -14,6 +14,7 @@
 #include "variables/Variablen.h"
 
 #include <QLocale>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -118,6 +119,9 @@ void TDruckLauf::PrintSheets(int32_t FirstIndex, int32_t StartLabel, const std::
     FBereich2 = blatt->Etikett2Bereich(drehen);
     const TEtikettenInfo* info = blatt->Etikett1();
     const bool zweite = blatt->HatZweiEtiArten() && blatt->Etikett2() && !IstVersetzbar(blatt->EtikettenTyp());
+    // The drawing object paints on the job's page: it goes before the job ends, also when a label or a page
+    // break raises and the job is given up.
+    const auto ohneZeichnung = qScopeGuard([this] { FGraphics.reset(); });
     FGraphics = std::make_unique<TMyGraphics>(FPrinter, false);
     bool weiter = true;
     while (weiter && FContinue(FIndex)) {
@@ -138,7 +142,6 @@ void TDruckLauf::PrintSheets(int32_t FirstIndex, int32_t StartLabel, const std::
             break;
     }
     NextPrintPage(false);
-    FGraphics.reset();
 }
 
 bool TDruckLauf::PrintLabel(const TGPRectF& rect, int32_t Spalte, int32_t Reihe)
@@ -327,12 +330,18 @@ bool PrintJob(TTGALayout* Layout, TDruckArt Kind, int32_t StartLabel, int32_t An
             else
                 Lauf.PrintIdentical(StartLabel, Anzahl);
         } catch (...) {
-            // A job that failed is given up: the PDF printer keeps the file it had.
-            printer->Abort();
+            // A job that failed is given up: nothing reaches the print service, the PDF printer keeps the
+            // file it had, and the run's own error is the one the user reads.
+            try {
+                printer->Abort();
+            } catch (...) {
+            }
             throw;
         }
         printer->EndDoc();
     }
+    if (const QString hinweis = printer->JobNotice(); !hinweis.isEmpty() && Lauf.OnHinweis)
+        Lauf.OnHinweis(hinweis);
     bool gespeichert = false;
     for (int i = 0; i < 4; ++i)
         if (AutoTextWertSpeichern[i] && AutoTextAktStand[i] != Layout->AktStand(i)) {

@@ -54,6 +54,8 @@ public:
                        int32_t Reihe, const TGPRectF& BlattBereich, const TGPRectF& EtiRect)>
         OnDrawEtikett;
     std::function<void(const QString& Text)> OnStatus;
+    // After the job: what the user is to know though the print service took it (a stopped queue holds it).
+    std::function<void(const QString& Text)> OnHinweis;
     // Every mail-merge picture reloads for the current record.
     std::function<void()> OnUpdateImages;
     // Before anything is printed: the labels whose barcode cannot be encoded, one line each with the

@@ -6,12 +6,14 @@
 #include "platform/gdi/PageInk.h"
 #include "platform/gdiplus/PdfJpegSources.h"
 #include "platform/printing/PdfCompaction.h"
+#include "platform/printing/PrintService.h"
 #include "platform/printing/PrinterSettings.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileWriter.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/Math.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QPainter>
@@ -33,6 +35,34 @@ const char* const SNotPrinting = "Der Drucker druckt aktuell nicht";
 const char* const SNoDevMode = "Operation auf ausgewähltem Drucker nicht verfügbar";
 const char* const SIndexOutOfRange = "Druckerindex außerhalb des zulässigen Bereichs";
 const char* const SNoPdfFile = "Keine Ausgabedatei für den PDF-Drucker angegeben";
+
+// The job's options as Qt's print engine of the print service would send them.
+TJobOptions JobOptionsOf(QPrinter& Printer)
+{
+    TJobOptions options;
+    const auto add = [&options](const char* Name, const QByteArray& Value) { options.append({QByteArray(Name), Value}); };
+    const QPageLayout layout = Printer.pageLayout();
+    add("media", layout.pageSize().key().toUtf8());
+    const int copies = Printer.copyCount();
+    if (copies > 1)
+        add("copies", QByteArray::number(copies));
+    if (copies > 1 && Printer.collateCopies())
+        add("Collate", "True");
+    switch (Printer.duplex()) {
+    case QPrinter::DuplexNone: add("sides", "one-sided"); break;
+    case QPrinter::DuplexAuto:
+        add("sides", layout.orientation() == QPageLayout::Portrait ? "two-sided-long-edge" : "two-sided-short-edge");
+        break;
+    case QPrinter::DuplexLongSide: add("sides", "two-sided-long-edge"); break;
+    case QPrinter::DuplexShortSide: add("sides", "two-sided-short-edge"); break;
+    }
+    if (layout.orientation() == QPageLayout::Landscape)
+        add("landscape", QByteArray());
+    const QStringList own = EngineJobOptions(Printer);
+    for (qsizetype i = 0; i + 1 < own.size(); i += 2)
+        options.append({own[i].toUtf8(), own[i + 1].toUtf8()});
+    return options;
+}
 
 [[noreturn]] void Raise(const char* Message) { throw EPrinter(QString::fromUtf8(Message)); }
 
@@ -156,6 +186,9 @@ TPrinter::~TPrinter()
     if (FJobDC)
         EndPageInk(FJobDC->Painter());
     FJobDC.reset();
+    // A job still open is given up: its spool file goes without reaching the print service.
+    FSpool.reset();
+    FPdfFile.reset();
     FInfoDC.reset();
 }
 
@@ -266,6 +299,8 @@ void TPrinter::SetPrinter(const QString& Device, const QString& Driver, const QS
     }
     const bool changed = index != FPrinterIndex;
     FPrinterIndex = index;
+    if (changed)
+        FJobOptions.clear();
     if (DevMode)
         FDevMode = DevMode;
     else if (FEntryHasDevMode.value(index))
@@ -473,6 +508,8 @@ QPrinter* TPrinter::QtPrinter()
     }
     if (FDevMode)
         PushDevMode(*FQtPrinter, *FDevMode);
+    if (!FJobOptions.isEmpty())
+        SetEngineJobOptions(*FQtPrinter, FJobOptions);
     return FQtPrinter.get();
 }
 
@@ -520,6 +557,11 @@ void TPrinter::BeginDoc(const QString& Title, bool Duplex)
 void TPrinter::BeginDoc()
 {
     CheckIdle();
+    FJobNotice.clear();
+    // A print service that is down, a queue that is gone or refuses jobs is said before the first label is
+    // drawn.
+    if (PrinterName() != PdfPrinterName)
+        CheckQueueTakesJobs(PrinterName());
     UpdateDeviceValues();
     QPrinter* printer = QtPrinter();
     if (!printer)
@@ -534,12 +576,22 @@ void TPrinter::BeginDoc()
             throw EPrinter(e.Message());
         }
         printer->setOutputFileName(FPdfFile->TempFileName());
+    } else {
+        // The engine writes the job into a spool file of the printer's own (a name without ".pdf" keeps
+        // the engine of the print service); EndDoc hands it over, Abort drops it.
+        try {
+            FSpool = std::make_unique<TFileWriter>(QDir::tempPath() + QStringLiteral("/tagora-druckauftrag"));
+        } catch (const EFileWriteError& e) {
+            throw EPrinter(e.Message());
+        }
+        printer->setOutputFileName(FSpool->TempFileName());
     }
     printer->setDocName(FTitle);
     ForgetPdfJpegSources();
     auto dc = std::make_unique<TDeviceContext>(static_cast<QPaintDevice*>(printer));
     if (!dc->Painter()) {
         FPdfFile.reset();
+        FSpool.reset();
         InvalidPrinter();
     }
     dc->SetCaps(PrinterCaps(*printer));
@@ -633,6 +685,7 @@ void TPrinter::EndDoc()
     std::unique_ptr<TFileWriter> pdf = std::move(FPdfFile);
     if (pdf && FQtPrinter)
         FQtPrinter->setOutputFileName(FFileName);
+    std::unique_ptr<TFileWriter> spool = std::move(FSpool);
     std::exception_ptr failure;
     if (pdf && !FAborted) {
         try {
@@ -644,6 +697,20 @@ void TPrinter::EndDoc()
         }
     }
     pdf.reset();
+    if (spool && !FAborted) {
+        try {
+            // The engine does not tell of a write that failed: a spool file it left short is no job.
+            if (!PdfFileWhole(spool->TempFileName()))
+                spool->FailShortWrite();
+            FJobNotice = SubmitJob(PrinterName(), spool->TempFileName(), FTitle, JobOptionsOf(*FQtPrinter));
+        } catch (const EFileWriteError& e) {
+            failure = std::make_exception_ptr(EPrinter(e.Message()));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    // The spool file goes in any case: handed over, it is the service's copy that prints.
+    spool.reset();
     ForgetPdfJpegSources();
     KeepFreedMemoryForPages(false);
     FState = psNoHandle;
@@ -681,6 +748,14 @@ void TPrinter::Abort()
     FQtPrinter->abort();
     FAborted = true;
     EndDoc();
+}
+
+void TPrinter::SetJobOptions(const QStringList& Value)
+{
+    CheckIdle();
+    FJobOptions = Value;
+    if (FQtPrinter)
+        SetEngineJobOptions(*FQtPrinter, FJobOptions);
 }
 
 // ---------------------------------------------------------------- shared printer

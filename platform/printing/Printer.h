@@ -14,6 +14,7 @@
 #include <QFlags>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -306,9 +307,19 @@ public:
     // after it emits no empty page.
     void NewPage(bool Allways);
     // Ends the job. The PDF printer's file is checked to be whole and replaces the old one only then;
-    // otherwise EPrinter names the file and the cause, and the old file stays as it was.
+    // otherwise EPrinter names the file and the cause, and the old file stays as it was. A job for a queue
+    // of the print service is handed to it only now, whole; EPrinter names the printer and the cause when
+    // the service does not take it.
     void EndDoc();
+    // Gives the job up: nothing of it reaches the print service, and the PDF printer keeps its old file.
     void Abort();
+    // What the user is to be told of the last job though it was taken (a stopped queue holds it); empty
+    // otherwise.
+    QString JobNotice() const { return FJobNotice; }
+    // The print service's options for the jobs of the current printer (trays, media types, resolution as
+    // Qt's print dialog sets them: name and value in turn); a change of printer clears them.
+    QStringList JobOptions() const { return FJobOptions; }
+    void SetJobOptions(const QStringList& Value);
     bool Printing() const { return FJobDC != nullptr; }
     bool Aborted() const { return FAborted; }
     bool PageIsEmpty() const { return FPageIsEmpty; }
@@ -348,6 +359,10 @@ private:
     std::unique_ptr<TDeviceContext> FJobDC;
     // The PDF printer's file while a job writes it.
     std::unique_ptr<TFileWriter> FPdfFile;
+    // The job of a print service's queue while it is written, handed over at its end.
+    std::unique_ptr<TFileWriter> FSpool;
+    QString FJobNotice;
+    QStringList FJobOptions;
     std::unique_ptr<TPrinterCanvas> FCanvas;
     TPrinterState FState = psNoHandle;
     TCanvasScaling FScaling = cscDot;

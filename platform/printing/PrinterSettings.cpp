@@ -1,6 +1,7 @@
 #include "platform/printing/PrinterSettings.h"
 
 #include <QPageLayout>
+#include <QPrintEngine>
 #include <QPrinterInfo>
 
 #include <algorithm>
@@ -25,7 +26,23 @@ QPrinter::PaperSource SourceOfCode(int16_t Code)
     return QPrinter::Auto;
 }
 
+// Where Qt's print engine of the print service keeps its jobs' options: a key of its own beside the public ones.
+constexpr auto PPK_CupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
 } // namespace
+
+QStringList EngineJobOptions(QPrinter& Printer)
+{
+    if (Printer.outputFormat() != QPrinter::NativeFormat)
+        return {};
+    return Printer.printEngine()->property(PPK_CupsOptions).toStringList();
+}
+
+void SetEngineJobOptions(QPrinter& Printer, const QStringList& Options)
+{
+    if (Printer.outputFormat() == QPrinter::NativeFormat)
+        Printer.printEngine()->setProperty(PPK_CupsOptions, Options);
+}
 
 TDeviceCaps PrinterCaps(QPrinter& Printer)
 {

@@ -22,6 +22,11 @@ void PushDevMode(QPrinter& Printer, const TDevMode& DevMode);
 // printer's capabilities; null for the PDF printer).
 void PullDevMode(QPrinter& Printer, const QPrinterInfo& Info, TDevMode& DevMode);
 
+// The options of the print service's jobs that Qt's print engine of a queue keeps (its dialog's trays,
+// media types and the like: name and value in turn); none for the PDF printer.
+QStringList EngineJobOptions(QPrinter& Printer);
+void SetEngineJobOptions(QPrinter& Printer, const QStringList& Options);
+
 // The landscape rotation a queue's PPD text names: 270 for "*LandscapeOrientation: Minus90", else 90.
 int32_t PpdLandscapeRotation(const QByteArray& PpdText);
 // The PPD of a CUPS queue (under $CUPS_SERVERROOT, else /etc/cups); empty when there is none.

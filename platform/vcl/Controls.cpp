@@ -1,10 +1,13 @@
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/EditMenu.h"
 
 #include "platform/rtl/Exceptions.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QHash>
 #include <QInputEvent>
+#include <QMenu>
 #include <QMetaObject>
 #include <QObject>
 #include <QtDebug>
@@ -238,6 +241,41 @@ bool IsStandardEditShortcut(const QKeyEvent* Event)
         if (Event->matches(K))
             return true;
     return false;
+}
+
+QString EditMenuActionName(const QAction* Action)
+{
+    if (!Action->objectName().isEmpty())
+        return Action->objectName();
+    // Qt writes the entry's first shortcut after a tab: "&Einfügen\tStrg+V".
+    const QString text = Action->text();
+    const QString accel = text.section(QLatin1Char('\t'), 1);
+    static const struct {
+        QKeySequence::StandardKey Key;
+        const char* Name;
+    } Keys[] = {{QKeySequence::Paste, "edit-paste"}, {QKeySequence::Cut, "edit-cut"},
+                {QKeySequence::Copy, "edit-copy"},   {QKeySequence::Undo, "edit-undo"},
+                {QKeySequence::Redo, "edit-redo"},   {QKeySequence::SelectAll, "edit-select-all"}};
+    if (!accel.isEmpty())
+        for (const auto& K : Keys)
+            if (accel == QKeySequence(K.Key).toString(QKeySequence::NativeText))
+                return QLatin1String(K.Name);
+    const QString caption = text.section(QLatin1Char('\t'), 0, 0);
+    if (caption == QCoreApplication::translate("QLineEdit", "Delete") ||
+        caption == QCoreApplication::translate("QWidgetTextControl", "Delete"))
+        return QStringLiteral("edit-delete");
+    return QString();
+}
+
+void PopupEditMenu(QMenu* Menu, const QPoint& Global, QObject* Context, std::function<void()> Paste)
+{
+    Menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (QAction* A : Menu->actions())
+        if (EditMenuActionName(A) == QLatin1String("edit-paste")) {
+            QObject::disconnect(A, &QAction::triggered, nullptr, nullptr);
+            QObject::connect(A, &QAction::triggered, Context, Paste);
+        }
+    Menu->popup(Global);
 }
 } // namespace vcl_detail
 

@@ -7,21 +7,35 @@
 // TWinControlBase<QtBase> derives from a Qt widget class and from TObject. Subclasses override the
 // virtual handlers (CMEnter, CMExit, DoEnter, DoExit, KeyDown, KeyPress, KeyUp, Change, WMPaste,
 // MouseDown, MouseMove, MouseUp, Click, CMEnabledChanged) as the platform's descendants do.
+//
+// Paste: Ctrl+V, Shift+Insert (every key of QKeySequence::Paste) and the edit menu's "Einfügen" all
+// send WM_PASTE. Its default handling is the widget's own paste where the widget takes typed text (a
+// line edit, a plain or rich text edit, an editable combo box, a spin or date box), within the limits
+// the widget keeps (read-only, maximum length, validator); a control that shapes what it holds
+// overrides WMPaste.
 #pragma once
 
 #include "platform/gdi/WinTypes.h"
 #include "platform/vcl/VclTypes.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QTextEdit>
 #include <QWidget>
 #include <cstdint>
 #include <type_traits>
+
+class QMenu;
 
 // True when Widget or one of its ancestors is a control whose exit handling is running right now.
 bool IsInExitProcessing(const QWidget* Widget);
@@ -46,6 +60,9 @@ void RegisterState(QWidget* Widget, TControlState* State);
 void UnregisterState(QWidget* Widget);
 void EnsureInputTracking();
 bool IsStandardEditShortcut(const QKeyEvent* Event);
+// Shows Menu, a widget's standard edit menu, at Global and deletes it once closed; its "edit-paste"
+// entry ("Einfügen") runs Paste instead of the widget's own paste, so that the menu pastes as the keys do.
+void PopupEditMenu(QMenu* Menu, const QPoint& Global, QObject* Context, std::function<void()> Paste);
 // As the platform's form does when the focus moves: every control between the window and the control
 // that receives the focus gets CM_ENTER, outermost first, unless the focus was inside it already; after
 // the control that lost the focus has handled its CM_EXIT, every control around it that does not hold
@@ -197,7 +214,21 @@ protected:
     }
     virtual void CMEnabledChanged() {}
     virtual void CMFontChanged() {}
-    virtual void WMPaste() {}
+    virtual void WMPaste() { WidgetPaste(); }
+    // The widget's own paste of the clipboard, where the widget takes typed text; nothing elsewhere.
+    void WidgetPaste()
+    {
+        if constexpr (std::is_base_of_v<QLineEdit, QtBase> || std::is_base_of_v<QPlainTextEdit, QtBase> ||
+                      std::is_base_of_v<QTextEdit, QtBase>) {
+            this->paste();
+        } else if constexpr (std::is_base_of_v<QComboBox, QtBase>) {
+            if (QLineEdit* Edit = this->lineEdit(); Edit && this->isEditable())
+                Edit->paste();
+        } else if constexpr (std::is_base_of_v<QAbstractSpinBox, QtBase>) {
+            if (!this->isReadOnly())
+                this->lineEdit()->paste();
+        }
+    }
     virtual void KeyDown(uint16_t& Key, TShiftState Shift)
     {
         if (OnKeyDown)
@@ -415,6 +446,25 @@ protected:
     {
         QtBase::mouseDoubleClickEvent(Event);
         Guarded([&] { DblClick(); });
+    }
+    // The edit menu of a widget that takes typed text: its "Einfügen" sends WM_PASTE like the keys.
+    void contextMenuEvent(QContextMenuEvent* Event) override
+    {
+        QMenu* Menu = nullptr;
+        if constexpr (std::is_base_of_v<QLineEdit, QtBase>) {
+            Menu = this->createStandardContextMenu();
+        } else if constexpr (std::is_base_of_v<QPlainTextEdit, QtBase> || std::is_base_of_v<QTextEdit, QtBase>) {
+            Menu = this->createStandardContextMenu(Event->pos());
+        } else if constexpr (std::is_base_of_v<QComboBox, QtBase>) {
+            // Qt gives the edit of a combo box no menu of its own.
+            if (QLineEdit* Edit = this->lineEdit(); Edit && this->isEditable())
+                Menu = Edit->createStandardContextMenu();
+        }
+        if (!Menu) {
+            QtBase::contextMenuEvent(Event);
+            return;
+        }
+        vcl_detail::PopupEditMenu(Menu, Event->globalPos(), this, [this] { Guarded([this] { Perform(WM_PASTE); }); });
     }
     void changeEvent(QEvent* Event) override
     {

@@ -1,4 +1,5 @@
 #include "platform/vcl/MaskEdit.h"
+#include "platform/vcl/EditMenu.h"
 
 #include "platform/rtl/SysUtils.h"
 
@@ -406,7 +407,7 @@ void TCustomMaskEdit::contextMenuEvent(QContextMenuEvent* Event)
         return;
     Menu->setAttribute(Qt::WA_DeleteOnClose);
     for (QAction* A : Menu->actions()) {
-        const QString N = A->objectName();
+        const QString N = vcl_detail::EditMenuActionName(A);
         if (N == QLatin1String("edit-paste") || N == QLatin1String("edit-cut") || N == QLatin1String("edit-delete")) {
             QObject::disconnect(A, &QAction::triggered, nullptr, nullptr);
             QObject::connect(A, &QAction::triggered, this, [this, N] {

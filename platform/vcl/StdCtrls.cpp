@@ -1,11 +1,8 @@
 #include "platform/vcl/StdCtrls.h"
 
-#include <QAction>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
-#include <QMenu>
 
 namespace {
 constexpr int32_t LineEditLimit = 32767; // QLineEdit's own maximum
@@ -115,21 +112,6 @@ void TCustomEditBase::WidgetFocusIn(QFocusEvent* Event, bool Restoring)
         else
             setCursorPosition(caret); // deselecting would leave the caret at the end
     }
-}
-
-void TCustomEditBase::contextMenuEvent(QContextMenuEvent* Event)
-{
-    QMenu* Menu = createStandardContextMenu();
-    if (!Menu)
-        return;
-    Menu->setAttribute(Qt::WA_DeleteOnClose);
-    // The menu's paste goes through WM_PASTE like the keys, so the controls can shape pasted text.
-    for (QAction* A : Menu->actions())
-        if (A->objectName() == QLatin1String("edit-paste")) {
-            QObject::disconnect(A, &QAction::triggered, nullptr, nullptr);
-            QObject::connect(A, &QAction::triggered, this, [this] { Guarded([this] { Perform(WM_PASTE); }); });
-        }
-    Menu->popup(Event->globalPos());
 }
 
 void TCustomEditBase::inputMethodEvent(QInputMethodEvent* Event)

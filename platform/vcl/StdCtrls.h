@@ -42,7 +42,6 @@ protected:
     // Typed characters obey MaxLength here: QLineEdit's own limit would also cut text set by program.
     void DefaultKeyPress(QKeyEvent* Event) override;
     void WidgetFocusIn(QFocusEvent* Event, bool Restoring) override;
-    void contextMenuEvent(QContextMenuEvent* Event) override;
     void inputMethodEvent(QInputMethodEvent* Event) override;
 
 private:

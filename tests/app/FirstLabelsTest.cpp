@@ -28,6 +28,7 @@
 #include "ui/properties/dialogs/TGA_FeldTextDlg.h"
 #include "ui/properties/dialogs/TGA_Frame_ObjText.h"
 #include "variables/DruckStartDlg.h"
+#include "ui/controls/PrinterList.h"
 #include "variables/DruckenDlg.h"
 #include "variables/Seriendruck.h"
 #include "variables/TextImportDlg.h"
@@ -280,7 +281,7 @@ TEST_F(FirstLabels, ANewLayoutIsMergePrintedSavedAndOpenedAgain)
                 printerChosen = true;
                 Click(d->BtnDrucker); // the printer set-up, answered below
             }
-            EXPECT_EQ(d->TxtDrucker->text(), PdfPrinterName);
+            EXPECT_EQ(d->TxtDrucker->PrinterName(), PdfPrinterName);
             Click(d->RBSeriendruck);
             EXPECT_TRUE(d->RBSeriendruck->isChecked());
             Click(d->RBSDAlles);

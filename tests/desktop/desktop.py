@@ -389,6 +389,19 @@ def text_of(acc):
         return name(acc)
 
 
+def texts_of(acc):
+    """The names and texts of everything showing below acc."""
+    found = []
+    for a in walk(acc):
+        try:
+            found.append(name(a))
+            if role(a) in ("label", "text", "paragraph", "static"):
+                found.append(text_of(a))
+        except Exception:  # gone meanwhile
+            pass
+    return [t for t in found if t]
+
+
 def value_of(acc):
     return acc.queryValue().currentValue
 

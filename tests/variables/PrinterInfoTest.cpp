@@ -1,5 +1,6 @@
 #include "platform/printing/Printer.h"
 #include "platform/rtl/Lists.h"
+#include "ui/controls/PrinterList.h"
 #include "variables/ui/PrinterInfo.h"
 
 #include <QComboBox>

@@ -3,6 +3,7 @@
 #include "platform/printing/Printer.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/SysUtils.h"
+#include "ui/controls/PrinterList.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -74,7 +75,7 @@ TDlgPrinterInfo::TDlgPrinterInfo(QWidget* Parent) : QDialog(Parent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     auto* box = new QVBoxLayout(this);
     auto* kopf = new QGridLayout;
-    CBDrucker = new QComboBox(this);
+    CBDrucker = new TPrinterComboBox(this);
     CBDrucker->setAccessibleName(QStringLiteral("Drucker:"));
     CBDrucker->setMinimumWidth(260);
     TxtType = new QLabel(this);
@@ -170,10 +171,11 @@ void TDlgPrinterInfo::FillPrinters(TPrinter* Printer)
 {
     FPrinter = Printer;
     FFilling = true;
-    CBDrucker->clear();
     TStrings* printers = Printer->Printers();
+    QStringList names;
     for (int32_t i = 0; i < printers->Count(); ++i)
-        CBDrucker->addItem(printers->Get(i));
+        names << printers->Get(i);
+    CBDrucker->SetPrinters(names);
     CBDrucker->setCurrentIndex(Printer->PrinterIndex());
     FFilling = false;
 }

@@ -15,6 +15,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class TPrinter;
+class TPrinterComboBox;
 
 // What the printer reports in one orientation: dots per inch, the whole page and the printable area in dots and
 // the printable area's offset on the page in dots.
@@ -75,7 +76,7 @@ public:
         QLabel* Rechts;
     };
 
-    QComboBox* CBDrucker;
+    TPrinterComboBox* CBDrucker;
     QLabel* TxtType;
     QLabel* TxtDrehung;
     TGroup Hochformat;

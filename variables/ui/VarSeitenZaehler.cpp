@@ -4,8 +4,11 @@
 #include "ui/controls/edits/NumInput.h"
 #include "variables/ui/AutoTextPages.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -72,14 +75,36 @@ public:
     std::function<void()> OnExit;
 
 protected:
+    static bool Refused(QChar C) { return C.isLetterOrNumber() && PatternBasis(C) < 0; }
     void keyPressEvent(QKeyEvent* Event) override
     {
+        if (Event->matches(QKeySequence::Paste)) {
+            PasteFiltered();
+            Event->accept();
+            return;
+        }
         const QString typed = Event->text();
-        if (typed.size() == 1 && typed[0].isLetterOrNumber() && PatternBasis(typed[0]) < 0) {
+        if (typed.size() == 1 && Refused(typed[0])) {
             Event->accept();
             return;
         }
         QLineEdit::keyPressEvent(Event);
+    }
+    // A paste goes in as if typed: what typing refuses stays out.
+    void PasteFiltered()
+    {
+        if (isReadOnly())
+            return;
+        QString kept;
+        for (const QChar c : QGuiApplication::clipboard()->text().section(QLatin1Char('\n'), 0, 0))
+            if (!Refused(c) && c.isPrint())
+                kept += c;
+        if (!kept.isEmpty())
+            insert(kept);
+    }
+    void contextMenuEvent(QContextMenuEvent* Event) override
+    {
+        vcl_detail::PopupEditMenu(createStandardContextMenu(), Event->globalPos(), this, [this] { PasteFiltered(); });
     }
     void focusInEvent(QFocusEvent* Event) override
     {

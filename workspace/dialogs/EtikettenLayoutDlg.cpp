@@ -561,12 +561,20 @@ void TDlgEtikettenLayout::BtnTestdruckClick()
         printer->SetScaling(cscMM10);
         printer->ChangePaperSize(werte.BlattBreite(), werte.BlattHoehe());
         printer->BeginDoc();
-        if (QPainter* p = printer->Canvas()->Handle()->Painter()) {
-            p->save();
-            ZeichneEtikettenLayout(*p, werte, {false, false, GBEtikett2->Visible()});
-            p->restore();
+        try {
+            if (QPainter* p = printer->Canvas()->Handle()->Painter()) {
+                p->save();
+                ZeichneEtikettenLayout(*p, werte, {false, false, GBEtikett2->Visible()});
+                p->restore();
+            }
+        } catch (...) {
+            // The test page is given up: nothing reaches the printer, and the printer is free again.
+            printer->Abort();
+            throw;
         }
         printer->EndDoc();
+        if (!printer->JobNotice().isEmpty())
+            QMessageBox::information(this, QStringLiteral("Testdruck"), printer->JobNotice());
     } catch (const Exception& e) {
         QMessageBox::warning(this, QStringLiteral("Testdruck"), e.Message());
     }

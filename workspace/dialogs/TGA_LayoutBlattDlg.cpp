@@ -10,6 +10,7 @@
 #include "foundation/styles/FontInfo.h"
 #include "foundation/styles/FontNameBox.h"
 #include "platform/printing/Printer.h"
+#include "ui/controls/PrinterList.h"
 #include "platform/rtl/Lists.h"
 #include "platform/vcl/VclTypes.h"
 #include "ui/controls/DataComboBox.h"
@@ -150,7 +151,7 @@ TDlgLayoutBlatt::TDlgLayoutBlatt(QWidget* Parent) : QDialog(Parent)
     // ---- Druckausgabe
     auto* druck = new QWidget(PCSeiten);
     auto* druckLayout = new QGridLayout(druck);
-    CBDrucker = new TDataComboBox(druck);
+    CBDrucker = new TPrinterComboBox(druck);
     druckLayout->addWidget(new QLabel(QStringLiteral("Bevorzugter Drucker:"), druck), 0, 0);
     druckLayout->addWidget(CBDrucker, 0, 1);
     CBDruckArt = new TDataComboBox(druck);
@@ -395,27 +396,29 @@ bool TDlgLayoutBlatt::Execute(TTGALayout* Layout, bool Neu, bool& AnderesBlatt)
     return ok;
 }
 
+void TDlgLayoutBlatt::ListPrinters(TPrinter* Printer, const QString& Current)
+{
+    QStringList drucker;
+    if (TStrings* liste = Printer->Printers())
+        for (int i = 0; i < liste->Count(); ++i)
+            drucker << (*liste)[i];
+    std::ranges::sort(drucker);
+    CBDrucker->SetPrinters(drucker);
+    CBDrucker->SetItemIndex(CBDrucker->FindExact(Current));
+}
+
 void TDlgLayoutBlatt::Fill(TTGALayout* Layout, bool Neu)
 {
     FNeu = Neu;
     FOldLayout = Layout;
     FUpdating = true;
-    CBDrucker->clear();
-    QStringList drucker;
-    if (TStrings* liste = SharedPrinter()->Printers())
-        for (int i = 0; i < liste->Count(); ++i)
-            drucker << (*liste)[i];
-    std::ranges::sort(drucker);
-    for (const QString& name : drucker)
-        CBDrucker->AddData(name, 0);
     // A layout made for its defaults would register as the document's layout and, when it goes, leave
     // the program without one (undo of layout and region changes then fails): the document's stays.
     TLayoutBasis* dokument = DocumentLayout();
     const TTGALayout vorgabe;
     SetDocumentLayout(dokument);
     const TTGALayout* quelle = Neu ? &vorgabe : Layout;
-    const int32_t druckerIdx = CBDrucker->FindExact(Neu ? SharedPrinter()->PrinterName() : Layout->Drucker());
-    CBDrucker->SetItemIndex(druckerIdx);
+    ListPrinters(SharedPrinter(), Neu ? SharedPrinter()->PrinterName() : Layout->Drucker());
     CBDruckArt->SetItemIndex(quelle->DruckArt());
     BtnSchnittM->SetChecked(quelle->DruSchnittMarken());
     BtnSchnittL->SetChecked(quelle->DruSchnittLinien() && !quelle->DruSchnittMarken());

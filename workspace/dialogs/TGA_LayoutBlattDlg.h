@@ -15,6 +15,8 @@
 
 class TBlattVorschau;
 class TDataComboBox;
+class TPrinter;
+class TPrinterComboBox;
 class TFavoritenBlatt;
 class TFloatInput;
 class TFontInfo;
@@ -41,6 +43,8 @@ public:
     static bool Execute(TTGALayout* Layout, bool Neu, bool& AnderesBlatt);
 
     void Fill(TTGALayout* Layout, bool Neu);
+    // Lists the printers of Printer, sorted, and chooses Current (none when it is not among them).
+    void ListPrinters(TPrinter* Printer, const QString& Current);
     // "Übernehmen": the checks, then the layout is written; false (dialog left open) when a check
     // keeps it open.
     bool Uebernehmen(bool& AnderesBlatt);
@@ -72,7 +76,8 @@ public:
     QLabel *TxtFormatText, *TxtEtikettenTyp, *TxtAufteilung, *TxtRandLinks, *TxtRandOben, *TxtHorzAbst, *TxtVertAbst;
     TBlattVorschau* Preview1;
     TImgButton *BtnAuswaehlen, *BtnNeuesLayout, *BtnLayoutAendern;
-    TDataComboBox *CBDrucker, *CBDruckArt;
+    TPrinterComboBox* CBDrucker;
+    TDataComboBox* CBDruckArt;
     TMyCheckBox *BtnSchnittM, *BtnSchnittL;
     TKalGroupBox* GBLinien;
     TFloatInput* FIDicke;

@@ -2,6 +2,8 @@
 
 #include "platform/printing/PrinterSettings.h"
 
+#include <QComboBox>
+#include <QEvent>
 #include <QPrintDialog>
 #include <QPrinterInfo>
 
@@ -25,6 +27,8 @@ std::unique_ptr<QPrinter> PassSettingsToPlatformPrinter(TPrinter* Shared)
         PushDevMode(*printer, *dm);
     if (name == PdfPrinterName)
         printer->setOutputFileName(Shared->FileName());
+    else
+        SetEngineJobOptions(*printer, Shared->JobOptions());
     return printer;
 }
 
@@ -43,7 +47,32 @@ void TakePlatformPrinterSettings(TPrinter* Shared, QPrinter& Platform)
     Shared->GetPrinter(device, driver, port, old);
     Shared->SetPrinter(device, driver, port, settings);
     Shared->ApplyDevMode();
+    // What the dialog's printer properties chose (tray, media type, resolution) goes with the jobs.
+    Shared->SetJobOptions(EngineJobOptions(Platform));
 }
+
+// Qt's dialog opens on the first queue of its list when the PDF printer is current: it adds its entry
+// for a PDF file only as it shows. The entry is chosen then, so that a dialog confirmed unchanged keeps
+// the printer.
+class TOpenOnPdfPrinter : public QObject {
+public:
+    explicit TOpenOnPdfPrinter(QPrintDialog* Dialog) : QObject(Dialog) { Dialog->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Show) {
+            if (auto* list = Watched->findChild<QComboBox*>(QStringLiteral("printers")); list && list->count() > 0) {
+                // The PDF entry ends the list, below the queues.
+                const int last = list->count() - 1;
+                if (QPrinterInfo::printerInfo(list->itemText(last)).isNull())
+                    list->setCurrentIndex(last);
+            }
+            Watched->removeEventFilter(this);
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -52,6 +81,8 @@ bool TKalPrinterSetup::Execute(QWidget* Parent)
     TPrinter* shared = SharedPrinter();
     const std::unique_ptr<QPrinter> platform = PassSettingsToPlatformPrinter(shared);
     QPrintDialog dialog(platform.get(), Parent);
+    if (shared->PrinterName() == PdfPrinterName)
+        new TOpenOnPdfPrinter(&dialog);
     const int result = RunDialog ? RunDialog(dialog) : dialog.exec();
     if (result != QDialog::Accepted)
         return false;

@@ -16,6 +16,7 @@
 #include "platform/rtl/CodePage1252.h"
 #include "foundation/stream/ValueStream.h"
 #include "platform/rtl/Streams.h"
+#include "ui/controls/buttons/ImageButtons.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -12,6 +12,7 @@
 #include "fills/Fuellungen.h"
 #include "foundation/styles/FontInfo.h"
 #include "platform/printing/Printer.h"
+#include "platform/rtl/Exceptions.h"
 #include "variables/AutoText.h"
 #include "variables/DruckenDlg.h"
 #include "variables/LayoutDienste.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QProcess>
 #include <QFile>
 #include <QRegularExpression>
@@ -432,4 +434,43 @@ TEST_F(DruckLaufTest, ThePrintRunAsksEachFieldWhetherItCanPrintWhole)
     EXPECT_EQ(UnvollstaendigeFelder(),
               QStringList{gefahr->FeldName() + QStringLiteral(" (Position: 12,00 / 25,00 mm)")});
     Felder.ClearList();
+}
+
+// A label that cannot be drawn in the middle of a run (here the fourth of two sheets' worth) ends the
+// run with its own error: the drawing object of the page goes with the run's end, before the job is
+// given up, the PDF printer keeps the file it had, and the printer is free for the next run.
+TEST_F(DruckLaufTest, AnErrorPartWayEndsTheRunCleanlyAndSendsNothing)
+{
+    Blatt.Etikett1()->SetSpalten(2);
+    Blatt.Etikett1()->SetReihen(2);
+    QFile alt(Pdf);
+    ASSERT_TRUE(alt.open(QIODevice::WriteOnly));
+    alt.write("vorher");
+    alt.close();
+    Layout->SetEtikett(true);
+    for (const bool beimBlattwechsel : {false, true}) {
+        int gezeichnet = 0;
+        TDruckLauf lauf(Layout.get(), SharedPrinter());
+        lauf.OnDrawEtikett = [&](TMyGraphics*, TLayoutBereich*, const TEtikettenInfo*, int32_t, int32_t,
+                                 const TGPRectF&, const TGPRectF&) {
+            if (++gezeichnet == (beimBlattwechsel ? 5 : 4))
+                throw EPrinter(QStringLiteral("Seite lässt sich nicht zeichnen"));
+        };
+        try {
+            PrintJob(Layout.get(), daGleich, 0, 8, lauf, {});
+            ADD_FAILURE() << "the run's error was swallowed";
+        } catch (const EPrinter& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Seite lässt sich nicht zeichnen"));
+        }
+        EXPECT_FALSE(SharedPrinter()->Printing());
+    }
+    QFile danach(Pdf);
+    ASSERT_TRUE(danach.open(QIODevice::ReadOnly));
+    EXPECT_EQ(danach.readAll(), QByteArray("vorher")) << "a run given up leaves the old file";
+    EXPECT_EQ(QDir(Dir.path()).entryList({QStringLiteral("lauf*")}, QDir::Files), QStringList{QStringLiteral("lauf.pdf")})
+        << "nor a temporary one";
+    // The next run prints.
+    TDruckLauf lauf(Layout.get(), SharedPrinter());
+    EXPECT_EQ(Drucke(0, 4, 1, lauf), (std::map<int, int>{{1, 4}}));
+    EXPECT_EQ(PdfPages(Pdf), 1);
 }

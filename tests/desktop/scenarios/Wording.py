@@ -17,19 +17,7 @@ FIXTURES = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__
 NOT_A_LAYOUT = desktop.made(os.path.join(desktop.WORK, "Einkaufsliste.tgl"))
 TEXT_DIALOG = "Eigenschaften des Textes:"
 READ = {}
-
-
-def texts_of(acc):
-    """The names and texts of everything showing below acc."""
-    found = []
-    for a in desktop.walk(acc):
-        try:
-            found.append(name(a))
-            if role(a) in ("label", "text", "paragraph", "static"):
-                found.append(desktop.text_of(a))
-        except Exception:  # gone meanwhile
-            pass
-    return [t for t in found if t]
+texts_of = desktop.texts_of
 
 
 def no_slips(where, texts):

@@ -1,4 +1,5 @@
 #include "ui/controls/edits/MyEdit.h"
+#include "platform/vcl/EditMenu.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -185,7 +186,7 @@ void TErrorEdit::contextMenuEvent(QContextMenuEvent* Event)
         return;
     Menu->setAttribute(Qt::WA_DeleteOnClose);
     for (QAction* A : Menu->actions()) {
-        const QString N = A->objectName();
+        const QString N = vcl_detail::EditMenuActionName(A);
         if (N == QLatin1String("edit-paste") || N == QLatin1String("edit-cut")) {
             QObject::disconnect(A, &QAction::triggered, nullptr, nullptr);
             QObject::connect(A, &QAction::triggered, this, [this, N] {

@@ -3,10 +3,13 @@
 #include "foundation/settings/Basics.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <QClipboard>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QToolTip>
 #include <climits>
 #include <cmath>
 
@@ -103,7 +106,187 @@ double ReadFloatText(const QString& Text)
         return 0;
     return V;
 }
+
+namespace {
+// Text for a message: its first line, at most 30 characters.
+QString Quoted(const QString& Text)
+{
+    QString t = Text.trimmed().section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (t.size() > 30)
+        t = t.left(29) + QChar(0x2026);
+    return QChar(0x201E) + t + QChar(0x201C);
+}
+
+QString WholeNumberOnly() { return QStringLiteral("Hier ist nur eine ganze Zahl möglich."); }
+} // namespace
+
+QString TypedNumberText(const QString& Text, bool Decimals)
+{
+    QString t = Text.trimmed();
+    if (t.size() > 64)
+        return {};
+    QString sign;
+    if (!t.isEmpty() && (t[0] == QLatin1Char('-') || t[0] == QChar(0x2212))) {
+        sign = QStringLiteral("-");
+        t.remove(0, 1);
+    } else if (!t.isEmpty() && t[0] == QLatin1Char('+')) {
+        t.remove(0, 1);
+    }
+    for (const QChar c : t)
+        if (!IsDigitChar(c) && c != QLatin1Char('.') && c != QLatin1Char(','))
+            return {};
+    const QChar dot(QLatin1Char('.')), comma(QLatin1Char(','));
+    const qsizetype dots = t.count(dot), commas = t.count(comma);
+    QChar decimal, group;
+    if (dots > 0 && commas > 0) {
+        decimal = t.lastIndexOf(dot) > t.lastIndexOf(comma) ? dot : comma;
+        group = decimal == dot ? comma : dot;
+        if (t.count(decimal) != 1)
+            return {};
+    } else if (dots + commas == 1) {
+        const QChar mark = dots ? dot : comma;
+        if (Decimals)
+            decimal = mark;
+        else if (mark == FormatSettings().ThousandSeparator)
+            group = mark;
+        else
+            return {};
+    } else if (dots + commas > 1) {
+        group = dots ? dot : comma;
+    }
+    QString whole = t, fraction;
+    if (!decimal.isNull()) {
+        if (!Decimals)
+            return {};
+        const qsizetype at = t.indexOf(decimal);
+        whole = t.left(at);
+        fraction = t.mid(at + 1);
+    }
+    if (!group.isNull()) {
+        const QStringList groups = whole.split(group);
+        if (groups.constFirst().isEmpty() || groups.constFirst().size() > 3)
+            return {};
+        for (qsizetype i = 1; i < groups.size(); ++i)
+            if (groups[i].size() != 3)
+                return {};
+        whole = groups.join(QString());
+    }
+    if (whole.contains(dot) || whole.contains(comma) || fraction.contains(dot) || fraction.contains(comma))
+        return {};
+    if (whole.isEmpty() && fraction.isEmpty())
+        return {};
+    if (whole.isEmpty())
+        whole = QStringLiteral("0");
+    QString result = sign + whole;
+    if (!fraction.isEmpty())
+        result += FormatSettings().DecimalSeparator + fraction;
+    return result;
+}
+
+bool IsPartialNumberText(const QString& Text, bool Decimals, bool Signed)
+{
+    const QChar sep = FormatSettings().ThousandSeparator;
+    const QChar decimal = FormatSettings().DecimalSeparator;
+    bool decimalSeen = false;
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        const QChar c = Text[i];
+        if (IsDigitChar(c) || (c == sep && !sep.isNull() && sep != decimal))
+            continue;
+        if (c == QLatin1Char('-') && i == 0 && Signed)
+            continue;
+        if (c == decimal && Decimals && !decimalSeen) {
+            decimalSeen = true;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+namespace {
+// The text outside the spot's selection, with Insert in its place.
+QString Replaced(const TNumberSpot& Spot, const QString& Insert)
+{
+    const int32_t start = std::clamp<int32_t>(Spot.SelStart, 0, int32_t(Spot.Text.size()));
+    const int32_t length = std::clamp<int32_t>(Spot.SelLength, 0, int32_t(Spot.Text.size()) - start);
+    return Spot.Text.left(start) + Insert + Spot.Text.mid(start + length);
+}
+} // namespace
+
+QString DecimalMarkRefusal(const TNumberSpot& Spot)
+{
+    if (!Spot.Decimals)
+        return WholeNumberOnly();
+    if (Replaced(Spot, QString()).contains(FormatSettings().DecimalSeparator))
+        return QStringLiteral("Die Zahl hat schon ein Komma.");
+    return {};
+}
+
+QString PastedNumber(const TNumberSpot& Spot, const QString& Clip, QString& Why)
+{
+    Why.clear();
+    QString number = TypedNumberText(Clip, Spot.Decimals);
+    if (number.isEmpty()) {
+        Why = !Spot.Decimals && !TypedNumberText(Clip, true).isEmpty()
+            ? WholeNumberOnly()
+            : QStringLiteral("%1 ist keine Zahl.").arg(Quoted(Clip));
+        return {};
+    }
+    if (!Spot.Signed && number.startsWith(QLatin1Char('-'))) {
+        Why = QStringLiteral("Hier ist keine negative Zahl möglich.");
+        return {};
+    }
+    QString after = Replaced(Spot, number);
+    if (!IsPartialNumberText(after, Spot.Decimals, Spot.Signed)) {
+        Why = QStringLiteral("%1 passt an dieser Stelle nicht in die Zahl.").arg(Quoted(Clip));
+        return {};
+    }
+    const QChar sep = FormatSettings().ThousandSeparator;
+    if (!sep.isNull())
+        after.remove(sep);
+    if (Spot.MaxLength > 0 && after.size() > Spot.MaxLength) {
+        Why = QStringLiteral("Die Zahl %1 ist zu lang für dieses Feld.").arg(Quoted(Clip));
+        return {};
+    }
+    return number;
+}
 } // namespace NumEditLogic
+
+void RefuseNumberInput(QWidget* Edit, const QString& Why)
+{
+    MessageBeep(MB_ICONEXCLAMATION);
+    if (Edit && Edit->isVisible())
+        QToolTip::showText(Edit->mapToGlobal(QPoint(0, Edit->height())), Why, Edit);
+}
+
+NumEditLogic::TNumberSpot NumberSpotOf(const QLineEdit* Edit, bool Decimals, bool Signed, int32_t MaxLength)
+{
+    NumEditLogic::TNumberSpot spot;
+    spot.Text = Edit->text();
+    spot.SelStart = Edit->hasSelectedText() ? Edit->selectionStart() : Edit->cursorPosition();
+    spot.SelLength = int32_t(Edit->selectedText().size());
+    spot.Decimals = Decimals;
+    spot.Signed = Signed;
+    spot.MaxLength = MaxLength;
+    return spot;
+}
+
+bool PasteNumberInto(QLineEdit* Edit, const NumEditLogic::TNumberSpot& Spot, QString& Why)
+{
+    Why.clear();
+    if (Edit->isReadOnly() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return false;
+    const QString clip = QGuiApplication::clipboard()->text();
+    if (clip.trimmed().isEmpty())
+        return false;
+    const QString number = NumEditLogic::PastedNumber(Spot, clip, Why);
+    if (number.isEmpty()) {
+        RefuseNumberInput(Edit, Why);
+        return false;
+    }
+    Edit->insert(number);
+    return true;
+}
 
 // ---------------------------------------------------------------- TNumInputEdit
 
@@ -112,6 +295,19 @@ TNumInputEdit::TNumInputEdit(QWidget* Parent) : TCustomEditBase(Parent)
     // Dropped text would bypass the key filter.
     setAcceptDrops(false);
 }
+
+void TNumInputEdit::TypeDecimalMark(QChar& Key)
+{
+    FLastRefusal = NumEditLogic::DecimalMarkRefusal(Spot());
+    if (FLastRefusal.isEmpty()) {
+        Key = FormatSettings().DecimalSeparator;
+        return;
+    }
+    Key = QChar();
+    RefuseNumberInput(this, FLastRefusal);
+}
+
+bool TNumInputEdit::PasteNumber() { return PasteNumberInto(this, Spot(), FLastRefusal); }
 
 void TNumInputEdit::ApplyBtnDigit(int32_t Value)
 {
@@ -366,6 +562,10 @@ void TNumEdit::DoExit()
 void TNumEdit::KeyPress(QChar& Key)
 {
     const ushort C = Key.unicode();
+    if (C == '.' || C == ',') {
+        TypeDecimalMark(Key); // refused: whole numbers only
+        return;
+    }
     if (C == 8 || C == 13 || C == '-' || IsDigit(C)) {
         if (C == '-' && SelStart() != 0) {
             Key = QChar();
@@ -401,16 +601,12 @@ void TNumEdit::KeyPress(QChar& Key)
 
 void TNumEdit::WMPaste()
 {
-    const int32_t OldMax = MaxLength();
-    if (OldMax > 0 && FThousands)
-        SetMaxLength(OldMax + (OldMax - 1) / 3);
-    TNumInputEdit::WMPaste();
-    if (!ReadOnly()) {
-        SetText(IntToStr(QueryValue()));
-        if (AutoSelect())
-            selectAll();
-    }
-    SetMaxLength(OldMax);
+    // The pasted number goes in without its thousands separators, so that it fits MaxLength as typed digits do.
+    if (!PasteNumber())
+        return;
+    SetText(IntToStr(QueryValue()));
+    if (AutoSelect())
+        selectAll();
 }
 
 // ---------------------------------------------------------------- TFloatEdit
@@ -544,10 +740,16 @@ void TFloatEdit::DoExit()
 
 void TFloatEdit::KeyPress(QChar& Key)
 {
-    const ushort C = Key.unicode();
     const QChar Dec = FormatSettings().DecimalSeparator;
+    // "." and "," both type the decimal comma (the keypad's decimal key under every keyboard map).
+    if (Key == QLatin1Char('.') || Key == QLatin1Char(',') || Key == Dec) {
+        TypeDecimalMark(Key);
+        if (Key.isNull())
+            return;
+    }
+    const ushort C = Key.unicode();
     if (C == 8 || C == 13 || C == '-' || IsDigit(C) || Key == Dec) {
-        if ((C == '-' && SelStart() != 0) || (Key == Dec && text().contains(Dec))) {
+        if (C == '-' && SelStart() != 0) {
             Key = QChar();
             return;
         }
@@ -579,20 +781,8 @@ void TFloatEdit::KeyPress(QChar& Key)
 
 void TFloatEdit::WMPaste()
 {
-    const int32_t OldMax = MaxLength();
-    if (OldMax > 0)
-        SetMaxLength(0);
-    TNumInputEdit::WMPaste();
-    if (!ReadOnly()) {
-        ApplyValue(QueryValue());
-        // Pasted text that is no number is replaced by the value it reads as.
-        double Dummy = 0;
-        QString S = Trim(text());
-        S.remove(FormatSettings().ThousandSeparator);
-        if (!S.isEmpty() && !TryStrToFloat(S, Dummy, FormatSettings()))
-            SetText(ValToString(QueryValue()));
-        if (AutoSelect())
-            selectAll();
-    }
-    SetMaxLength(OldMax);
+    // The number goes in as written in the edit's own form ("1.5" as 1,5); a text that is no number is
+    // refused with a word, never read as another number.
+    if (PasteNumber() && AutoSelect())
+        selectAll();
 }

@@ -39,7 +39,44 @@ QString FloatFormat(TPrecision Precision, bool Thousands, TPrecision Optional = 
 double SmallestStep(TPrecision Precision);
 // Reads a float edit's text: thousands separators dropped, "", "-" and bad text give 0.
 double ReadFloatText(const QString& Text);
+
+// A number as a person types or pastes it, in the edits' own form: an optional "-", digits and, with
+// Decimals, one "," and the decimals ("-1234,5"); empty when Text is no such number. Blanks around
+// it are ignored. With Decimals, "." and "," alike mark the decimals where one of them stands once
+// ("1.5" and "1,5" are 1,5; "12.25" is 12,25): a box of lengths takes no thousands separator from a
+// key. Groups of three digits are read as thousands only where the text leaves no doubt: both marks
+// ("1.234,5", "1,234.5", the last one marks the decimals) or one mark repeated ("1.234.567"). Without
+// Decimals only the thousands groups of the number format ("1.234") are read; "1.5" and "1,5" are no
+// whole numbers.
+QString TypedNumberText(const QString& Text, bool Decimals);
+// Whether Text is on the way to a number an edit takes: a "-" first where Signed, digits and, with
+// Decimals, at most one ",". Thousands separators of the number format are skipped.
+bool IsPartialNumberText(const QString& Text, bool Decimals, bool Signed = true);
+
+// What an edit for numbers allows, and where its caret and selection stand.
+struct TNumberSpot {
+    QString Text;
+    int32_t SelStart = 0;
+    int32_t SelLength = 0;
+    bool Decimals = false;
+    bool Signed = true;
+    int32_t MaxLength = 0; // characters without thousands separators; 0: no limit
+};
+// Why a typed "." or "," cannot go in at the spot (empty: it goes in as the decimal comma).
+QString DecimalMarkRefusal(const TNumberSpot& Spot);
+// The text a paste of Clip puts in at the spot's selection; empty with Why set when it is refused (no
+// number, no whole number where one is asked, too long, or not where it stands).
+QString PastedNumber(const TNumberSpot& Spot, const QString& Clip, QString& Why);
 } // namespace NumEditLogic
+
+// Beeps and tells Why in a tip beside Edit: how an edit for numbers says that it refused a key or a paste.
+void RefuseNumberInput(QWidget* Edit, const QString& Why);
+// Edit's text, caret and selection with what the edit allows (MaxLength 0: no limit).
+NumEditLogic::TNumberSpot NumberSpotOf(const QLineEdit* Edit, bool Decimals, bool Signed, int32_t MaxLength);
+// Pastes the clipboard's number into Edit at its selection as PastedNumber gives it, or refuses the paste
+// with a word (Why tells the reason, empty after a paste). Nothing happens without text on the clipboard
+// or with Edit read-only. True when pasted.
+bool PasteNumberInto(QLineEdit* Edit, const NumEditLogic::TNumberSpot& Spot, QString& Why);
 
 // ---------------------------------------------------------------- TNumInputEdit
 
@@ -63,6 +100,9 @@ public:
     bool Loading() const { return FLoading; }
     void SetLoading(bool Value) { FLoading = Value; }
 
+    // Why the last key or paste was refused (empty when none was); shown beside the edit with a beep.
+    const QString& LastRefusal() const { return FLastRefusal; }
+
 protected:
     void CMEnter() override;
     void CMExit() override;
@@ -71,11 +111,21 @@ protected:
     virtual void PaintText(QPainter& Painter);
     bool focusNextPrevChild(bool Next) override;
     virtual bool WantsTabs() const { return false; }
+    // Whether the edit holds decimals: "." and "," type its decimal comma.
+    virtual bool TakesDecimals() const { return false; }
+    // A typed decimal mark: the decimal comma where the edit takes decimals and has none outside the
+    // selection; else refused with a word. Key is replaced or cleared.
+    void TypeDecimalMark(QChar& Key);
+    // Pastes the clipboard's number in the edit's own form at the selection; a text that is no number,
+    // or that would not fit the edit, is refused with a word and changes nothing. True when pasted.
+    bool PasteNumber();
+    NumEditLogic::TNumberSpot Spot() const { return NumberSpotOf(this, TakesDecimals(), true, MaxLength()); }
 
     TLeftRight FAlignment = taLeftJustify;
     bool FIsFocused = false;
     int32_t FBtnDigit = 0;
     bool FLoading = false;
+    QString FLastRefusal;
 };
 
 // ---------------------------------------------------------------- TNumEdit
@@ -203,6 +253,7 @@ protected:
     void DoExit() override;
     void KeyPress(QChar& Key) override;
     void WMPaste() override;
+    bool TakesDecimals() const override { return FFloating || FPrecision > 0; }
 
 private:
     void BuildFormat();

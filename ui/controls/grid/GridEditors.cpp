@@ -383,25 +383,25 @@ void TGridFloatEdit::Change()
 void TGridFloatEdit::KeyPress(QChar& Key)
 {
     const QChar sep = FormatSettings().DecimalSeparator;
-    if (Key != QChar(VK_BACK) && !(Key >= u'0' && Key <= u'9') && Key != sep)
+    if (Key == QLatin1Char('.') || Key == QLatin1Char(',') || Key == sep) {
+        // "." and "," both type the decimal comma where the column holds decimals.
+        const QString why = NumEditLogic::DecimalMarkRefusal(Spot());
+        if (why.isEmpty()) {
+            Key = sep;
+        } else {
+            Key = QChar();
+            RefuseNumberInput(this, why);
+        }
+    } else if (Key != QChar(VK_BACK) && !(Key >= u'0' && Key <= u'9')) {
         Key = QChar();
+    }
     TCustomEditBase::KeyPress(Key);
 }
 
 void TGridFloatEdit::WMPaste()
 {
-    TCustomEditBase::WMPaste();
-    if (ReadOnly())
-        return;
-    const QChar sep = FormatSettings().DecimalSeparator;
-    QString digits;
-    for (const QChar c : Text())
-        if ((c >= u'0' && c <= u'9') || c == sep)
-            digits += c;
-    double v = 0;
-    if (!TryStrToFloat(digits, v))
-        v = 0;
-    SetText(FormatFloat(FFormat, v));
+    QString why;
+    (void)PasteNumberInto(this, Spot(), why);
 }
 
 // ================================================================ date and time editors

@@ -141,6 +141,8 @@ protected:
     void WMPaste() override;
 
 private:
+    // No sign: the column's numbers are not negative.
+    NumEditLogic::TNumberSpot Spot() const { return NumberSpotOf(this, FPrecision > 0, false, 0); }
     // The value as shown, so that entering and leaving a cell changes nothing.
     QString FOldText;
     double FOldValue = 0;

@@ -210,6 +210,19 @@ void TInputGrid::StartEditWithChar(QChar Char)
     QCoreApplication::sendEvent(target, &press);
 }
 
+void TInputGrid::WMPaste()
+{
+    // A paste on a cell opens its editor and pastes there, as a typed character does.
+    ShowEditor();
+    if (!FEditControl || !FEditControl->Widget()->isVisible())
+        return;
+    QWidget* target = QApplication::focusWidget();
+    if (!target || !FEditControl->Widget()->isAncestorOf(target))
+        target = FEditControl->Widget();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::sendEvent(target, &press);
+}
+
 void TInputGrid::DrawListItem(QPainter& Canvas, TStrings* Items, int32_t Index, const TRect& Rect)
 {
     bool done = false;

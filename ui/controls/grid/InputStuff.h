@@ -386,6 +386,8 @@ protected:
     void wheelEvent(QWheelEvent* Event) override;
     void KeyDown(uint16_t& Key, TShiftState Shift) override;
     void KeyPress(QChar& Key) override;
+    // Ctrl+V, Shift+Insert on a cell: its editor opens and takes the paste.
+    void WMPaste() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
     void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;

@@ -1,11 +1,13 @@
 #include "ui/controls/richedit/MyRichEdit.h"
 
+#include "drawing/text/RtfReader.h"
 #include "foundation/settings/Basics.h"
 #include "foundation/settings/Zentral.h"
 #include "platform/rtl/CodePage1252.h"
 #include "platform/rtl/FileWriter.h"
 #include "platform/rtl/Streams.h"
 #include "ui/controls/richedit/RichEditRtf.h"
+#include "ui/controls/richedit/RichEditParts.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/richedit/RichParaFormat.h"
 
@@ -22,6 +24,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -558,6 +561,46 @@ int32_t ChangesBetween(QTextBlock First, const QTextBlock& Last)
     return changes;
 }
 
+// Whether Text already stands within what reading it anew would make of it, so that it goes in as it is:
+// its first paragraph no item of a list (a reading joins it to the items after it), no block that a reading
+// cuts into parts (RichEditRtf::PartEnd), no paragraph past its changes of format nor the text past Changes,
+// each face shown under its own name and no more faces than the drawing looks up, no size shown smaller than
+// its own, and the text within the layout's height at Width.
+bool AsLoaded(const QTextDocument* Text, int32_t Changes, qreal Width)
+{
+    if (RichEditRtf::ItemKind(Text->begin()) != RichEditRtf::ItemNone)
+        return false;
+    QSet<int> formats;
+    QSet<QString> faces;
+    int32_t changes = 0, paragraphChanges = 0;
+    for (QTextBlock b = Text->begin(); b.isValid(); b = b.next()) {
+        // A reading cuts no block that one would not cut as it stands.
+        if (RichEditRtf::PartEnd(b.text(), 0, RichEditRtf::ParagraphPartChars, 0) >= 0)
+            return false;
+        if (!RichEditRtf::ContinuesParagraph(b))
+            paragraphChanges = 0;
+        int32_t fragments = 0;
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            ++fragments;
+            if (!formats.contains(fragment.charFormatIndex())) {
+                formats.insert(fragment.charFormatIndex());
+                const QTextCharFormat f = fragment.charFormat();
+                const QString face = RichEditRtf::FaceName(f);
+                const QStringList shown = f.fontFamilies().toStringList();
+                if (f.doubleProperty(RichEditRtf::OwnSizeProperty) > 0 || (!shown.isEmpty() && shown.front() != face))
+                    return false;
+                faces.insert(face);
+            }
+        }
+        changes += std::max(fragments - 1, 0);
+        paragraphChanges += std::max(fragments - 1, 0);
+        if (changes > Changes || paragraphChanges > RichEditRtf::MaxFormatChangesPerParagraph)
+            return false;
+    }
+    return faces.size() <= RtfMaxFontLookups && RichEditRtf::EstimatedHeight(Text, Width) <= RichEditRtf::MaxLayoutHeight;
+}
+
 // What is left of a text's changes of format (RichEditRtf::MaxFormatChanges) for the paragraphs the cursor's
 // selection touches.
 int32_t ChangesLeft(const QTextCursor& Cursor)
@@ -831,11 +874,13 @@ bool TCustomRichEdit2::PastedText(const QMimeData* Source, QTextDocument* Pasted
         Refusal = tooLong;
         return false;
     }
-    // In the paragraph and character format at the caret, as typed.
+    // In the paragraph and character format at the caret, as typed, in the blocks a reading makes; a text
+    // that would lay out past the layout's height goes in as read again, its sizes shown smaller.
     QTextCursor into(Pasted);
     into.setBlockFormat(StandAloneFormat(cursor.block()));
     into.setBlockCharFormat(cursor.charFormat());
-    into.insertText(text, cursor.charFormat());
+    RichEditRtf::InsertPlainText(into, text, cursor.charFormat());
+    Read = RichEditRtf::EstimatedHeight(Pasted, LayoutWidth()) <= RichEditRtf::MaxLayoutHeight;
     return true;
 }
 
@@ -881,12 +926,19 @@ void TCustomRichEdit2::InsertBounded(QTextDocument& Pasted, bool Read)
         into.insertFragment(from.selection());
     }
 
-    // Read anew as a text is loaded, within what is left of the text's changes of format.
+    // Read anew as a text is loaded, within what is left of the text's changes of format; a paste read so
+    // already whose joins change nothing a reading would goes in as it is (reading thirty thousand
+    // paragraphs again took as long as the paste).
+    const int32_t changesLeft = ChangesLeft(selection);
+    if (Read && AsLoaded(&merged, changesLeft, LayoutWidth())) {
+        Replace(start, end, merged, TextOffset(&merged, caret));
+        return;
+    }
     QTextDocument bounded;
     bounded.setUndoRedoEnabled(false);
     RichEditRtf::TReadNotes notes;
     RichEditRtf::ReadRtf(RichEditRtf::WriteRtf(&merged), &bounded,
-                         {.LayoutWidth = LayoutWidth(), .FormatChanges = ChangesLeft(selection)}, &notes);
+                         {.LayoutWidth = LayoutWidth(), .FormatChanges = changesLeft}, &notes);
     FNotes.DroppedChanges += notes.DroppedChanges;
     FNotes.SimplifiedParagraphs += notes.SimplifiedParagraphs;
     Replace(start, end, bounded, TextOffset(&merged, caret));

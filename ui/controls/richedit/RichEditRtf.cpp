@@ -1,5 +1,7 @@
 #include "ui/controls/richedit/RichEditRtf.h"
 
+#include "ui/controls/richedit/RichEditParts.h"
+
 #include "drawing/text/RtfReader.h"
 #include "platform/rtl/CodePage1252.h"
 
@@ -122,41 +124,6 @@ bool SameParagraphFormat(const TRtfParagraph& a, const TRtfParagraph& b)
            a.RightIndent == b.RightIndent && a.TabStops.empty() && b.TabStops.empty();
 }
 
-// Where the part of a paragraph that has Room characters left ends in Text from From: after the first space
-// past Room, else ParagraphPartChars further on, or where WordPartChars characters in a row hold no space
-// (Word of them before From, in the same part: then the part may end at From itself); -1 when Text from From
-// fits.
-qsizetype PartEnd(const QString& Text, qsizetype From, qsizetype Room, qsizetype Word)
-{
-    const qsizetype start = From + std::max<qsizetype>(Room, 0);
-    const qsizetype last = std::min<qsizetype>(Text.size(), start + ParagraphPartChars);
-    const auto cut = [&Text](qsizetype At) {
-        if (At > 0 && At < Text.size() && Text.at(At).isLowSurrogate())
-            ++At;
-        return At < Text.size() ? At : -1;
-    };
-    for (qsizetype k = From; k < last; ++k) {
-        const QChar c = Text.at(k);
-        if (c == u' ' || c == QChar::LineSeparator) {
-            if (k >= start)
-                return cut(k + 1);
-            Word = 0;
-        } else if (++Word > WordPartChars) {
-            return cut(k);
-        }
-    }
-    return last < Text.size() ? cut(last) : -1;
-}
-
-// The characters at the end of Text after its last space (all of them without one), for PartEnd's Word.
-qsizetype WordAtEnd(QStringView Text)
-{
-    for (qsizetype k = Text.size(); k > 0; --k)
-        if (Text.at(k - 1) == u' ' || Text.at(k - 1) == QChar::LineSeparator)
-            return Text.size() - k;
-    return Text.size();
-}
-
 // Pixels of a size in points, in the document's units (96 per inch).
 qreal PixelsOf(qreal Points) { return Points * 96.0 / 72.0; }
 
@@ -216,6 +183,74 @@ qreal ShownSizeCap(const TRtfDocument& Doc, qreal Width)
 }
 
 } // namespace
+
+qsizetype PartEnd(const QString& Text, qsizetype From, qsizetype Room, qsizetype Word)
+{
+    const qsizetype start = From + std::max<qsizetype>(Room, 0);
+    const qsizetype last = std::min<qsizetype>(Text.size(), start + ParagraphPartChars);
+    const auto cut = [&Text](qsizetype At) {
+        if (At > 0 && At < Text.size() && Text.at(At).isLowSurrogate())
+            ++At;
+        return At < Text.size() ? At : -1;
+    };
+    for (qsizetype k = From; k < last; ++k) {
+        const QChar c = Text.at(k);
+        if (c == u' ' || c == QChar::LineSeparator) {
+            if (k >= start)
+                return cut(k + 1);
+            Word = 0;
+        } else if (++Word > WordPartChars) {
+            return cut(k);
+        }
+    }
+    return last < Text.size() ? cut(last) : -1;
+}
+
+qsizetype WordAtEnd(QStringView Text)
+{
+    for (qsizetype k = Text.size(); k > 0; --k)
+        if (Text.at(k - 1) == u' ' || Text.at(k - 1) == QChar::LineSeparator)
+            return Text.size() - k;
+    return Text.size();
+}
+
+void InsertPlainText(QTextCursor& Cursor, const QString& Text, const QTextCharFormat& Format)
+{
+    QTextBlockFormat whole = Cursor.blockFormat();
+    whole.clearProperty(ParagraphContinuesProperty);
+    QTextBlockFormat part = whole;
+    part.setProperty(ParagraphContinuesProperty, true);
+    // Lines go in together as one text with paragraph separators, each block in the format of the one
+    // before it, until a line goes on in a further part: the line after it starts a whole paragraph again.
+    QString row;
+    const auto insertRow = [&] {
+        if (!row.isEmpty())
+            Cursor.insertText(row, Format);
+        row.clear();
+    };
+    bool inPart = false;
+    const QStringList lines = Text.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString line = lines[i];
+        line.removeIf([](QChar C) { return C.unicode() < 0x20 && C != u'\t'; });
+        if (i > 0 && inPart) {
+            insertRow();
+            Cursor.insertBlock(whole, Format);
+            inPart = false;
+        } else if (i > 0) {
+            row += QChar::ParagraphSeparator;
+        }
+        qsizetype at = 0;
+        for (qsizetype cut; (cut = PartEnd(line, at, ParagraphPartChars, 0)) >= 0; at = cut) {
+            row += QStringView(line).mid(at, cut - at);
+            insertRow();
+            Cursor.insertBlock(part, Format);
+            inPart = true;
+        }
+        row += QStringView(line).mid(at);
+    }
+    insertRow();
+}
 
 bool ContinuesParagraph(const QTextBlock& Block)
 {

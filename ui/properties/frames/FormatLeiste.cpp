@@ -1,9 +1,11 @@
 #include "ui/properties/frames/FormatLeiste.h"
 
 #include "ui/controls/buttons/CommandImages.h"
+#include "ui/controls/edits/NumEdit.h"
 
 #include <QAbstractItemView>
 #include <QBoxLayout>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -98,7 +100,15 @@ bool TSchriftgradBox::KeyTaken(QKeyEvent* Key)
         FApplied = false;
         return true;
     }
+    if (Key->matches(QKeySequence::Paste)) {
+        PasteSize();
+        return true;
+    }
     const QString text = Key->text();
+    if (FKomma && text == QStringLiteral(".") && !(Key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        lineEdit()->insert(QStringLiteral(",")); // the decimal comma, from the full stop and the keypad alike
+        return true;
+    }
     if (text.isEmpty() || Key->key() == Qt::Key_Backspace || Key->key() == Qt::Key_Delete ||
         Key->key() == Qt::Key_Tab || Key->key() == Qt::Key_Backtab || Key->key() == Qt::Key_Escape ||
         (Key->modifiers() & Qt::ControlModifier))
@@ -124,6 +134,18 @@ void TSchriftgradBox::keyPressEvent(QKeyEvent* Event)
         return;
     }
     QComboBox::keyPressEvent(Event);
+}
+
+void TSchriftgradBox::PasteSize()
+{
+    QString why;
+    (void)PasteNumberInto(lineEdit(), NumberSpotOf(lineEdit(), FKomma, false, lineEdit()->maxLength()), why);
+}
+
+void TSchriftgradBox::contextMenuEvent(QContextMenuEvent* Event)
+{
+    // Qt gives the edit of a combo box no menu of its own.
+    vcl_detail::PopupEditMenu(lineEdit()->createStandardContextMenu(), Event->globalPos(), this, [this] { PasteSize(); });
 }
 
 void TSchriftgradBox::focusOutEvent(QFocusEvent* Event)

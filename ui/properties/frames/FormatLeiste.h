@@ -1,7 +1,8 @@
 // What the tool bars of the two formatting text editors (the variable text and the rich text) share:
 // tool buttons with a theme picture that can also show an undecided state (a selection whose parts
 // differ), and the font size box that takes digits only and applies its size on Enter, on leaving
-// and when an item is chosen from its list.
+// and when an item is chosen from its list. The size box takes a paste (keys and its edit menu) as a
+// number in its own form; with the decimal comma "." types it as well.
 #pragma once
 
 #include "ui/controls/buttons/ImageButtons.h"
@@ -51,9 +52,12 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
     void focusOutEvent(QFocusEvent* Event) override;
+    void contextMenuEvent(QContextMenuEvent* Event) override;
 
 private:
     void Apply(bool ItemChosen);
+    // Puts the clipboard's size in at the caret; a text that is no size is refused with a word.
+    void PasteSize();
     // The box's handling of a key; true when it was taken (Enter) or refused.
     bool KeyTaken(QKeyEvent* Key);
     bool FKomma;

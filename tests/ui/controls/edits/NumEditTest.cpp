@@ -1,5 +1,7 @@
 #include "EditTestSupport.h"
 #include "ui/controls/edits/NumEdit.h"
+#include "ui/controls/edits/NumInput.h"
+#include "ui/controls/grid/GridEditors.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -171,7 +173,7 @@ TEST(FloatEdit, ReadsAndFiltersGermanNumbers)
     }
     E.SetText(QString());
     TypeText(&E, QStringLiteral("1.5,2,3-"));
-    EXPECT_EQ(E.Text(), QStringLiteral("15,23"));
+    EXPECT_EQ(E.Text(), QStringLiteral("1,523")) << "the full stop types the decimal comma; a second one is refused";
 }
 
 TEST(FloatEdit, SpinDigitAndSmallestStep)
@@ -197,4 +199,174 @@ TEST(NumInputEdit, MarkedCharacterIndex)
     EXPECT_EQ(NumEditLogic::MarkedCharIndex(1, 3, false), -1); // two dots left of "5"
     EXPECT_EQ(NumEditLogic::MarkedCharIndex(5, 4, true), 1);   // "1.234": the "1"
     EXPECT_EQ(NumEditLogic::MarkedCharIndex(3, 1, false), 3);
+}
+
+namespace {
+// One key as a keyboard sends it: its text, and for the keypad's keys the keypad flag.
+struct TKeyStroke {
+    int Key;
+    QString Text;
+    Qt::KeyboardModifiers Mods = Qt::NoModifier;
+};
+std::vector<TKeyStroke> Typed(const char* Text)
+{
+    std::vector<TKeyStroke> keys;
+    for (const char c : std::string(Text)) {
+        const int key = c >= '0' && c <= '9' ? Qt::Key_0 + (c - '0') : c == '.' ? Qt::Key_Period : Qt::Key_Comma;
+        keys.push_back({key, QString(QLatin1Char(c))});
+    }
+    return keys;
+}
+// "1", the keypad's decimal key as the keyboard map names it, "5", all from the keypad.
+std::vector<TKeyStroke> KeypadOneAndAHalf(bool German)
+{
+    return {{Qt::Key_1, QStringLiteral("1"), Qt::KeypadModifier},
+            German ? TKeyStroke{Qt::Key_Comma, QStringLiteral(","), Qt::KeypadModifier}
+                   : TKeyStroke{Qt::Key_Period, QStringLiteral("."), Qt::KeypadModifier},
+            {Qt::Key_5, QStringLiteral("5"), Qt::KeypadModifier}};
+}
+
+enum class TBox { Float, FloatInput, GridFloat, FloatWhole, Int, IntInput };
+const char* BoxName(TBox Box)
+{
+    switch (Box) {
+    case TBox::Float: return "TFloatEdit";
+    case TBox::FloatInput: return "TFloatInput";
+    case TBox::GridFloat: return "TGridFloatEdit";
+    case TBox::FloatWhole: return "TFloatEdit without decimals";
+    case TBox::Int: return "TNumEdit";
+    case TBox::IntInput: return "TIntInput";
+    }
+    return "";
+}
+} // namespace
+
+// Keys typed into the number boxes and the value the box gets once left: "." and "," (also the keypad's
+// decimal key under a German and an English keyboard map) both type the decimal comma where a box takes
+// decimals; where it takes none, or holds one already, the mark is refused with a word, never in silence.
+TEST(NumberBoxes, DecimalMarksTypeTheDecimalComma)
+{
+    struct Case {
+        const char* Name;
+        std::vector<TKeyStroke> Keys;
+        TBox Box;
+        const char* Text;
+        double Value;
+        int Refusals;
+    };
+    const Case cases[] = {
+        {"1.5", Typed("1.5"), TBox::Float, "1,50", 1.5, 0},
+        {"1,5", Typed("1,5"), TBox::Float, "1,50", 1.5, 0},
+        {"12.25", Typed("12.25"), TBox::Float, "12,25", 12.25, 0},
+        {"keypad, German map", KeypadOneAndAHalf(true), TBox::Float, "1,50", 1.5, 0},
+        {"keypad, English map", KeypadOneAndAHalf(false), TBox::Float, "1,50", 1.5, 0},
+        {"1..5", Typed("1..5"), TBox::Float, "1,50", 1.5, 1},
+        {"1.5", Typed("1.5"), TBox::FloatInput, "1,50", 1.5, 0},
+        {"12.25", Typed("12.25"), TBox::FloatInput, "12,25", 12.25, 0},
+        {"keypad, English map", KeypadOneAndAHalf(false), TBox::FloatInput, "1,50", 1.5, 0},
+        {"1.5", Typed("1.5"), TBox::GridFloat, "1,5", 1.5, 0},
+        {"keypad, English map", KeypadOneAndAHalf(false), TBox::GridFloat, "1,5", 1.5, 0},
+        {"1.5", Typed("1.5"), TBox::FloatWhole, "15", 15, 1},
+        {"1.5", Typed("1.5"), TBox::Int, "15", 15, 1},
+        {"1,5", Typed("1,5"), TBox::Int, "15", 15, 1},
+        {"keypad, German map", KeypadOneAndAHalf(true), TBox::IntInput, "15", 15, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(BoxName(c.Box)) + ": " + c.Name);
+        QWidget window;
+        auto* next = new QPushButton(QStringLiteral("Weiter"), &window);
+        next->move(0, 60);
+        QLineEdit* edit = nullptr;
+        std::function<double()> value;
+        TNumInputEdit* numberEdit = nullptr;
+        switch (c.Box) {
+        case TBox::Float:
+        case TBox::FloatWhole: {
+            auto* e = new TFloatEdit(&window);
+            e->SetMaxValue(1000);
+            e->SetPrecision(c.Box == TBox::FloatWhole ? 0 : 2);
+            numberEdit = e;
+            value = [e] { return e->Value(); };
+            break;
+        }
+        case TBox::FloatInput: {
+            auto* in = new TFloatInput(&window);
+            in->SetMax(1000);
+            numberEdit = in->FloatEdit();
+            value = [in] { return in->Value(); };
+            break;
+        }
+        case TBox::GridFloat: {
+            auto* e = new TGridFloatEdit(&window);
+            edit = e;
+            value = [e] { return e->Value(); };
+            break;
+        }
+        case TBox::Int: {
+            auto* e = new TNumEdit(&window);
+            e->SetMaxValue(1000);
+            numberEdit = e;
+            value = [e] { return double(e->Value()); };
+            break;
+        }
+        case TBox::IntInput: {
+            auto* in = new TIntInput(&window);
+            in->SetMax(1000);
+            numberEdit = in->NumEdit();
+            value = [in] { return double(in->Value()); };
+            break;
+        }
+        }
+        if (numberEdit)
+            edit = numberEdit;
+        ShowActive(&window);
+        edit->setFocus(Qt::TabFocusReason);
+        edit->selectAll();
+        ResetBeepLog();
+        for (const TKeyStroke& k : c.Keys)
+            SendKey(edit, k.Key, k.Mods, k.Text);
+        next->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(edit->text(), QString::fromUtf8(c.Text));
+        EXPECT_DOUBLE_EQ(value(), c.Value);
+        EXPECT_EQ(BeepLog().Count, c.Refusals);
+        if (numberEdit) {
+            EXPECT_EQ(numberEdit->LastRefusal().isEmpty(), c.Refusals == 0);
+        }
+    }
+}
+
+TEST(NumberBoxes, ADecimalMarkOverTheSelectedCommaStartsTheDecimals)
+{
+    // With the whole "0,00" selected, ",5" is typed over it: the selection goes, so the mark is no second one.
+    TEditForm<TFloatEdit> f;
+    f.Edit->SetFocus();
+    f.Edit->selectAll();
+    TypeText(f.Edit, QStringLiteral(",5"));
+    EXPECT_EQ(f.Edit->Text(), QStringLiteral(",5"));
+    EXPECT_DOUBLE_EQ(f.Edit->Value(), 0.5);
+}
+
+TEST(NumberBoxes, TypedNumberTextReadsMarksWithoutDoubt)
+{
+    struct Case {
+        const char* Text;
+        bool Decimals;
+        const char* Expected;
+    } cases[] = {
+        {"1.5", true, "1,5"},        {"1,5", true, "1,5"},           {"12.25", true, "12,25"},
+        {"1.234", true, "1,234"},    {"1.234,5", true, "1234,5"},    {"1,234.5", true, "1234,5"},
+        {"1.234.567", true, "1234567"}, {"1.234.567,25", true, "1234567,25"}, {".5", true, "0,5"},
+        {"\u2212" "5", true, "-5"},    {"+7", true, "7"},              {" 3,0 ", true, "3,0"},
+        {"1.23.4", true, ""},        {"1,2,3", true, ""},            {"1.2,3.4", true, ""},
+        {"12 mm", true, ""},         {"1e5", true, ""},              {"-", true, ""},
+        {"", true, ""},              {".", true, ""},                {"1.5", false, ""},
+        {"1,5", false, ""},          {"1.234", false, "1234"},       {"1,234", false, ""},
+        {"1.234.567", false, "1234567"}, {"1.234,0", false, ""},     {"-12", false, "-12"},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.Text);
+        EXPECT_EQ(NumEditLogic::TypedNumberText(text, c.Decimals), QString::fromUtf8(c.Expected))
+            << c.Text << (c.Decimals ? " with decimals" : " whole");
+    }
 }

@@ -267,10 +267,35 @@ TEST(InputGrid, FloatEditorKeepsTheCellWhenOnlyPassedThrough)
     QLineEdit* edit = h.Grid->EditControl()->LineEdit();
     edit->selectAll();
     h.Type("-3.5");
-    EXPECT_EQ(edit->text(), "35") << "neither a sign nor a full stop can be typed";
+    EXPECT_EQ(edit->text(), "3,5") << "no sign can be typed; a full stop types the decimal comma";
     edit->selectAll();
     PasteText(edit, "1.234,5 kg");
-    EXPECT_EQ(edit->text(), "1234,50");
+    EXPECT_EQ(edit->text(), "3,5") << "a text that is no number is refused";
+    edit->selectAll();
+    PasteText(edit, "1.234,5");
+    EXPECT_EQ(edit->text(), "1234,5");
+}
+
+TEST(InputGrid, PasteOnACellOpensItsEditorWithThePastedText)
+{
+    for (const bool byInsert : {false, true}) {
+        TGridHost h;
+        h.AddColumn(gctEditText);
+        h.AddColumn(gctEditFloat);
+        h.Rows[0].Text = "alt";
+        h.Grid->ApplyOptions(h.Grid->Options() | igoTabs);
+        h.Start();
+        QGuiApplication::clipboard()->setText(QStringLiteral("Heidestraße 17"));
+        byInsert ? h.Key(Qt::Key_Insert, Qt::ShiftModifier) : h.Key(Qt::Key_V, Qt::ControlModifier);
+        ASSERT_TRUE(h.Grid->EditorVisible()) << byInsert;
+        EXPECT_EQ(h.Grid->EditControl()->LineEdit()->text(), "Heidestraße 17") << "the paste replaces the cell";
+        h.Key(Qt::Key_Tab);
+        EXPECT_EQ(h.Rows[0].Text, "Heidestraße 17");
+        QGuiApplication::clipboard()->setText(QStringLiteral("2.5"));
+        h.Key(Qt::Key_V, Qt::ControlModifier);
+        ASSERT_TRUE(h.Grid->EditorVisible());
+        EXPECT_EQ(h.Grid->EditControl()->LineEdit()->text(), "2,5");
+    }
 }
 
 TEST(InputGrid, CheckBoxToggleByClickStoresOnceAndEscapeTakesASpaceBack)

@@ -755,3 +755,45 @@ TEST(MyRichEdit, PasteReadsAsALoadDoes)
                             : written.Text.contains(QStringLiteral("Wort q")));
     }
 }
+
+// A paste at a caret goes in as a load reads it whether or not it is read again: 600 numbered items of the
+// program's own text between two words number 1 to 600 past the 500 items of a list of Qt's, and the text
+// after the caret ends the last item; plain text of a line without a space and of control characters goes in
+// parts, its control characters left out.
+TEST(MyRichEdit, PasteAtACaretStandsAsLoaded)
+{
+    QByteArray items = "{\\rtf1\\ansi ";
+    for (int k = 1; k <= 600; ++k)
+        items += "{\\pntext " + QByteArray::number(k) + ".\\tab}{\\*\\pn\\pnlvlbody\\pndec}Punkt\\par ";
+    items += '}';
+    TPastingEdit edit;
+    edit.show();
+    edit.setFocus();
+    edit.SetFormatedText(R"({\rtf1 Anfang Ende})");
+    edit.SetSelStart(7);
+    {
+        QMimeData data;
+        data.setData("application/x-tagora-richtext", items);
+        edit.Paste(&data);
+    }
+    const QByteArray written = edit.FormatedText();
+    for (const int k : {1, 500, 501, 600})
+        EXPECT_EQ(written.count(' ' + QByteArray::number(k) + ".\\tab}"), 1) << k;
+    EXPECT_FALSE(written.contains(" 601.\\tab}"));
+    const QString text = edit.toPlainText();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Anfang \nPunkt\n"))) << text.left(40).toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("PunktEnde"))) << text.right(40).toStdString();
+
+    edit.SetFormatedText(R"({\rtf1 Anfang Ende})");
+    edit.SetSelStart(7);
+    {
+        QMimeData data;
+        data.setText(QString(25000, u'w') + QStringLiteral("\x01\x1b\tx"));
+        edit.Paste(&data);
+    }
+    const TBlocks blocks = TBlocks::Of(edit.document());
+    EXPECT_LE(blocks.Longest, RichEditRtf::WordPartChars + 10); // "Anfang " and a thousand letters
+    EXPECT_EQ(edit.toPlainText().count(u'w'), 25000);
+    EXPECT_EQ(edit.toPlainText().count(QChar(0x1b)) + edit.toPlainText().count(QChar(0x01)), 0);
+    EXPECT_TRUE(TFlatText::Of(edit.FormatedText()).Text.contains(QStringLiteral("w\txEnde")));
+}

@@ -11,6 +11,7 @@
 #include "foundation/settings/Zentral.h"
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/buttons/MyTabCtrls.h"
+#include "ui/controls/edits/NumInput.h"
 #include "workspace/undo/UndoRedoStuff.h"
 
 #include <QTableWidget>

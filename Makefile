@@ -44,7 +44,7 @@ tsan: deps
 	@cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS=-fsanitize=thread \
 		-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread >/dev/null
 	@cmake --build build-tsan -j $(JOBS) --target test_workspace test_fields
-	@cd build-tsan && QT_QPA_PLATFORM=offscreen TSAN_OPTIONS='halt_on_error=1 ignore_noninstrumented_modules=1' ./test_workspace --gtest_filter='LayoutSeiteTest.ZoomThread*'
+	@cd build-tsan && QT_QPA_PLATFORM=offscreen TSAN_OPTIONS='halt_on_error=1 ignore_noninstrumented_modules=1' ./test_workspace --gtest_filter='LayoutSeiteTest.ZoomThread*:ZoomWorkerStressTest.*'
 	@cd build-tsan && QT_QPA_PLATFORM=offscreen TSAN_OPTIONS='halt_on_error=1 ignore_noninstrumented_modules=1' ./test_fields --gtest_filter='FeldTabellePaintTest.ManyRowsPaintedInBands*:FeldTabellePaintTest.BandsPainted*'
 
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz targets, in

@@ -56,8 +56,7 @@ void LoadPicture(size_t Extension, const QByteArray& Bytes)
 
     TFraGraphicsFonts* slot = dialogs.Editor->Frame(0);
     Refusable([&] { slot->LoadImage(file); });
-    std::unique_ptr<TGFCharInfo> info;
-    slot->GetCharInfo(info);
+    (void)slot->GetCharInfo();
     slot->RemovePicture();
 
     dialogs.Chars->FillFileList(folder);

@@ -360,6 +360,9 @@ public:
     virtual void _WritePrint(TWriter* Writer);
     virtual int32_t AnzFelder(bool /*SubFelder*/) const { return 1; }
     virtual void BeforeDelete() {}
+    // A clone the zoom worker will paint: takes its own copies of the shared objects its paint reads that
+    // the main thread changes in place (a picture font). On the main thread, as the round is queued.
+    virtual void TakeWorkerCopies() {}
     // What the print run asks before it prints anything. PrintProblem: why the field cannot be printed
     // with the current record's data, in German; empty when it can. The run asks it record by record, and
     // only of fields whose ChecksPrintData is true (a kind without such faults costs the run nothing).

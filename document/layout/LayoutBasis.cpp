@@ -271,6 +271,26 @@ TLayoutBereich* TLayoutBereich::Clone() const
     return clone;
 }
 
+std::unique_ptr<TLayoutBereich> TLayoutBereich::WorkerCopy() const
+{
+    auto copy = std::make_unique<TLayoutBereich>(FBereichTyp, FSeite, FImageIdx, QString(), FName);
+    copy->CopyValues(this);
+    copy->FBreite = FBreite;
+    copy->FHoehe = FHoehe;
+    copy->FOffsetX = FOffsetX;
+    copy->FOffsetY = FOffsetY;
+    copy->FBereichRect = FBereichRect;
+    copy->FPaintRect = FPaintRect;
+    copy->FRueckseite = FRueckseite;
+    copy->FFlipShow = FFlipShow;
+    copy->FFlipPrint = FFlipPrint;
+    copy->FGedreht = FGedreht;
+    if (const TFontInfo* font = GetCurrentFontInfo())
+        copy->FFontInfo->Assign(font);
+    copy->FUseParentFont = false;
+    return copy;
+}
+
 void TLayoutBereich::CopyValues(const TLayoutBereich* Source)
 {
     if (!Source || Source == this)

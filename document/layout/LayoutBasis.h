@@ -176,6 +176,11 @@ public:
     virtual float AktRandUnten() const { return FRndUnten; }
     virtual void Assign(const TLayoutBereich* Source) { CopyValues(Source); }
     virtual TLayoutBereich* Clone() const;
+    // The region as the zoom worker's clones see it, made on the main thread as a round is queued: its
+    // size, place, margins and flags, and the font it shows now as a font of its own, so a paint on the
+    // worker reads none of the region's or page's fonts the main thread goes on setting. It keeps the page
+    // for the layout's bleed widths.
+    std::unique_ptr<TLayoutBereich> WorkerCopy() const;
     // Moves a field rectangle so that it does not start left of or above the outer rectangle.
     virtual void CorrectFieldPos(TGPRectF& WinRect) const;
     virtual TFontInfo* GetCurrentFontInfo() const;

@@ -1,6 +1,7 @@
 #include "document/layout/LayoutSeite.h"
 
 #include "document/fields/FeldBasis.h"
+#include "document/layout/LayoutBasis.h"
 #include "document/layout/WorkerState.h"
 #include "document/fields/Felder.h"
 #include "foundation/stream/ValueStream.h"
@@ -138,12 +139,14 @@ TLayoutSeite* TSeitenPool::FindSeite(int32_t SeitenID) const
 namespace {
 
 std::shared_ptr<const TWorkerState> ZoomState;
-std::vector<std::unique_ptr<TFeldBasis>> ZoomDone;
+// Clones the worker is done with, each before the region copy it painted with (the pair frees its second
+// first).
+std::vector<std::pair<std::shared_ptr<TLayoutBereich>, std::unique_ptr<TFeldBasis>>> ZoomDone;
 
 // Frees the clones the worker is done with; on the main thread.
 void FreeZoomDone(std::mutex& Lock)
 {
-    std::vector<std::unique_ptr<TFeldBasis>> done;
+    std::vector<std::pair<std::shared_ptr<TLayoutBereich>, std::unique_ptr<TFeldBasis>>> done;
     {
         std::lock_guard lock(Lock);
         done.swap(ZoomDone);
@@ -174,7 +177,7 @@ TZoomThread::~TZoomThread()
     FreeZoomDone(FLock);
 }
 
-void TZoomThread::Queue(const std::vector<TFeldBasis*>& Felder, std::vector<int32_t>& Seen)
+void TZoomThread::Queue(const std::vector<TFeldBasis*>& Felder, std::vector<int32_t>& Seen, TBereichKopien& Bereiche)
 {
     TFelder* list = GlobalFelderHook ? GlobalFelderHook() : nullptr;
     for (TFeldBasis* feld : Felder) {
@@ -188,8 +191,19 @@ void TZoomThread::Queue(const std::vector<TFeldBasis*>& Felder, std::vector<int3
         std::unique_ptr<TFeldBasis> kopie(list ? list->CloneFeld(feld) : nullptr);
         if (!kopie)
             continue;
+        // The clone paints with copies of its region and of what else it reads that the main thread
+        // changes in place, made now, on the main thread.
+        std::shared_ptr<TLayoutBereich> bereich;
+        if (const TLayoutBereich* original = feld->Bereich()) {
+            auto it = std::ranges::find(Bereiche, original, &TBereichKopien::value_type::first);
+            if (it == Bereiche.end())
+                it = Bereiche.insert(Bereiche.end(), {original, std::shared_ptr<TLayoutBereich>(original->WorkerCopy())});
+            bereich = it->second;
+            kopie->SetBereich(bereich.get());
+        }
+        kopie->TakeWorkerCopies();
         Seen.push_back(feld->ID());
-        FObjects.push_back({feld->ID(), std::move(kopie)});
+        FObjects.push_back({feld->ID(), std::move(bereich), std::move(kopie)});
     }
 }
 
@@ -204,10 +218,11 @@ void TZoomThread::ZoomChanged(float ScaleX, float ScaleY)
     FScaleX = ScaleX;
     FScaleY = ScaleY;
     std::vector<int32_t> seen;
+    TBereichKopien bereiche;
     const auto queueSeite = [&](const TLayoutSeite* seite) {
         if (const TLayers* layers = seite->Layers())
             for (int32_t i = 0; i < layers->Count(); ++i)
-                Queue(layers->GetLayer(i)->Felder(), seen);
+                Queue(layers->GetLayer(i)->Felder(), seen, bereiche);
     };
     if (AktSeite)
         queueSeite(AktSeite);
@@ -294,7 +309,7 @@ void TZoomThread::Execute()
             if (state)
                 state->Leave();
             lock.lock();
-            ZoomDone.push_back(std::move(auftrag.Kopie));
+            ZoomDone.emplace_back(std::move(auftrag.Bereich), std::move(auftrag.Kopie));
             if (ergebnis && generation == FGeneration) {
                 FErgebnisse.push_back(std::move(*ergebnis));
                 etwas = true;

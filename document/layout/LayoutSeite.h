@@ -106,17 +106,21 @@ public:
     bool TimerRunning() const;
 
 private:
+    // A clone and the copy of its region it paints with; the clone goes first (declared last).
     struct TAuftrag {
         int32_t ID;
+        std::shared_ptr<TLayoutBereich> Bereich;
         std::unique_ptr<TFeldBasis> Kopie;
     };
+    // The region copies of the round being queued, one per region.
+    using TBereichKopien = std::vector<std::pair<const TLayoutBereich*, std::shared_ptr<TLayoutBereich>>>;
     struct TErgebnis {
         int32_t ID;
         std::unique_ptr<TGPBitmap> Bitmap;
         TGPRectF BmpRect;
         TPreview* Preview;
     };
-    void Queue(const std::vector<TFeldBasis*>& Felder, std::vector<int32_t>& Seen);
+    void Queue(const std::vector<TFeldBasis*>& Felder, std::vector<int32_t>& Seen, TBereichKopien& Bereiche);
     void Execute();
 
     std::mutex FLock;

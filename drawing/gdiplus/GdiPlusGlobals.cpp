@@ -4,6 +4,7 @@
 #include "drawing/graphics/TiffImage.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 #include <memory>
 #include <vector>
@@ -62,6 +63,41 @@ bool SameAsciiCaseless(const QString& A, const QString& B)
     return true;
 }
 
+bool OnUiThread()
+{
+    const QCoreApplication* App = QCoreApplication::instance();
+    return !App || QThread::currentThread() == App->thread();
+}
+
+// What a user sets before use, for a thread other than the user-interface thread: each such thread
+// (the zoom worker, the band painters) has its own, made on its first use there, so no two threads
+// ever set the same pen, brush or format.
+struct TThreadSettables {
+    TGPPen Pen{aclBlack, 1.0f};
+    TGPExtPen ExtPen{aclBlack, 1.0f};
+    TGPSolidBrush Brush{ColorToARGB(0x000000)};
+    TGPSolidBrush Brush2{ColorToARGB(0x000000)};
+    TGPSolidBrush WhiteBrush{ColorToARGB(0xFFFFFF)};
+    TGPSolidBrush GrayBrush{ColorToARGB(0x808080)};
+    TGPStringFormat WordTrimFormat{0, 0};
+    TGPStringFormat CenteredFormat{0, 0};
+    TGPStringFormat TypographicFormat{TGPStringFormat::GenericTypographic()};
+    TThreadSettables()
+    {
+        WordTrimFormat.SetTrimming(StringTrimmingWord);
+        CenteredFormat.SetAlignment(StringAlignmentCenter);
+        CenteredFormat.SetLineAlignment(StringAlignmentCenter);
+    }
+};
+
+TThreadSettables* ThreadSettables()
+{
+    if (OnUiThread())
+        return nullptr;
+    thread_local TThreadSettables Settables;
+    return &Settables;
+}
+
 } // namespace
 
 void InitGdiPlusGlobals()
@@ -116,16 +152,52 @@ void FreeGdiPlusGlobals()
     GGlobals = nullptr;
 }
 
-TGPPen* SharedPen() { return G().Pen.get(); }
-TGPExtPen* SharedExtPen() { return G().ExtPen.get(); }
-TGPSolidBrush* SharedBrush() { return G().Brush.get(); }
-TGPSolidBrush* SharedBrush2() { return G().Brush2.get(); }
-TGPSolidBrush* SharedWhiteBrush() { return G().WhiteBrush.get(); }
-TGPSolidBrush* SharedGrayBrush() { return G().GrayBrush.get(); }
+TGPPen* SharedPen()
+{
+    TThreadSettables* T = ThreadSettables();
+    return T ? &T->Pen : G().Pen.get();
+}
+TGPExtPen* SharedExtPen()
+{
+    TThreadSettables* T = ThreadSettables();
+    return T ? &T->ExtPen : G().ExtPen.get();
+}
+TGPSolidBrush* SharedBrush()
+{
+    TThreadSettables* T = ThreadSettables();
+    return T ? &T->Brush : G().Brush.get();
+}
+TGPSolidBrush* SharedBrush2()
+{
+    TThreadSettables* T = ThreadSettables();
+    return T ? &T->Brush2 : G().Brush2.get();
+}
+TGPSolidBrush* SharedWhiteBrush()
+{
+    TThreadSettables* T = ThreadSettables();
+    return T ? &T->WhiteBrush : G().WhiteBrush.get();
+}
+TGPSolidBrush* SharedGrayBrush()
+{
+    TThreadSettables* T = ThreadSettables();
+    return T ? &T->GrayBrush : G().GrayBrush.get();
+}
 TGPHatchBrush* SharedCheckerBrush() { return G().CheckerBrush.get(); }
-TGPStringFormat* SharedWordTrimFormat() { return G().WordTrimFormat.get(); }
-TGPStringFormat* SharedCenteredFormat() { return G().CenteredFormat.get(); }
-TGPStringFormat* SharedTypographicFormat() { return G().TypographicFormat.get(); }
+TGPStringFormat* SharedWordTrimFormat()
+{
+    TThreadSettables* T = ThreadSettables();
+    return T ? &T->WordTrimFormat : G().WordTrimFormat.get();
+}
+TGPStringFormat* SharedCenteredFormat()
+{
+    TThreadSettables* T = ThreadSettables();
+    return T ? &T->CenteredFormat : G().CenteredFormat.get();
+}
+TGPStringFormat* SharedTypographicFormat()
+{
+    TThreadSettables* T = ThreadSettables();
+    return T ? &T->TypographicFormat : G().TypographicFormat.get();
+}
 TGPFontFamily* SharedFontFamily() { return G().FontFamily.get(); }
 TGPFontFamily* SharedArialFamily() { return G().ArialFamily.get(); }
 TGPImageAttributes* SharedGrayAttributes() { return G().GrayAttributes.get(); }

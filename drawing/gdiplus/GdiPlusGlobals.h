@@ -2,7 +2,9 @@
 // attributes) and the identifiers of the image encoders. They are made on first use (or by
 // InitGdiPlusGlobals) and live until FreeGdiPlusGlobals, which runs when the application object
 // goes away. They carry state from one user to the next: every user sets what it needs right
-// before use, never frees them, and is on the user-interface thread.
+// before use and never frees them. The pens, the solid brushes and the string formats are the
+// user-interface thread's; any other thread that asks gets its own set, so a paint on the zoom
+// worker never sets what the user-interface thread is painting with. The rest is never changed.
 #pragma once
 
 #include "drawing/gdiplus/GPExtPen.h"

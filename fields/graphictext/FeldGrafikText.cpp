@@ -189,6 +189,16 @@ void TFeldGrafikText::ResetTextChars()
     FTextChars.reset();
 }
 
+void TFeldGrafikText::TakeWorkerCopies()
+{
+    // The pool's font is changed in place by the editor and by a font saved under its name; the copy
+    // shares the records, which never change.
+    if (FGraphicFont) {
+        FWorkerFont = std::make_unique<TGraphicFont>(FGraphicFont);
+        FGraphicFont = FWorkerFont.get();
+    }
+}
+
 void TFeldGrafikText::FreeMoveBitmap()
 {
     TFeldFlaeche::FreeMoveBitmap();
@@ -331,6 +341,15 @@ void TFeldGrafikText::_Write(TWriter* Writer)
 
 void RegisterFeldGrafikText()
 {
+    // A font changed in place: the fields using it lay out anew (what they laid out holds the old records).
+    GraphicFontChangedHook() = [](const TGraphicFont* Font) {
+        TFelder* felder = GlobalFelderHook ? GlobalFelderHook() : nullptr;
+        if (!felder)
+            return;
+        for (int32_t i = 0; i < felder->Count(); ++i)
+            if (auto* feld = dynamic_cast<TFeldGrafikText*>(felder->GetItems(i)); feld && feld->GraphicFont() == Font)
+                feld->ResetTextChars();
+    };
     DescribeFieldKind(ftGrafikText).ToolAction = QStringLiteral("AcFelderGrafikText");
     RegisterFeldKlasse(ftGrafikText, {[](TLayoutBereich* Bereich, TPreview* Preview, float X, float Y) {
                                           return new TFeldGrafikText(Bereich, Preview, X, Y);

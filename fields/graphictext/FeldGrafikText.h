@@ -95,6 +95,7 @@ public:
     void Paint(TMyGraphics* Graphics) override;
     void PaintOnBitmap(TMyGraphics* Graphics) override;
     void ResetTextChars() override;
+    void TakeWorkerCopies() override;
     void _Read(TReader* Reader) override;
     void _Write(TWriter* Writer) override;
 
@@ -106,6 +107,8 @@ private:
 
     QString FText;
     TGraphicFont* FGraphicFont = nullptr;
+    // A worker's clone: the copy of the font it lays out with (FGraphicFont points at it).
+    std::unique_ptr<TGraphicFont> FWorkerFont;
     QString FMissingFontName;
     float FFontSize = 200;
     float FLineSpace = 10;

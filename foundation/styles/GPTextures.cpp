@@ -55,8 +55,9 @@ void TGPTexture::SetIdent(uint32_t Hash, int32_t Size)
     FSize = Size;
 }
 
-TGPBrush* TGPTexture::Brush()
+const TGPBrush* TGPTexture::Brush()
 {
+    const std::lock_guard lock(FBrushLock);
     if (!FBrush) {
         FImgStream->SetPosition(0);
         std::unique_ptr<TGPImage> image(ImageFromStream(FImgStream.get(), soReference));
@@ -67,12 +68,13 @@ TGPBrush* TGPTexture::Brush()
 
 TGPImage* TGPTexture::Image()
 {
-    auto* brush = dynamic_cast<TGPTextureBrush*>(Brush());
+    const auto* brush = dynamic_cast<const TGPTextureBrush*>(Brush());
     return brush ? brush->GetImage() : nullptr;
 }
 
 void TGPTexture::Draw(TMyGraphics* Graphics, const TGPRectF& FillRect)
 {
+    const std::lock_guard lock(FBrushLock);
     DrawImageStream(Graphics, FImgStream.get(), FillRect);
 }
 
@@ -84,12 +86,12 @@ void TGPTexture::WithTurnedBrush(bool Kippen, F Paint)
 
 void TGPTexture::Fill(TMyGraphics* Graphics, const TGPRectF& FillRect, bool Kippen)
 {
-    WithTurnedBrush(Kippen, [&](TGPBrush* B) { Graphics->FillRectangle(B, FillRect); });
+    WithTurnedBrush(Kippen, [&](const TGPBrush* B) { Graphics->FillRectangle(B, FillRect); });
 }
 
 void TGPTexture::Fill(TMyGraphics* Graphics, const TGPGraphicsPath* FillPath, bool Kippen)
 {
-    WithTurnedBrush(Kippen, [&](TGPBrush* B) { Graphics->FillPath(B, FillPath); });
+    WithTurnedBrush(Kippen, [&](const TGPBrush* B) { Graphics->FillPath(B, FillPath); });
 }
 
 void TGPTexture::Write(TWriter* Writer) const

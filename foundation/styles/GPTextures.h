@@ -41,8 +41,9 @@ public:
     TGPTexture(const TGPTexture&) = delete;
     TGPTexture& operator=(const TGPTexture&) = delete;
 
-    // The tiling brush, made on first use; the texture owns it.
-    TGPBrush* Brush();
+    // The tiling brush, made on first use under the texture's lock; the texture owns it. It is never
+    // changed once made (a turned paint turns a copy), so any thread may paint with it.
+    const TGPBrush* Brush();
     // A new image of the brush (the caller frees it); nullptr when the brush holds no picture.
     TGPImage* Image();
     QString Filename() const { return FFileName; }
@@ -80,6 +81,8 @@ private:
     QString FFileName;
     std::unique_ptr<TMemoryStream> FImgStream;
     std::unique_ptr<TGPBrush> FBrush;
+    // Guards making the brush and reading the stored picture, which moves the stream's position.
+    std::mutex FBrushLock;
     bool FUsed = false;
 };
 

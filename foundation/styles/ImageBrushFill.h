@@ -18,21 +18,16 @@ inline void DrawImageStream(TMyGraphics* Graphics, TMemoryStream* ImgStream, con
     Graphics->DrawImage(bitmap.get(), FillRect, false, false, false);
 }
 
-// Calls Paint(Brush); with Kippen a transformable brush is turned by 90 degrees for the call and
-// turned back afterwards, also when Paint throws.
+// Calls Paint(Brush); with Kippen a transformable brush is painted with as a turned copy of its own.
+// Brush itself is never changed: library brushes are shared by every thread that paints.
 template <class F>
-void PaintWithTurnedBrush(TGPBrush* Brush, bool Kippen, F Paint)
+void PaintWithTurnedBrush(const TGPBrush* Brush, bool Kippen, F Paint)
 {
-    auto* turnable = Kippen ? dynamic_cast<TGPTransformedBrush*>(Brush) : nullptr;
-    if (turnable)
-        turnable->RotateTransform(90);
-    try {
-        Paint(Brush);
-    } catch (...) {
-        if (turnable)
-            turnable->RotateTransform(-90);
-        throw;
+    if (Kippen && dynamic_cast<const TGPTransformedBrush*>(Brush)) {
+        const std::unique_ptr<TGPBrush> turned(Brush->Clone());
+        static_cast<TGPTransformedBrush*>(turned.get())->RotateTransform(90);
+        Paint(turned.get());
+        return;
     }
-    if (turnable)
-        turnable->RotateTransform(-90);
+    Paint(Brush);
 }

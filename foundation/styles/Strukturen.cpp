@@ -54,6 +54,7 @@ void TStruktur::MakeBrush()
 
 void TStruktur::Draw(TMyGraphics* Graphics, const TGPRectF& FillRect)
 {
+    const std::lock_guard lock(FStreamLock);
     DrawImageStream(Graphics, FImgStream.get(), FillRect);
 }
 
@@ -67,12 +68,12 @@ void TStruktur::WithTurnedBrush(bool Kippen, F Paint)
 
 void TStruktur::Fill(TMyGraphics* Graphics, const TGPRectF& FillRect, bool Kippen)
 {
-    WithTurnedBrush(Kippen, [&](TGPBrush* B) { Graphics->FillRectangle(B, FillRect); });
+    WithTurnedBrush(Kippen, [&](const TGPBrush* B) { Graphics->FillRectangle(B, FillRect); });
 }
 
 void TStruktur::Fill(TMyGraphics* Graphics, const TGPGraphicsPath* FillPath, bool Kippen)
 {
-    WithTurnedBrush(Kippen, [&](TGPBrush* B) { Graphics->FillPath(B, FillPath); });
+    WithTurnedBrush(Kippen, [&](const TGPBrush* B) { Graphics->FillPath(B, FillPath); });
 }
 
 void TStruktur::Write(TWriter* Writer) const

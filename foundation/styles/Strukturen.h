@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 class TGPBrush;
 class TGPGraphicsPath;
@@ -35,7 +36,8 @@ public:
     TStruktur(const TStruktur&) = delete;
     TStruktur& operator=(const TStruktur&) = delete;
 
-    TGPBrush* Brush() const { return FBrush.get(); }
+    // Made with the structure and never changed (a turned paint turns a copy): any thread may paint with it.
+    const TGPBrush* Brush() const { return FBrush.get(); }
     uint32_t Hash() const { return FHash; }
     // Byte size of the picture data.
     int32_t Size() const;
@@ -63,6 +65,8 @@ private:
     uint32_t FHash = 0;
     std::unique_ptr<TMemoryStream> FImgStream;
     std::unique_ptr<TGPBrush> FBrush;
+    // Drawing the picture once moves the stream's position: one thread at a time.
+    std::mutex FStreamLock;
     bool FUsed = false;
     // Only the search key has an identity without picture data.
     int32_t FKeySize = -1;

@@ -12,8 +12,6 @@
 
 // ---------------------------------------------------------------- font
 
-TMyFormTextFont::TMyFormTextFont() : FFontInfo(std::make_unique<TGPFontInfo>()) {}
-
 TMyFormTextFont::TMyFormTextFont(const TGPFontInfo* FontInfo)
     : FFontInfo(std::make_unique<TGPFontInfo>(FontInfo)), FText(std::make_unique<TGPGraphicsText>()), FFlipY(true)
 {
@@ -69,6 +67,8 @@ const TGlyphData* TMyFormTextFont::GetGlyphData(char16_t Ch)
 {
     if (!FText || !FText->Font())
         return nullptr;
+    // The glyph cache keeps what it hands out until the font goes, so the glyph outlives the lock.
+    const std::lock_guard lock(FGlyphLock);
     return FText->LoadGlyph(Ch);
 }
 
@@ -108,8 +108,13 @@ bool TMyFormTextFont::HasGlyph(char16_t Ch) const
 
 int32_t CompareFormTextFonts(const TMyFormTextFont* A, const TMyFormTextFont* B)
 {
-    const QString& a = A->FontInfo()->Name();
-    const QString& b = B->FontInfo()->Name();
+    return CompareFormTextFonts(A->FontInfo(), B->FontInfo());
+}
+
+int32_t CompareFormTextFonts(const TGPFontInfo* A, const TGPFontInfo* B)
+{
+    const QString& a = A->Name();
+    const QString& b = B->Name();
     const qsizetype n = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < n; ++i) {
         char16_t ca = a[i].unicode(), cb = b[i].unicode();
@@ -122,7 +127,7 @@ int32_t CompareFormTextFonts(const TMyFormTextFont* A, const TMyFormTextFont* B)
     }
     if (a.size() != b.size())
         return a.size() < b.size() ? -1 : 1;
-    const float sa = A->FontSize(), sb = B->FontSize();
+    const float sa = A->Size(), sb = B->Size();
     const float tolerance = std::max(std::min(std::fabs(sa), std::fabs(sb)) * 0.0001f, 0.0001f);
     if (std::fabs(sa - sb) > tolerance)
         return sa < sb ? -1 : 1;
@@ -133,35 +138,44 @@ int32_t CompareFormTextFonts(const TMyFormTextFont* A, const TMyFormTextFont* B)
     return 0;
 }
 
-TMyFormTextFonts::TMyFormTextFonts() : FKey(std::make_unique<TMyFormTextFont>()) {}
+TMyFormTextFonts::TMyFormTextFonts() = default;
 
 TMyFormTextFonts::~TMyFormTextFonts() = default;
 
-TMyFormTextFont* TMyFormTextFonts::Find()
+int32_t TMyFormTextFonts::Count()
 {
-    const auto it = std::lower_bound(FFonts.begin(), FFonts.end(), FKey.get(),
-                                     [](const std::unique_ptr<TMyFormTextFont>& f, const TMyFormTextFont* key) {
-                                         return CompareFormTextFonts(f.get(), key) < 0;
-                                     });
-    if (it != FFonts.end() && CompareFormTextFonts(it->get(), FKey.get()) == 0)
+    const std::lock_guard lock(FLock);
+    return int32_t(FFonts.size());
+}
+
+// Each caller has its own key: the key's family and metrics are made as its settings are set, and a key
+// shared between threads would be written by both.
+TMyFormTextFont* TMyFormTextFonts::Find(const TGPFontInfo* Key)
+{
+    const auto before = [](const std::unique_ptr<TMyFormTextFont>& f, const TGPFontInfo* key) {
+        return CompareFormTextFonts(f->FontInfo(), key) < 0;
+    };
+    const std::lock_guard lock(FLock);
+    const auto it = std::lower_bound(FFonts.begin(), FFonts.end(), Key, before);
+    if (it != FFonts.end() && CompareFormTextFonts((*it)->FontInfo(), Key) == 0)
         return it->get();
-    return FFonts.insert(it, std::make_unique<TMyFormTextFont>(FKey->FontInfo()))->get();
+    return FFonts.insert(it, std::make_unique<TMyFormTextFont>(Key))->get();
 }
 
 TMyFormTextFont* TMyFormTextFonts::GetFont(const TGPFontInfo* FontInfo)
 {
-    FKey->FontInfo()->Assign(FontInfo);
-    return Find();
+    const TGPFontInfo key(FontInfo);
+    return Find(&key);
 }
 
 TMyFormTextFont* TMyFormTextFonts::GetFont(const QString& FontName, float FontSize, bool Bold, bool Italic)
 {
-    TGPFontInfo* key = FKey->FontInfo();
-    key->SetName(FontName);
-    key->SetSize(FontSize);
-    key->SetBold(Bold);
-    key->SetItalic(Italic);
-    return Find();
+    TGPFontInfo key;
+    key.SetName(FontName);
+    key.SetSize(FontSize);
+    key.SetBold(Bold);
+    key.SetItalic(Italic);
+    return Find(&key);
 }
 
 TMyFormTextFont* TMyFormTextFonts::GetSmallFont(const TMyFormTextFont* TextFont)

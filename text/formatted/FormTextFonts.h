@@ -3,8 +3,10 @@
 // list that hands out one such font per distinct setting. Formatted text never draws with the
 // platform's text functions: it places these glyph outlines itself.
 //
-// User-interface thread only; the list takes no lock. Fonts live until the program ends and are
-// never owned by the texts that use them.
+// Both the user-interface thread and the zoom worker use them. A font never changes once made (its
+// settings and metrics are fixed in its constructor), only its glyph cache fills, under the font's own
+// lock; the list hands fonts out and adds new ones under its lock. Fonts live until the program ends and
+// are never owned by the texts that use them, so a pointer to one stays valid on every thread.
 #pragma once
 
 #include "platform/gdiplus/GdiPlusTypes.h"
@@ -13,6 +15,7 @@
 #include <QString>
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class TGPFontInfo;
@@ -22,15 +25,13 @@ class TGlyphData;
 
 class TMyFormTextFont : public TObject {
 public:
-    // A search key only: default font info, no GDI font, metrics 0.
-    TMyFormTextFont();
     // A font of FontInfo's settings (copied), its metrics read at once.
     explicit TMyFormTextFont(const TGPFontInfo* FontInfo);
     ~TMyFormTextFont() override;
     TMyFormTextFont(const TMyFormTextFont&) = delete;
     TMyFormTextFont& operator=(const TMyFormTextFont&) = delete;
 
-    TGPFontInfo* FontInfo() const { return FFontInfo.get(); }
+    const TGPFontInfo* FontInfo() const { return FFontInfo.get(); }
     QString Fontname() const;
     float FontSize() const; // points
     bool Bold() const;
@@ -48,9 +49,7 @@ public:
     float UnderlinePos() const { return FUnderlinePos; }
     float UnderlineWidth() const { return FUnderlineWidth; }
 
-    // Re-reads metrics, kerning pairs and the GDI font from the font info; empties the glyph cache.
-    void UpdateMetrics();
-    // The cached glyph of Ch, converted on its first request; null when the font has no GDI font.
+    // The cached glyph of Ch, converted on its first request; null when the font has no GDI font. Any thread.
     const TGlyphData* GetGlyphData(char16_t Ch);
     // The advance of Ch, kerned against LastCh unless LastCh is 0.
     float GlyphWidth(char16_t LastCh, char16_t Ch);
@@ -61,11 +60,16 @@ public:
     float KerningAmount(char16_t LastCh, char16_t Ch) const;
     // Whether the font's character map has a glyph for Ch (False without a GDI font).
     bool HasGlyph(char16_t Ch) const;
-    // The GDI font, kerning pairs and glyph cache (shared with the glyph-outline text).
+    // The GDI font, kerning pairs and glyph cache (shared with the glyph-outline text). Its glyphs are
+    // loaded through GetGlyphData, which holds the font's lock.
     TGPGraphicsText* GraphicsText() const { return FText.get(); }
 
 private:
+    // Reads metrics, kerning pairs and the GDI font from the font info; in the constructor only.
+    void UpdateMetrics();
+
     std::unique_ptr<TGPFontInfo> FFontInfo;
+    std::mutex FGlyphLock;
     std::unique_ptr<TGPGraphicsText> FText;
     bool FFlipY = false;
     float FAscent = 0;
@@ -84,6 +88,7 @@ private:
 // Order of the shared list: names without regard to ASCII case, sizes within a relative tolerance
 // of 0.0001 (at least 0.0001 points), then not bold before bold, not italic before italic.
 int32_t CompareFormTextFonts(const TMyFormTextFont* A, const TMyFormTextFont* B);
+int32_t CompareFormTextFonts(const TGPFontInfo* A, const TGPFontInfo* B);
 
 class TMyFormTextFonts : public TObject {
 public:
@@ -95,12 +100,13 @@ public:
     TMyFormTextFont* GetFont(const QString& FontName, float FontSize, bool Bold, bool Italic);
     // The font of small capitals for TextFont: same face, (x-height + leading) in points.
     TMyFormTextFont* GetSmallFont(const TMyFormTextFont* TextFont);
-    int32_t Count() const { return int32_t(FFonts.size()); }
+    int32_t Count();
 
 private:
-    TMyFormTextFont* Find();
+    // The font of Key's settings; added when new. Takes the list's lock.
+    TMyFormTextFont* Find(const TGPFontInfo* Key);
+    std::mutex FLock;
     std::vector<std::unique_ptr<TMyFormTextFont>> FFonts;
-    std::unique_ptr<TMyFormTextFont> FKey;
 };
 
 // The one list of the program, made at its first use.

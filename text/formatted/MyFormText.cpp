@@ -462,14 +462,13 @@ int32_t TMyFormTextParagraph::GetParaIdx() const { return FParent ? FParent->Ind
 
 // ---------------------------------------------------------------- text
 
-TMyFormText::TMyFormText() : FAlive(std::make_shared<TMyFormText*>(this)) {}
+TMyFormText::TMyFormText() = default;
 
 TMyFormText::TMyFormText(const TGPFontInfo* FontInfo) : TMyFormText()
 {
     FDefaultFont = FormTextFonts()->GetFont(FontInfo);
     FDefaultColor = FontInfo->Color();
     AddPara(std::make_unique<TMyFormTextParagraph>(this, true));
-    HookColorHandler();
 }
 
 TMyFormText::TMyFormText(const QString& FontName, float FontSize, bool Bold, bool Italic) : TMyFormText()
@@ -477,7 +476,6 @@ TMyFormText::TMyFormText(const QString& FontName, float FontSize, bool Bold, boo
     FDefaultFont = FormTextFonts()->GetFont(FontName, FontSize, Bold, Italic);
     FDefaultColor = 0xFF000000;
     AddPara(std::make_unique<TMyFormTextParagraph>(this, true));
-    HookColorHandler();
 }
 
 static QString FamilyNameOf(const TGPFont* Font)
@@ -491,53 +489,15 @@ TMyFormText::TMyFormText(const TGPFont* Font)
                   (Font->GetStyle() & FontStyleItalic) != 0)
 {}
 
-TMyFormText::~TMyFormText()
-{
-    UnhookColorHandler();
-    FAlive.reset();
-}
-
-// The font info is shared by every text with this default font; the handler of the text that
-// hooked last is the one called. A text that is gone no longer answers.
-void TMyFormText::HookColorHandler()
-{
-    if (!FDefaultFont)
-        return;
-    std::weak_ptr<TMyFormText*> alive = FAlive;
-    FDefaultFont->FontInfo()->OnColorChanged = [alive](TObject*) {
-        if (const auto self = alive.lock())
-            (*self)->DefaultColorChanged();
-    };
-}
-
-void TMyFormText::UnhookColorHandler()
-{
-    if (FDefaultFont)
-        FDefaultFont->FontInfo()->OnColorChanged = nullptr;
-}
-
-void TMyFormText::DefaultColorChanged()
-{
-    if (FDefaultFont)
-        FDefaultColor = FDefaultFont->FontInfo()->Color();
-}
+TMyFormText::~TMyFormText() = default;
 
 void TMyFormText::SetDefaultFont(TMyFormTextFont* Value)
 {
     if (Value == FDefaultFont)
         return;
-    UnhookColorHandler();
     FDefaultFont = Value;
     if (FDefaultFont)
         FDefaultColor = FDefaultFont->FontInfo()->Color();
-    HookColorHandler();
-}
-
-void TMyFormText::SetDefaultColor(uint32_t Value)
-{
-    FDefaultColor = Value;
-    if (FDefaultFont)
-        FDefaultFont->FontInfo()->SetColor(Value);
 }
 
 void TMyFormText::ChangeDefaultFont(const TGPFontInfo* FontInfo)
@@ -559,11 +519,9 @@ void TMyFormText::Assign(const TMyFormText* Source)
 
 void TMyFormText::SetOrgFormText(TMyFormText* OrgFormText)
 {
-    UnhookColorHandler();
     FOrgFormText = OrgFormText;
     if (OrgFormText)
         Assign(OrgFormText);
-    HookColorHandler();
 }
 
 void TMyFormText::UpdateOrgFormText()

@@ -625,7 +625,8 @@ public:
     TMyFormTextFont* DefaultFont() const { return FDefaultFont; }
     void SetDefaultFont(TMyFormTextFont* Value);
     uint32_t DefaultColor() const { return FDefaultColor; }
-    void SetDefaultColor(uint32_t Value);
+    // The text's own colour: the shared font is never changed, whichever thread lays it out.
+    void SetDefaultColor(uint32_t Value) { FDefaultColor = Value; }
     void ChangeDefaultFont(const TGPFontInfo* FontInfo);
     const TGPRectF& OutRect() const { return FOutRect; }
     TMyFormText* OrgFormText() const { return FOrgFormText; }
@@ -674,16 +675,10 @@ public:
                      int32_t ToPartIdx, int32_t ToTextIdx);
 
 private:
-    void DefaultColorChanged();
-    void HookColorHandler();
-    void UnhookColorHandler();
-
     std::vector<std::unique_ptr<TMyFormTextParagraph>> FParagraphs;
     TMyFormTextFont* FDefaultFont = nullptr;
     uint32_t FDefaultColor = 0;
     TGPRectF FOutRect;
     TMyFormText* FOrgFormText = nullptr;
     int32_t FReadVersion = 2;
-    // Lets the shared font info's colour handler notice that this text is gone.
-    std::shared_ptr<TMyFormText*> FAlive;
 };

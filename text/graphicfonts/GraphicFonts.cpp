@@ -627,9 +627,9 @@ bool EdgesClearOfSmoothing(const QTransform& World, const TGPRectF& Dest, float 
 } // namespace
 
 
-TGraphicTextChar::TGraphicTextChar(const TGFCharInfo* CharInfo, const TGFCharMetrics& Metrics, float CenterX,
-                                   float CenterY)
-    : FCharInfo(CharInfo), FCenterX(CenterX), FCenterY(CenterY),
+TGraphicTextChar::TGraphicTextChar(std::shared_ptr<const TGFCharInfo> CharInfo, const TGFCharMetrics& Metrics,
+                                   float CenterX, float CenterY)
+    : FCharInfo(std::move(CharInfo)), FCenterX(CenterX), FCenterY(CenterY),
       FOutRect{-Metrics.OutWidth / 2, -Metrics.OutHeight / 2, Metrics.OutWidth, Metrics.OutHeight}
 {
 }
@@ -640,7 +640,7 @@ void TGraphicTextChar::DrawChar(TGPGraphics* Graphics, const TGPRectF& OutRect) 
     Graphics->TranslateTransform(OutRect.X + FCenterX, OutRect.Y + FCenterY);
     if (FRotate != 0)
         Graphics->RotateTransform(-FRotate);
-    DrawPicture(Graphics, FCharInfo, FOutRect);
+    DrawPicture(Graphics, FCharInfo.get(), FOutRect);
     Graphics->Restore(state);
 }
 
@@ -753,11 +753,29 @@ TGraphicFont::TGraphicFont() = default;
 
 TGraphicFont::TGraphicFont(const QString& Fontname) { LoadFromFile(Fontname); }
 
+TGraphicFont::TGraphicFont(const TGraphicFont* Source) { Assign(Source); }
+
 TGraphicFont::~TGraphicFont() = default;
 
-void TGraphicFont::SetCharInfo(int32_t Slot, std::unique_ptr<TGFCharInfo> Info) { FCharInfos.at(size_t(Slot)) = std::move(Info); }
+void TGraphicFont::SetCharInfo(int32_t Slot, std::shared_ptr<const TGFCharInfo> Info)
+{
+    FCharInfos.at(size_t(Slot)) = std::move(Info);
+    if (Slot == GFNoCharSlot)
+        FNoCharIdx = FCharInfos[GFNoCharSlot] ? GFNoCharSlot : -1;
+}
 
-std::unique_ptr<TGFCharInfo> TGraphicFont::TakeCharInfo(int32_t Slot) { return std::move(FCharInfos.at(size_t(Slot))); }
+void TGraphicFont::Assign(const TGraphicFont* Source)
+{
+    if (!Source || Source == this)
+        return;
+    FFilename = Source->FFilename;
+    FAvgWidth = Source->FAvgWidth;
+    FMaxHeight = Source->FMaxHeight;
+    FSpaceSize = Source->FSpaceSize;
+    FCharSpace = Source->FCharSpace;
+    FCharInfos = Source->FCharInfos;
+    FNoCharIdx = FCharInfos[GFNoCharSlot] ? GFNoCharSlot : -1;
+}
 
 int32_t TGraphicFont::FilledCount() const
 {
@@ -792,7 +810,7 @@ int32_t TGraphicFont::DrawableIdx(QChar Ch) const
     return i;
 }
 
-TGFCharInfo* TGraphicFont::GetFirstChar() const
+const TGFCharInfo* TGraphicFont::GetFirstChar() const
 {
     for (const auto& c : FCharInfos)
         if (c)
@@ -847,7 +865,7 @@ bool TGraphicFont::ReadFont(TReader* Reader)
     FCharSpace = charSpace;
     for (int32_t i = 0; i < GFSlotCount; ++i)
         if (Reader->ReadBoolean())
-            FCharInfos[size_t(i)] = std::make_unique<TGFCharInfo>(Reader);
+            FCharInfos[size_t(i)] = std::make_shared<const TGFCharInfo>(Reader);
     return Reader->ReadString() == kEndMark;
 }
 
@@ -953,7 +971,7 @@ void TGraphicFont::CreateLineChars(TGraphicTextChars& List, float Width, float Y
         if (idx[i] < 0) {
             x += work.SpaceWidth;
         } else {
-            List.push_back(std::make_unique<TGraphicTextChar>(FCharInfos[size_t(idx[i])].get(), m[i],
+            List.push_back(std::make_unique<TGraphicTextChar>(FCharInfos[size_t(idx[i])], m[i],
                                                               x + m[i].OutWidth / 2, Y + m[i].OutHeight / 2));
             x += m[i].CharWidth();
         }
@@ -1059,10 +1077,10 @@ TGraphicFont* TGraphicsFontsPool::AddNewFont(std::unique_ptr<TGraphicFont> Graph
 {
     const QString name = GraphicFont->Filename();
     if (TGraphicFont* listed = FindFont(name)) {
-        TMemoryStream bytes;
-        GraphicFont->SaveToStream(&bytes);
-        bytes.SetPosition(0);
-        listed->LoadFromStream(&bytes);
+        // The listed font takes the new one's records; what fields laid out keeps the old ones alive
+        // until they are laid out anew.
+        listed->Assign(GraphicFont.get());
+        GraphicFontChanged(listed);
         return listed;
     }
     const auto pos = std::upper_bound(FFonts.begin(), FFonts.end(), name, [](const QString& n, const auto& f) {
@@ -1088,6 +1106,18 @@ TGraphicFont* TGraphicsFontsPool::FindFont(const QString& Fontname) const
 }
 
 void TGraphicsFontsPool::FreeFonts() { FFonts.clear(); }
+
+std::function<void(const TGraphicFont* Font)>& GraphicFontChangedHook()
+{
+    static std::function<void(const TGraphicFont*)> hook;
+    return hook;
+}
+
+void GraphicFontChanged(const TGraphicFont* Font)
+{
+    if (Font && GraphicFontChangedHook())
+        GraphicFontChangedHook()(Font);
+}
 
 TGraphicsFontsPool& GraphicFontsPool()
 {

@@ -7,6 +7,12 @@
 // more than 1024 x 1024 pixels is never decoded, and its record names that as its problem. Both may be
 // used from the zoom worker as well as from the user-interface thread: the cache is locked, and a layout
 // keeps its working values (space and spacing) to itself.
+//
+// A character record never changes once it is in a font: a font holds its records by shared ownership, a
+// change (the editor's apply, a font saved under the name of a listed one) puts new records in, and every
+// character laid out holds its record too, so what a field laid out stays drawable until it is laid out
+// anew. The zoom worker lays out with a copy of the font made on the main thread (TGraphicFont's copy
+// constructor), which shares the records and nothing the main thread changes.
 #pragma once
 
 #include "platform/gdiplus/GdiPlusEnums.h"
@@ -20,6 +26,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -57,7 +64,8 @@ struct TGFCharMetrics {
     float CharWidth() const { return CharRight - CharLeft; }
 };
 
-// One character picture of a font.
+// One character picture of a font. Its setters are for a record being built; once put into a font it is
+// only read (the size and margin kept with the decoded picture are written under the cache's lock).
 class TGFCharInfo : public TObject {
 public:
     TGFCharInfo();
@@ -170,9 +178,10 @@ TGFCharPool& GFCharPool();
 // the picture is drawn turned by -Rotate degrees.
 class TGraphicTextChar {
 public:
-    TGraphicTextChar(const TGFCharInfo* CharInfo, const TGFCharMetrics& Metrics, float CenterX, float CenterY);
+    TGraphicTextChar(std::shared_ptr<const TGFCharInfo> CharInfo, const TGFCharMetrics& Metrics, float CenterX,
+                     float CenterY);
 
-    const TGFCharInfo* CharInfo() const { return FCharInfo; }
+    const TGFCharInfo* CharInfo() const { return FCharInfo.get(); }
     float CenterX() const { return FCenterX; }
     float CenterY() const { return FCenterY; }
     float Rotate() const { return FRotate; }
@@ -195,7 +204,8 @@ public:
     float RightSide() const { return FCenterX + HalfWidth(); }
 
 private:
-    const TGFCharInfo* FCharInfo;
+    // Kept alive by the character: a font changed or re-saved meanwhile leaves it drawable.
+    std::shared_ptr<const TGFCharInfo> FCharInfo;
     float FCenterX;
     float FCenterY;
     float FRotate = 0;
@@ -233,6 +243,8 @@ public:
     // The font of that name from the folder; a file that is refused leaves a font without characters.
     // The file's errors propagate (see LoadFromFile).
     explicit TGraphicFont(const QString& Fontname);
+    // A copy of Source's values that shares its character records (which never change).
+    explicit TGraphicFont(const TGraphicFont* Source);
     ~TGraphicFont() override;
     TGraphicFont(const TGraphicFont&) = delete;
     TGraphicFont& operator=(const TGraphicFont&) = delete;
@@ -248,11 +260,11 @@ public:
     void SetCharSpace(float Value) { FCharSpace = Value; }
     int32_t NoCharIdx() const { return FNoCharIdx; }
 
-    TGFCharInfo* CharInfo(int32_t Slot) const { return FCharInfos.at(size_t(Slot)).get(); }
-    // Puts a record into a slot (nullptr empties it); the font owns it.
-    void SetCharInfo(int32_t Slot, std::unique_ptr<TGFCharInfo> Info);
-    // Takes the record out of its slot.
-    std::unique_ptr<TGFCharInfo> TakeCharInfo(int32_t Slot);
+    const TGFCharInfo* CharInfo(int32_t Slot) const { return FCharInfos.at(size_t(Slot)).get(); }
+    // Puts a record into a slot (nullptr empties it); from then on it is only read.
+    void SetCharInfo(int32_t Slot, std::shared_ptr<const TGFCharInfo> Info);
+    // Takes Source's name, measures and records (shared), in place of its own.
+    void Assign(const TGraphicFont* Source);
     int32_t FilledCount() const;
     // Empties every slot.
     void Clear();
@@ -261,7 +273,7 @@ public:
     int32_t GetIdxOfChar(QChar Ch) const;
     // The slot that draws Ch in a layout: -1 also for an empty slot and a record that cannot be drawn.
     int32_t DrawableIdx(QChar Ch) const;
-    TGFCharInfo* GetFirstChar() const;
+    const TGFCharInfo* GetFirstChar() const;
 
     // Reads "<folder>/<Filename>.tgr". False for a wrong magic, version or end mark; the name is set
     // either way. A broken structure raises the stream's read error, with everything read so far gone;
@@ -301,7 +313,7 @@ private:
     float FSpaceSize = 100;
     float FCharSpace = 10;
     int32_t FNoCharIdx = -1;
-    std::array<std::unique_ptr<TGFCharInfo>, GFSlotCount> FCharInfos;
+    std::array<std::shared_ptr<const TGFCharInfo>, GFSlotCount> FCharInfos;
 };
 
 // The installed fonts by name, in case-insensitive order. The pool owns its fonts.
@@ -316,7 +328,8 @@ public:
     // characters; its problem is kept in Problems().
     void ScanFolder(const QString& Folder);
     // Adds the font under its name and returns the pool's font of that name. A font saved under the name
-    // of a listed one takes that one's place in content, so that fields using it keep a valid font.
+    // of a listed one takes that one's place in content, so that fields using it keep a valid font; they
+    // keep the records they laid out until GraphicFontChanged has them laid out anew.
     TGraphicFont* AddNewFont(std::unique_ptr<TGraphicFont> GraphicFont);
     int32_t Count() const { return int32_t(FFonts.size()); }
     TGraphicFont* Font(int32_t Index) const { return FFonts.at(size_t(Index)).get(); }
@@ -335,3 +348,8 @@ private:
 
 // The program's pool, scanned from the folder on first use.
 TGraphicsFontsPool& GraphicFontsPool();
+
+// Lays out anew what uses Font (the fields' layer sets it); called on the user-interface thread after a
+// font of the pool changed in place.
+std::function<void(const TGraphicFont* Font)>& GraphicFontChangedHook();
+void GraphicFontChanged(const TGraphicFont* Font);

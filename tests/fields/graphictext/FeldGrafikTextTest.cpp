@@ -210,4 +210,63 @@ TEST_F(FeldGrafikTextTest, PaintsItsPictures)
     EXPECT_GT(dunkel, 1000);
 }
 
+// A font saved under the name of a listed one, and the editor's apply, while fields use it: the pool's
+// font takes new character records, the fields using it lay out anew with them, and what was laid out
+// before (here by a field no list knows, which nobody lays out anew) keeps its records alive and paints
+// as before (under AddressSanitizer nothing freed is read).
+TEST_F(FeldGrafikTextTest, FontSavedUnderItsNameWhileFieldsUseIt)
+{
+    const auto tafel = [](int32_t Breite) {
+        auto font = std::make_unique<TGraphicFont>();
+        font->SetFilename(QStringLiteral("Tafel"));
+        for (int32_t slot = 0; slot < 4; ++slot)
+            font->SetCharInfo(slot, std::make_unique<TGFCharInfo>(Png(Breite, 200)));
+        font->CalcFontMetrics();
+        return font;
+    };
+    TestFont();
+    TGraphicFont* font = GraphicFontsPool().AddNewFont(tafel(100));
+    TGrafikFelder felder;
+    GlobalFelderHook = [&] { return &felder; };
+    TFeldGrafikText* a = NewFeld(felder, QStringLiteral("ABCD"));
+    TFeldGrafikText* b = NewFeld(felder, QStringLiteral("DCBA"));
+    TFeldGrafikText lose(layout.Bereich(), nullptr, 100, 100);
+    lose.SetWidth(600);
+    lose.SetHeight(400);
+    lose.SetText(QStringLiteral("ABCD"));
+    lose.SetFontSize(50);
+    for (TFeldGrafikText* f : {a, b, &lose}) {
+        f->SetGraphicFont(font);
+        f->CreateBitmap(1, 1);
+        ASSERT_NE(f->ShowBitmap(), nullptr);
+    }
+    const QImage vorher = a->ShowBitmap()->QtImage();
+    const QImage loseVorher = lose.ShowBitmap()->QtImage();
+    const TGFCharInfo* alterSatz = font->CharInfo(0);
+
+    // Saved under the same name: the listed font stays, with new records.
+    EXPECT_EQ(GraphicFontsPool().AddNewFont(tafel(160)), font);
+    EXPECT_NE(font->CharInfo(0), alterSatz);
+    EXPECT_EQ(a->ShowBitmap(), nullptr) << "laid out anew";
+    EXPECT_EQ(b->ShowBitmap(), nullptr);
+    a->CreateBitmap(1, 1);
+    b->CreateBitmap(1, 1);
+    EXPECT_FALSE(a->ShowBitmap()->QtImage() == vorher) << "painted with the wider characters";
+    lose.FreeShowBitmap();
+    lose.CreateBitmap(1, 1);
+    EXPECT_TRUE(lose.ShowBitmap()->QtImage() == loseVorher) << "the old records are still there";
+
+    // The editor's apply: new records in place, and the fields lay out anew.
+    for (int32_t slot = 0; slot < 4; ++slot)
+        font->SetCharInfo(slot, std::make_unique<TGFCharInfo>(Png(100, 200)));
+    font->CalcFontMetrics();
+    GraphicFontChanged(font);
+    EXPECT_EQ(a->ShowBitmap(), nullptr);
+    a->CreateBitmap(1, 1);
+    EXPECT_TRUE(a->ShowBitmap()->QtImage() == vorher) << "the narrow characters again";
+    lose.CreateBitmap(1, 1);
+    EXPECT_TRUE(lose.ShowBitmap()->QtImage() == loseVorher);
+    GlobalFelderHook = nullptr;
+}
+
 } // namespace

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
@@ -62,6 +64,14 @@ void Put(TGraphicFont& Font, int32_t Slot, const QByteArray& Bytes, float BaseLi
     Font.SetCharInfo(Slot, std::move(info));
 }
 
+// A record is never changed in its font: a change puts a changed copy in.
+void Change(TGraphicFont& Font, int32_t Slot, const std::function<void(TGFCharInfo&)>& Set)
+{
+    auto info = std::make_unique<TGFCharInfo>(Font.CharInfo(Slot));
+    Set(*info);
+    Font.SetCharInfo(Slot, std::move(info));
+}
+
 QByteArray Header(int32_t Version)
 {
     return WrittenBytes([Version](TWriter* w) {
@@ -79,7 +89,7 @@ TEST(GraphicFontFile, BytesOfOneHundredBytePictureInSlotZero)
     TGraphicFont font;
     const QByteArray picture(100, 'x');
     Put(font, 0, picture);
-    font.CharInfo(0)->SetFilename(QStringLiteral("a.png"));
+    Change(font, 0, [](TGFCharInfo& c) { c.SetFilename(QStringLiteral("a.png")); });
     const QByteArray bytes = Saved(font);
 
     QByteArray expected = QByteArray("\x06\x07@@TGR@@\x02\x01", 11);
@@ -99,7 +109,7 @@ TEST(GraphicFontFile, BytesOfOneHundredBytePictureInSlotZero)
     EXPECT_EQ(bytes.mid(p), QByteArray("\x06\x07@@EOF@@", 9));
 
     Put(font, 0, QByteArray(200, 'y'));
-    font.CharInfo(0)->SetFilename(QStringLiteral("a.png"));
+    Change(font, 0, [](TGFCharInfo& c) { c.SetFilename(QStringLiteral("a.png")); });
     EXPECT_EQ(Saved(font).mid(11 + 44 + 1 + 7 + 33, 3), QByteArray("\x03\xC8\x00", 3));
 }
 
@@ -108,9 +118,9 @@ TEST(GraphicFontFile, LoadAndSaveGivesTheSameBytes)
     TGraphicFont font;
     Put(font, 0, Png(20, 30), 25);
     Put(font, GFNoCharSlot, Png(10, 10));
-    font.CharInfo(0)->SetLOffset(5);
-    font.CharInfo(0)->SetROffset(7.5f);
-    font.CharInfo(GFNoCharSlot)->SetFilename(QStringLiteral("/bilder/fragezeichen äöü.png"));
+    Change(font, 0, [](TGFCharInfo& c) { c.SetLOffset(5); });
+    Change(font, 0, [](TGFCharInfo& c) { c.SetROffset(7.5f); });
+    Change(font, GFNoCharSlot, [](TGFCharInfo& c) { c.SetFilename(QStringLiteral("/bilder/fragezeichen äöü.png")); });
     font.SetSpaceSize(80);
     font.CalcFontMetrics();
     const QByteArray bytes = Saved(font);
@@ -330,8 +340,8 @@ TEST(GraphicFontCache, CachedPicturesDrawLikeTheDecodedFile)
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         ASSERT_TRUE(c.Picture.save(&buffer, "PNG"));
-        TGFCharInfo info(bytes);
-        TGraphicTextChar ch(&info, info.CalcCharSize(c.Height), 70.3f, 69.6f);
+        const auto info = std::make_shared<const TGFCharInfo>(bytes);
+        TGraphicTextChar ch(info, info->CalcCharSize(c.Height), 70.3f, 69.6f);
         ch.RotateBy(7);
 
         QImage drawn(140, 140, QImage::Format_ARGB32_Premultiplied);
@@ -383,7 +393,7 @@ TEST(GraphicFontCache, LargePicturesDrawFromACopyReducedToTheirOutput)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     ASSERT_TRUE(picture.save(&buffer, "PNG"));
-    TGFCharInfo info(bytes);
+    const auto info = std::make_shared<const TGFCharInfo>(bytes);
     TGPBitmap whole(QImage::fromData(bytes).convertToFormat(QImage::Format_ARGB32_Premultiplied));
     const struct {
         float Scale; // device pixels per world unit
@@ -399,7 +409,7 @@ TEST(GraphicFontCache, LargePicturesDrawFromACopyReducedToTheirOutput)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.Scale) + " px, height " + std::to_string(c.Height) + ", " +
                      std::to_string(c.Angle));
-        TGraphicTextChar ch(&info, info.CalcCharSize(c.Height), 60.3f, 59.6f);
+        TGraphicTextChar ch(info, info->CalcCharSize(c.Height), 60.3f, 59.6f);
         ch.RotateBy(c.Angle);
         const int side = int(120 * c.Scale);
         const auto paint = [&](auto Draw) {
@@ -601,8 +611,8 @@ TEST(GraphicFontPath, CharactersThatOverlapOnTheLineKeepTheirDistancesAlongThePa
     Put(font, 0, Png(200, 200));
     Put(font, 1, Png(100, 200));
     for (int32_t slot : {0, 1}) {
-        font.CharInfo(slot)->SetLOffset(20);
-        font.CharInfo(slot)->SetROffset(20);
+        Change(font, slot, [](TGFCharInfo& c) { c.SetLOffset(20); });
+        Change(font, slot, [](TGFCharInfo& c) { c.SetROffset(20); });
     }
     font.SetAvgWidth(100);
     const auto line = font.CreateTextChars(TGPRectF{0, 0, 2000, 1000}, QStringLiteral("ABBA"), 100,

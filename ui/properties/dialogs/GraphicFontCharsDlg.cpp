@@ -704,6 +704,7 @@ void TDlgGraphicsFontChars::TakeNewInfos()
         }
         frame->SetCharInfo(FGraphicFont->CharInfo(i));
     }
+    GraphicFontChanged(FGraphicFont);
 }
 
 void TDlgGraphicsFontChars::DiscardNewInfos()

@@ -212,16 +212,11 @@ void TFraGraphicsFonts::SetCharInfo(const TGFCharInfo* CharInfo)
     PBZeichen->update();
 }
 
-void TFraGraphicsFonts::GetCharInfo(std::unique_ptr<TGFCharInfo>& CharInfo) const
+std::unique_ptr<TGFCharInfo> TFraGraphicsFonts::GetCharInfo() const
 {
-    if (FBytes.isEmpty()) {
-        CharInfo.reset();
-        return;
-    }
-    if (!CharInfo)
-        CharInfo = std::make_unique<TGFCharInfo>(FBytes);
-    else if (CharInfo->Stream() != FBytes)
-        CharInfo->SetStream(FBytes);
+    if (FBytes.isEmpty())
+        return nullptr;
+    auto CharInfo = std::make_unique<TGFCharInfo>(FBytes);
     CharInfo->SetFilename(FFilename);
     const double h = FImgRect.height(), w = FImgRect.width();
     const int32_t bottom = FImgRect.top() + FImgRect.height(), right = FImgRect.left() + FImgRect.width();
@@ -229,6 +224,7 @@ void TFraGraphicsFonts::GetCharInfo(std::unique_ptr<TGFCharInfo>& CharInfo) cons
     CharInfo->SetLOffset(FLeftMoved && w > 0 ? float((FLLine - FImgRect.left()) * 100.0 / w) : FLOffset);
     CharInfo->SetROffset(FRightMoved && w > 0 ? float((right - FRLine) * 100.0 / w) : FROffset);
     CharInfo->SetChanged(FChanged);
+    return CharInfo;
 }
 
 void TFraGraphicsFonts::LoadImage(const QString& FileName)
@@ -530,13 +526,12 @@ void TDlgGraphicFonts::SetMultiChars(QStringList Files, int32_t StartIdx)
 
 void TDlgGraphicFonts::ApplyToFont()
 {
+    // New records in every slot: the old ones stay as they are for what was laid out with them.
     FGraphicFont->SetSpaceSize(float(FISpaceSize->Value()));
     FGraphicFont->SetCharSpace(float(FICharSpace->Value()));
-    for (int32_t i = 0; i < GFSlotCount; ++i) {
-        std::unique_ptr<TGFCharInfo> info = FGraphicFont->TakeCharInfo(i);
-        FFrames[size_t(i)]->GetCharInfo(info);
-        FGraphicFont->SetCharInfo(i, std::move(info));
-    }
+    for (int32_t i = 0; i < GFSlotCount; ++i)
+        FGraphicFont->SetCharInfo(i, FFrames[size_t(i)]->GetCharInfo());
+    GraphicFontChanged(FGraphicFont);
 }
 
 bool TDlgGraphicFonts::ChooseFileName()
@@ -602,11 +597,8 @@ void TDlgGraphicFonts::reject()
 void TDlgGraphicFonts::Zuordnen()
 {
     TGraphicFont temp;
-    for (int32_t i = 0; i < GFSlotCount; ++i) {
-        std::unique_ptr<TGFCharInfo> info;
-        FFrames[size_t(i)]->GetCharInfo(info);
-        temp.SetCharInfo(i, std::move(info));
-    }
+    for (int32_t i = 0; i < GFSlotCount; ++i)
+        temp.SetCharInfo(i, FFrames[size_t(i)]->GetCharInfo());
     if (!TDlgGraphicsFontChars::Execute(&temp))
         return;
     for (int32_t i = 0; i < GFSlotCount; ++i)

@@ -61,9 +61,9 @@ public:
 
     // Shows a record (nullptr clears the frame).
     void SetCharInfo(const TGFCharInfo* CharInfo);
-    // Writes the frame back into a record: nullptr when the frame has no picture. Lines the user did
-    // not move keep the stored percentages.
-    void GetCharInfo(std::unique_ptr<TGFCharInfo>& CharInfo) const;
+    // A new record of what the frame shows: nullptr when it has no picture. Lines the user did not move
+    // keep the stored percentages.
+    std::unique_ptr<TGFCharInfo> GetCharInfo() const;
     // Loads a picture file; EFOpenError when it cannot be read.
     void LoadImage(const QString& FileName);
     void RemovePicture();

@@ -143,8 +143,7 @@ TEST_F(GraphicFontsDlgTest, DraggedBaselineAndCutsBecomePercentages)
 
     // A quarter of 95 rounds to 24 pixels; then past the middle, which stops at the middle.
     frame->DragLine(fgfsBaseL, QPoint(r.left() - 5, bottom), QPoint(r.left() - 5, bottom - 24));
-    std::unique_ptr<TGFCharInfo> info;
-    frame->GetCharInfo(info);
+    const std::unique_ptr<TGFCharInfo> info = frame->GetCharInfo();
     ASSERT_TRUE(info);
     EXPECT_NEAR(info->BaseLine(), 24 * 100.0 / 95, 1e-4);
     EXPECT_FLOAT_EQ(info->LOffset(), 0);

@@ -147,9 +147,11 @@ def area_buttons(s):
     desktop.popup_menu(s.program, page_entry("Rahmen + Füllung"))
     d = window(s.program, AREA_DIALOG)
     page_shown(d, "Rahmen + Füllung")
-    # The dialog moves right, clear of the field it changes.
+    # The dialog moves right, clear of the field it changes (as far as the screen lets it: a window just
+    # opened is kept on the work area).
     desktop.xdo("search", "--name", "^%s$" % AREA_DIALOG, "windowmove", 620, 300)
-    wait_until(lambda: desktop.extents(d)[0] >= 600, "the dialog moved right of the field")
+    field = area_on_screen(s)
+    wait_until(lambda: desktop.extents(d)[0] >= field[0] + field[2] + 20, "the dialog moved right of the field")
     apply_ = find(d, BUTTON, re.compile("^Zuweisen"))
     reset = find(d, BUTTON, re.compile("^Zurücksetzen"))
     # An existing field opens with nothing to apply.

@@ -15,16 +15,18 @@ using namespace GdiShared;
 
 namespace {
 
-// Live objects: handles are checked here, so a stale or foreign handle is refused, not followed.
+// Live objects: handles are checked here, so a stale or foreign handle is refused, not followed. The
+// registry outlives every other static of the process (it is never destroyed): objects that statics own,
+// such as the fonts of formatted text, are still deleted at the end, whatever order the statics go in.
 std::mutex& RegistryLock()
 {
-    static std::mutex M;
-    return M;
+    static auto* M = new std::mutex;
+    return *M;
 }
 std::unordered_set<const TGdiObject*>& Registry()
 {
-    static std::unordered_set<const TGdiObject*> S;
-    return S;
+    static auto* S = new std::unordered_set<const TGdiObject*>;
+    return *S;
 }
 
 QColor ToQColor(COLORREF C) { return QColor(GetRValue(C), GetGValue(C), GetBValue(C)); }

@@ -30,6 +30,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// Under AddressSanitizer every allocation carries red zones and freed memory waits in quarantine: the
+// bounds grow by this factor there, still far below what reading a device or a 10 GB file takes.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int64_t SanitizerMemoryFactor = 4;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int64_t SanitizerMemoryFactor = 4;
+#else
+constexpr int64_t SanitizerMemoryFactor = 1;
+#endif
+#else
+constexpr int64_t SanitizerMemoryFactor = 1;
+#endif
+
 namespace {
 
 // What a reader answered: whether it refused, and what it said (empty where it says nothing).
@@ -297,7 +311,7 @@ TEST_F(HostileReadersTest, EveryReaderRefusesAFifoADeviceAndAHugeSparseFileAtOnc
             ASSERT_TRUE(outcome.Finished) << "the reader still waited or read after 20 s, or died";
             EXPECT_TRUE(outcome.Answer.Refused) << outcome.Answer.Said.toStdString();
             EXPECT_LT(outcome.Milliseconds, 1000);
-            EXPECT_LT(outcome.GrownKB, row.BoundKB) << "KB more memory for the refusal";
+            EXPECT_LT(outcome.GrownKB, row.BoundKB * SanitizerMemoryFactor) << "KB more memory for the refusal";
             if (row.Says) {
                 EXPECT_TRUE(outcome.Answer.Said.contains(QStringLiteral("nicht")) ||
                             outcome.Answer.Said.contains(QStringLiteral("keine")) ||

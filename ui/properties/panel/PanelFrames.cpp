@@ -557,6 +557,12 @@ void RegisterPanelFrames(TFieldProps& P)
         auto* feld = static_cast<TFeldText*>(F);
         auto* schrift = P.FrameAs<TFraSchrift>("TFraSchrift");
         auto* infos = P.FrameAs<TFraTextInfos>("TFraTextInfos");
+        constexpr TTextRichtungen richtungen =
+            TextRichtungBit(trKreisfoermig) | TextRichtungBit(trGeschwungen) | TextRichtungBit(trFormFuellung);
+        // The text frame asks the text layout frame while it is bound: that frame holds this field's layout
+        // first, not the one of the field shown before, which may be gone.
+        if (infos)
+            infos->SetInfos(feld->TextInfo(), richtungen);
         if (auto* objText = P.FrameAs<TFraObjText>("TFraObjText"))
             objText->SetInfos(feld, schrift, infos);
         shadow(F);
@@ -566,8 +572,7 @@ void RegisterPanelFrames(TFieldProps& P)
         if (auto* effekte = P.FrameAs<TFraSchriftEffekte>("TFraSchriftEffekte"))
             effekte->SetInfos(feld->SchriftInfo());
         if (infos) {
-            infos->SetInfos(feld->TextInfo(), TextRichtungBit(trKreisfoermig) | TextRichtungBit(trGeschwungen) |
-                                                  TextRichtungBit(trFormFuellung));
+            infos->SetInfos(feld->TextInfo(), richtungen);
             infos->TextChanged(feld->Seriendruck() ? feld->SDText() : feld->Text());
         }
     });

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QLayout>
 #include <QPointer>
@@ -76,53 +75,30 @@ public:
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
-        if (Event->type() != QEvent::Show && Event->type() != QEvent::Move)
+        if (Event->type() != QEvent::Show)
             return false;
         if (!Watched->isWidgetType())
             return false;
         auto* window = static_cast<QWidget*>(Watched);
         if (!IsPlacedWindow(window))
             return false;
-        if (Event->type() == QEvent::Show) {
-            // Before the window is mapped: as large as its contents want where the screen has room, then
-            // back on the work area.
-            if (!window->property(GrownProperty).toBool()) {
-                window->setProperty(GrownProperty, true);
-                UseRoomBeforeScrolling(window);
-            }
-            KeepOnScreen(window);
-            window->setProperty(ShownProperty, QVariant::fromValue<qint64>(Clock().elapsed()));
-            // Once the window manager framed and placed it, the frame it really drew is counted.
-            QTimer::singleShot(0, window, [w = QPointer<QWidget>(window)] {
-                if (w)
-                    KeepOnScreen(w);
-            });
-        } else if (window->isVisible()) {
-            // The window manager may place a window after it was shown, beyond the work area again; a move
-            // the user makes later is left as it is.
-            const QVariant shown = window->property(ShownProperty);
-            if (shown.isValid() && Clock().elapsed() - shown.toLongLong() < 2000)
-                QTimer::singleShot(0, window, [w = QPointer<QWidget>(window)] {
-                    if (w)
-                        KeepOnScreen(w);
-                });
+        // Before the window is mapped: as large as its contents want where the screen has room, then back on
+        // the work area. Later moves, the window manager's and a person's, are left as they are.
+        if (!window->property(GrownProperty).toBool()) {
+            window->setProperty(GrownProperty, true);
+            UseRoomBeforeScrolling(window);
         }
+        KeepOnScreen(window);
+        // Once the window manager framed and placed it, the frame it really drew is counted.
+        QTimer::singleShot(0, window, [w = QPointer<QWidget>(window)] {
+            if (w)
+                KeepOnScreen(w);
+        });
         return false;
     }
 
 private:
     static constexpr const char* GrownProperty = "tagoraRoomUsed";
-    static constexpr const char* ShownProperty = "tagoraShownAt";
-
-    static QElapsedTimer& Clock()
-    {
-        static QElapsedTimer clock = [] {
-            QElapsedTimer c;
-            c.start();
-            return c;
-        }();
-        return clock;
-    }
 };
 
 } // namespace

@@ -27,9 +27,10 @@
 
 namespace {
 
-// How the files of a folder whose names begin with Prefix are written, as the system reports it: the first
-// write into a file, and its close after writing. Whatever way a save writes (beside the file or over it),
-// the moments it writes are between the two.
+// How the files of a folder whose names begin with Prefix are written, as the system reports it: a write
+// into a file, and its close after writing (reported under the name the file has then: a file renamed while
+// open is closed under its new name). Whatever way a save writes (beside the file or over it), the moments
+// it writes are between its first write and the close.
 class TWriteWatch {
 public:
     enum TEvent { None, Written, Closed };
@@ -66,7 +67,7 @@ public:
             }
             const qint64 rest = Ms - uhr.elapsed();
             pollfd p{FHandle, POLLIN, 0};
-            if (rest <= 0 || ::poll(&p, 1, int(rest)) <= 0)
+            if (rest < 0 || ::poll(&p, 1, int(rest)) <= 0)
                 return None;
             const ssize_t n = ::read(FHandle, FBuffer, sizeof FBuffer);
             FAt = 0;
@@ -191,7 +192,7 @@ TEST_F(OpenDocumentTest, KillsDuringSavesOfALargeLayoutLeaveOldOrNewWhole)
                     break;
                 offen = name;
                 beginn = uhr.nsecsElapsed();
-            } else if (e == TWriteWatch::Closed && name == offen) {
+            } else if (e == TWriteWatch::Closed && !offen.isEmpty()) {
                 fenster = (uhr.nsecsElapsed() - beginn) / 1000;
                 ++gemessen;
                 offen.clear();

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -31,6 +32,8 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -40,13 +43,19 @@ QByteArray DiskFileBytes(const QString& FileName)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// What a folder holds, each file with its bytes.
-QStringList DiskSnapshot(const QString& Folder)
+// What a folder holds, each file with its size and a digest of its bytes.
+std::vector<std::string> DiskSnapshot(const QString& Folder)
 {
-    QStringList lines;
+    std::vector<std::string> lines;
     for (const QFileInfo& info : QDir(Folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
-                                                            QDir::Name))
-        lines << info.fileName() + u' ' + QString::fromLatin1(DiskFileBytes(info.filePath()).toHex());
+                                                            QDir::Name)) {
+        const QByteArray bytes = DiskFileBytes(info.filePath());
+        lines.push_back(QStringLiteral("%1 %2 bytes %3")
+                            .arg(info.fileName())
+                            .arg(bytes.size())
+                            .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()))
+                            .toStdString());
+    }
     return lines;
 }
 
@@ -319,7 +328,7 @@ std::vector<TWriterCase> DiskWriterCases()
              }
              // What could not go out stays in memory.
              EXPECT_TRUE(gross.InMemory());
-             EXPECT_EQ(gross.Bytes(), bild);
+             EXPECT_EQ(gross.InMemory() ? gross.Memory() : QByteArray(), bild);
              return failure;
          },
          false, 0, true},
@@ -337,8 +346,8 @@ void RunDiskWriters(const QString& Root, int Code, const std::function<void(cons
             c.InSwapFolder ? PictureSwapFolder() : Root + QLatin1Char('/') + QString::fromLatin1(c.Name).replace(u' ', u'_');
         ASSERT_TRUE(QDir().mkpath(folder));
         c.Prepare(folder);
-        const QStringList before = DiskSnapshot(folder);
-        EXPECT_FALSE(before.isEmpty()) << c.Name << ": no old file";
+        const std::vector<std::string> before = DiskSnapshot(folder);
+        EXPECT_FALSE(before.empty()) << c.Name << ": no old file";
         Fill(Root, c.Room);
         const QString failure = c.Write(folder);
         Empty(Root);

@@ -10,6 +10,7 @@
 #include "pictures/PictureBytes.h"
 #include "platform/system/Registry.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -21,7 +22,16 @@
 
 namespace {
 
-// What a folder and its sub-folders hold, with each file's bytes, inode and time of change: any write shows.
+// Size and SHA-256 of Bytes: "123 bytes 9f86…".
+QString Digest(const QByteArray& Bytes)
+{
+    return QStringLiteral("%1 bytes %2")
+        .arg(Bytes.size())
+        .arg(QString::fromLatin1(QCryptographicHash::hash(Bytes, QCryptographicHash::Sha256).toHex()));
+}
+
+// What a folder and its sub-folders hold, with each file's size and digest, inode and time of change: any write
+// shows.
 QStringList FolderState(const QString& Folder)
 {
     QStringList lines;
@@ -43,7 +53,7 @@ QStringList FolderState(const QString& Folder)
         ::stat(QFile::encodeName(info.filePath()).constData(), &st);
         lines << QStringLiteral("%1 %2 %3 %4.%5")
                      .arg(info.filePath())
-                     .arg(QString::fromLatin1(FileBytes(info.filePath()).toHex()))
+                     .arg(Digest(FileBytes(info.filePath())))
                      .arg(qulonglong(st.st_ino))
                      .arg(qlonglong(st.st_mtim.tv_sec))
                      .arg(qlonglong(st.st_mtim.tv_nsec));
@@ -138,7 +148,7 @@ TEST_F(OpenDocumentTest, OpeningALayoutWithASheetNotInThePoolWritesNoFile)
         const QString name = QFileInfo(zeile.section(u' ', 0, 0)).fileName();
         EXPECT_TRUE(name.startsWith(u'~') && name.endsWith(QStringLiteral(".tmp")))
             << "not a swap file: " << zeile.left(200).toStdString();
-        EXPECT_EQ(QByteArray::fromHex(zeile.section(u' ', 1, 1).toLatin1()), bild) << name.toStdString();
+        EXPECT_EQ(zeile.section(u' ', 1, 3), Digest(bild)) << name.toStdString();
     }
     EXPECT_TRUE(gelesen);
     EXPECT_EQ(mitBild, llGelesen);

@@ -147,15 +147,15 @@ TEST_F(OpenDocumentTest, KillsDuringSavesOfALargeLayoutLeaveOldOrNewWhole)
     const QString ziel = Dir.filePath(QStringLiteral("Gross"));
     const int kills = SaveKills();
     int saves = 0, versuche = 0;
-    // Kills that came inside a save, and temporary files they left beside the layout.
-    int imSpeichern = 0, zurueckgelassen = 0;
+    // Kills that came inside a save, and those that left the save's temporary file beside the layout.
+    int imSpeichern = 0, imSchreiben = 0;
     const auto uebrig = [&] {
         return QDir(Dir.path()).entryList({QStringLiteral("Gross.tgl.~*"), QStringLiteral("Gross-*.~tgbak")},
                                           QDir::Files | QDir::Hidden | QDir::System);
     };
     // A kill that came after the save it was meant for is tried again, up to twice the number asked for more:
     // on a loaded machine the child may be faster than this test now and then, never every time.
-    for (int kill = 0; imSpeichern < kills && versuche < 3 * kills; ++kill, ++versuche) {
+    for (; imSpeichern < kills && versuche < 3 * kills; ++versuche) {
         QFile::remove(ziel + QStringLiteral(".ref0"));
         QFile::remove(ziel + QStringLiteral(".ref1"));
         TWriteWatch schreiben(Dir.path(), QStringLiteral("Gross.tgl"));
@@ -211,7 +211,7 @@ TEST_F(OpenDocumentTest, KillsDuringSavesOfALargeLayoutLeaveOldOrNewWhole)
         // At most this kill's own: the temporary file and a second name of the backup being made.
         EXPECT_LE(reste.size(), 2) << "the temporary files of earlier kills are still there: "
                                    << reste.join(u' ').toStdString();
-        zurueckgelassen += int(reste.size());
+        imSchreiben += int(!reste.filter(QStringLiteral("Gross.tgl.~")).isEmpty());
 
         const QByteArray ref0 = FileBytes(ziel + QStringLiteral(".ref0"));
         const QByteArray ref1 = FileBytes(ziel + QStringLiteral(".ref1"));
@@ -219,14 +219,14 @@ TEST_F(OpenDocumentTest, KillsDuringSavesOfALargeLayoutLeaveOldOrNewWhole)
         ASSERT_NE(ref0, ref1);
         const QByteArray layout = FileBytes(ziel + QStringLiteral(".tgl"));
         EXPECT_TRUE(layout == ref0 || layout == ref1)
-            << "the layout after kill " << kill << " is not whole (" << layout.size() << " bytes)";
+            << "the layout after kill " << versuche << " is not whole (" << layout.size() << " bytes)";
         const QByteArray backup = FileBytes(ziel + QStringLiteral(".tgbak"));
         EXPECT_TRUE(backup == ref0 || backup == ref1)
-            << "the backup after kill " << kill << " is not whole (" << backup.size() << " bytes)";
+            << "the backup after kill " << versuche << " is not whole (" << backup.size() << " bytes)";
     }
     std::printf("%d kills, %d of them inside a save, %d leaving a temporary file, during %d saves of a layout of "
                 "%lld bytes\n",
-                versuche, imSpeichern, zurueckgelassen, saves,
+                versuche, imSpeichern, imSchreiben, saves,
                 qlonglong(FileBytes(ziel + QStringLiteral(".ref0")).size()));
     // A test of kills during saves that saw none proves nothing.
     EXPECT_EQ(imSpeichern, kills) << "of " << versuche << " kills, too few came inside a save";

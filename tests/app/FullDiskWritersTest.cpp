@@ -1,16 +1,21 @@
 // Every file the program writes, written to a full disk: the write reports the failure, the old file
 // stays byte for byte and no temporary file is left. The disk is full by the file-size limit of the
-// process (runs everywhere) and, where a user namespace can be had, as a real small tmpfs.
+// process (runs everywhere) and, where a user namespace can be had, as a real small tmpfs. (The layout
+// file has its own tests of this, beside the other layout tests.)
+#include "app/online/ProgUpdate.h"
 #include "app/online/TexturePackages.h"
 #include "document/sheets/EtikettenPool.h"
 #include "drawing/graphics/TiffImage.h"
+#include "fills/patterns/PatternTexture.h"
 #include "foundation/settings/MyMemIniFile.h"
 #include "foundation/settings/ProgOptionen.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/printing/Printer.h"
 #include "platform/rtl/FileWriter.h"
+#include "pictures/PictureBytes.h"
 #include "text/graphicfonts/GraphicFonts.h"
 #include "ui/controls/panels/ColorDlg.h"
+#include "ui/controls/richedit/MyRichEdit.h"
 #include "variables/Seriendruck.h"
 
 #include "common/FullDisk.h"
@@ -19,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -26,6 +32,8 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -35,13 +43,19 @@ QByteArray DiskFileBytes(const QString& FileName)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// What a folder holds, each file with its bytes.
-QStringList DiskSnapshot(const QString& Folder)
+// What a folder holds, each file with its size and a digest of its bytes.
+std::vector<std::string> DiskSnapshot(const QString& Folder)
 {
-    QStringList lines;
+    std::vector<std::string> lines;
     for (const QFileInfo& info : QDir(Folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
-                                                            QDir::Name))
-        lines << info.fileName() + u' ' + QString::fromLatin1(DiskFileBytes(info.filePath()).toHex());
+                                                            QDir::Name)) {
+        const QByteArray bytes = DiskFileBytes(info.filePath());
+        lines.push_back(QStringLiteral("%1 %2 bytes %3")
+                            .arg(info.fileName())
+                            .arg(bytes.size())
+                            .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()))
+                            .toStdString());
+    }
     return lines;
 }
 
@@ -103,6 +117,10 @@ struct TWriterCase {
     std::function<QString(const QString& Folder)> Write;
     // The writer reports a failure by a status, not a message: the text says only that it failed.
     bool ByStatus = false;
+    // The room the full disk leaves, where the default is more than the writer's file needs.
+    qint64 Room = 0;
+    // The writer writes into the pictures' private swap folder, not into a folder it is given.
+    bool InSwapFolder = false;
 };
 
 CLSID DiskEncoder(const char* Mime)
@@ -264,24 +282,75 @@ std::vector<TWriterCase> DiskWriterCases()
              return status == Ok ? QString() : QStringLiteral("Status %1").arg(int(status));
          },
          true},
+        {"default texture",
+         [](const QString& Folder) { WriteWholeFile(Folder + "/Drapierung.jpg", "alt"); },
+         [](const QString& Folder) {
+             return WriteDefaultTexturePicture(Folder + "/Drapierung.jpg") ? QString() : QStringLiteral("false");
+         },
+         true, 2048},
+        {"rich text",
+         [](const QString& Folder) {
+             TCustomRichEdit2 edit;
+             edit.setPlainText(QStringLiteral("alt"));
+             edit.Lines()->SaveToFile(Folder + "/Text.rtf");
+         },
+         [](const QString& Folder) {
+             TCustomRichEdit2 edit;
+             edit.setPlainText(QString::fromLatin1(DiskNoise(40000).toBase64()));
+             return DiskFailureOf([&] { edit.Lines()->SaveToFile(Folder + "/Text.rtf"); });
+         }},
+        {"setup download",
+         [](const QString& Folder) { WriteWholeFile(Folder + "/Setup.exe", "alt"); },
+         [](const QString& Folder) {
+             const QByteArray setup = DiskNoise(200000);
+             TTestHttpServer server([&](const QByteArray&) { return TTestResponse::Ok(setup); });
+             return DiskFailureOf(
+                 [&] { FetchSetupFile(server.BaseUrl() + "/Setup.exe", Folder + "/Setup.exe", {}, {}); });
+         }},
+        {"picture swap file",
+         [](const QString&) {
+             // A picture swapped out before the disk filled: its file is the old one that stays.
+             static TPictureBytes frueher;
+             if (frueher.InMemory()) {
+                 frueher.Set("alt");
+                 frueher.SwapOut();
+             }
+         },
+         [](const QString&) {
+             const QByteArray bild = DiskNoise(100000);
+             TPictureBytes gross;
+             gross.Set(bild);
+             QString failure;
+             try {
+                 gross.SwapOut();
+             } catch (const Exception& e) {
+                 failure = e.Message();
+             }
+             // What could not go out stays in memory.
+             EXPECT_TRUE(gross.InMemory());
+             EXPECT_EQ(gross.InMemory() ? gross.Memory() : QByteArray(), bild);
+             return failure;
+         },
+         false, 0, true},
     };
 }
 
-// Runs every writer in a folder of its own below Root; Fill makes the disk full after the old file is
-// written and Empty gives the room back. Each failure names the cause of Code (ENOSPC for a full disk,
-// EFBIG for the file-size limit).
-void RunDiskWriters(const QString& Root, int Code, const std::function<void(const QString&)>& Fill,
-                const std::function<void(const QString&)>& Empty)
+// Runs every writer in a folder of its own below Root; Fill makes the disk full, but for Room bytes, after
+// the old file is written and Empty gives the room back. Each failure names the cause of Code (ENOSPC for a
+// full disk, EFBIG for the file-size limit).
+void RunDiskWriters(const QString& Root, int Code, const std::function<void(const QString&, qint64 Room)>& Fill,
+                    const std::function<void(const QString&)>& Empty)
 {
     for (const TWriterCase& c : DiskWriterCases()) {
-        const QString folder = Root + QLatin1Char('/') + QString::fromLatin1(c.Name).replace(u' ', u'_');
+        const QString folder =
+            c.InSwapFolder ? PictureSwapFolder() : Root + QLatin1Char('/') + QString::fromLatin1(c.Name).replace(u' ', u'_');
         ASSERT_TRUE(QDir().mkpath(folder));
         c.Prepare(folder);
-        const QStringList before = DiskSnapshot(folder);
-        EXPECT_FALSE(before.isEmpty()) << c.Name << ": no old file";
-        Fill(folder);
+        const std::vector<std::string> before = DiskSnapshot(folder);
+        EXPECT_FALSE(before.empty()) << c.Name << ": no old file";
+        Fill(Root, c.Room);
         const QString failure = c.Write(folder);
-        Empty(folder);
+        Empty(Root);
         if (c.ByStatus)
             EXPECT_FALSE(failure.isEmpty()) << c.Name << ": the failure was reported as success";
         else
@@ -297,18 +366,23 @@ TEST(FullDiskWriters, EveryWriterKeepsTheOldFileUnderAFileSizeLimit)
     QTemporaryDir dir;
     std::unique_ptr<TFileSizeLimit> limit;
     RunDiskWriters(
-        dir.path(), EFBIG, [&](const QString&) { limit = std::make_unique<TFileSizeLimit>(16 * 1024); },
+        dir.path(), EFBIG,
+        [&](const QString&, qint64 Room) { limit = std::make_unique<TFileSizeLimit>(Room > 0 ? Room : 16 * 1024); },
         [&](const QString&) { limit.reset(); });
 }
 
-// The child of the tmpfs test: each writer on a disk filled up to 8 KB.
+// The child of the tmpfs test: each writer on a disk filled up to 8 KB (or the room its case asks for). The
+// pictures' swap folder is made on the small disk too.
 TEST(FullDiskWriters, OnTheSmallTmpfs)
 {
     const QString folder = qEnvironmentVariable("TAGORA_TMPFS");
     if (folder.isEmpty())
         GTEST_SKIP() << "runs only as the child of EveryWriterKeepsTheOldFileOnARealFullDisk";
+    ASSERT_TRUE(QDir(folder).mkdir("tmp"));
+    qputenv("TMPDIR", QFile::encodeName(folder + "/tmp"));
+    ASSERT_TRUE(PictureSwapFolder().startsWith(folder + "/tmp/")) << PictureSwapFolder().toStdString();
     RunDiskWriters(
-        folder, ENOSPC, [&](const QString&) { ASSERT_TRUE(FillDiskBut(folder, 8192)); },
+        folder, ENOSPC, [&](const QString&, qint64 Room) { ASSERT_TRUE(FillDiskBut(folder, Room > 0 ? Room : 8192)); },
         [&](const QString&) { QFile::remove(folder + "/fill"); });
 }
 

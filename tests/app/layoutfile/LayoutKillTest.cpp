@@ -1,7 +1,7 @@
 // A layout of a few megabytes saved again and again by a child process through the program's own save,
-// killed (SIGKILL) at random moments inside a save: the layout file, and its backup, is always the old or
-// the new version whole, and what a killed save left beside it goes with the next save. TAGORA_SAVE_KILLS
-// sets the number of kills (6 by default; 100 for a run by hand).
+// killed (SIGKILL) at random moments while the save writes its file: the layout file, and its backup, is
+// always the old or the new version whole, and what a killed save left beside it goes with the next save.
+// TAGORA_SAVE_KILLS sets the number of kills that come inside a save (6 by default; 100 for a run by hand).
 #include "common/OpenDocument.h"
 
 #include "document/layout/Layer.h"
@@ -21,7 +21,73 @@
 #include <csignal>
 #include <cstdio>
 
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
 namespace {
+
+// How the files of a folder whose names begin with Prefix are written, as the system reports it: a write
+// into a file, and its close after writing (reported under the name the file has then: a file renamed while
+// open is closed under its new name). Whatever way a save writes (beside the file or over it), the moments
+// it writes are between its first write and the close.
+class TWriteWatch {
+public:
+    enum TEvent { None, Written, Closed };
+
+    TWriteWatch(const QString& Folder, const QString& Prefix) : FPrefix(Prefix)
+    {
+        FHandle = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (FHandle >= 0)
+            ::inotify_add_watch(FHandle, QFile::encodeName(Folder).constData(), IN_MODIFY | IN_CLOSE_WRITE);
+    }
+    ~TWriteWatch()
+    {
+        if (FHandle >= 0)
+            ::close(FHandle);
+    }
+    TWriteWatch(const TWriteWatch&) = delete;
+    TWriteWatch& operator=(const TWriteWatch&) = delete;
+
+    bool Valid() const { return FHandle >= 0; }
+    // The next event of a file of the prefix, waiting up to Ms for it; None when none came.
+    TEvent Next(int Ms, QString* Name)
+    {
+        QElapsedTimer uhr;
+        uhr.start();
+        for (;;) {
+            while (FAt < FSize) {
+                const auto* e = reinterpret_cast<const inotify_event*>(FBuffer + FAt);
+                FAt += sizeof(inotify_event) + e->len;
+                const QString name = e->len ? QFile::decodeName(e->name) : QString();
+                if (!name.startsWith(FPrefix))
+                    continue;
+                *Name = name;
+                return e->mask & IN_MODIFY ? Written : Closed;
+            }
+            const qint64 rest = Ms - uhr.elapsed();
+            pollfd p{FHandle, POLLIN, 0};
+            if (rest < 0 || ::poll(&p, 1, int(rest)) <= 0)
+                return None;
+            const ssize_t n = ::read(FHandle, FBuffer, sizeof FBuffer);
+            FAt = 0;
+            FSize = n > 0 ? n : 0;
+        }
+    }
+    // Forgets what was reported so far.
+    void Drain()
+    {
+        QString name;
+        while (Next(0, &name) != None) {
+        }
+    }
+
+private:
+    QString FPrefix;
+    int FHandle = -1;
+    alignas(inotify_event) char FBuffer[64 * 1024];
+    ssize_t FAt = 0, FSize = 0;
+};
 
 int SaveKills()
 {
@@ -80,16 +146,20 @@ TEST_F(OpenDocumentTest, KillsDuringSavesOfALargeLayoutLeaveOldOrNewWhole)
 {
     const QString ziel = Dir.filePath(QStringLiteral("Gross"));
     const int kills = SaveKills();
-    int saves = 0;
-    // Kills that came inside a save, and temporary files they left beside the layout.
-    int imSpeichern = 0, zurueckgelassen = 0;
+    int saves = 0, versuche = 0;
+    // Kills that came inside a save, and those that left the save's temporary file beside the layout.
+    int imSpeichern = 0, imSchreiben = 0;
     const auto uebrig = [&] {
         return QDir(Dir.path()).entryList({QStringLiteral("Gross.tgl.~*"), QStringLiteral("Gross-*.~tgbak")},
                                           QDir::Files | QDir::Hidden | QDir::System);
     };
-    for (int kill = 0; kill < kills; ++kill) {
+    // A kill that came after the save it was meant for is tried again, up to twice the number asked for more:
+    // on a loaded machine the child may be faster than this test now and then, never every time.
+    for (; imSpeichern < kills && versuche < 3 * kills; ++versuche) {
         QFile::remove(ziel + QStringLiteral(".ref0"));
         QFile::remove(ziel + QStringLiteral(".ref1"));
+        TWriteWatch schreiben(Dir.path(), QStringLiteral("Gross.tgl"));
+        ASSERT_TRUE(schreiben.Valid()) << "no inotify here";
         QProcess kind;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TAGORA_KILL_CHILD"), ziel);
@@ -104,44 +174,44 @@ TEST_F(OpenDocumentTest, KillsDuringSavesOfALargeLayoutLeaveOldOrNewWhole)
             ASSERT_TRUE(kind.waitForReadyRead(60000)) << "the child never got ready: " << ausgabe.toStdString();
             ausgabe += kind.readAllStandardOutput();
         }
-        // A moment inside one of the first few saves: once a save has shown how long one takes, a random
-        // moment within the next save's first nine tenths.
-        qint64 dauer = -1;
-        int anfaenge = 0;
+        // The time a save writes its file, from its first write to the close, measured on the saves the
+        // child does now; then a random moment within the first nine tenths of that time in one of the next
+        // few saves. Measured here and now, the kill comes inside the write however loaded the machine is.
+        schreiben.Drain();
         const int welcher = QRandomGenerator::global()->bounded(2, 5);
-        while (kind.state() == QProcess::Running) {
-            const qsizetype zeile = ausgabe.indexOf('\n');
-            if (zeile < 0) {
-                ASSERT_TRUE(kind.waitForReadyRead(60000)) << "the child stopped saving";
-                ausgabe += kind.readAllStandardOutput();
-                continue;
-            }
-            const QByteArray text = ausgabe.left(zeile);
-            ausgabe.remove(0, zeile + 1);
-            if (text.startsWith("fertig ")) {
-                dauer = text.mid(7).toLongLong();
-                ++saves;
-            } else if (text == "anfang" && ++anfaenge >= welcher && dauer >= 0) {
-                break;
+        int gemessen = 0;
+        qint64 fenster = -1, beginn = 0;
+        QString offen, name;
+        QElapsedTimer uhr;
+        uhr.start();
+        for (;;) {
+            const TWriteWatch::TEvent e = schreiben.Next(60000, &name);
+            ASSERT_NE(e, TWriteWatch::None) << "the child stopped saving";
+            if (e == TWriteWatch::Written && offen.isEmpty()) {
+                if (gemessen >= welcher)
+                    break;
+                offen = name;
+                beginn = uhr.nsecsElapsed();
+            } else if (e == TWriteWatch::Closed && !offen.isEmpty()) {
+                fenster = (uhr.nsecsElapsed() - beginn) / 1000;
+                ++gemessen;
+                offen.clear();
             }
         }
-        QElapsedTimer warten;
-        warten.start();
-        const qint64 bis = QRandomGenerator::global()->bounded(qint64(0), std::max<qint64>(1, dauer * 9 / 10));
-        while (warten.elapsed() < bis)
-            QThread::usleep(500);
+        QThread::usleep(
+            quint64(QRandomGenerator::global()->bounded(qint64(0), std::max<qint64>(1, fenster * 9 / 10))));
         ::kill(pid_t(kind.processId()), SIGKILL);
         kind.waitForFinished();
         ausgabe += kind.readAllStandardOutput();
         // The save that began was not done when the kill came.
-        if (!ausgabe.contains("fertig"))
-            ++imSpeichern;
+        const bool drinnen = ausgabe.lastIndexOf("anfang") > ausgabe.lastIndexOf("fertig");
+        imSpeichern += drinnen;
         saves += int(ausgabe.count("fertig"));
         const QStringList reste = uebrig();
         // At most this kill's own: the temporary file and a second name of the backup being made.
         EXPECT_LE(reste.size(), 2) << "the temporary files of earlier kills are still there: "
                                    << reste.join(u' ').toStdString();
-        zurueckgelassen += int(reste.size());
+        imSchreiben += int(!reste.filter(QStringLiteral("Gross.tgl.~")).isEmpty());
 
         const QByteArray ref0 = FileBytes(ziel + QStringLiteral(".ref0"));
         const QByteArray ref1 = FileBytes(ziel + QStringLiteral(".ref1"));
@@ -149,16 +219,17 @@ TEST_F(OpenDocumentTest, KillsDuringSavesOfALargeLayoutLeaveOldOrNewWhole)
         ASSERT_NE(ref0, ref1);
         const QByteArray layout = FileBytes(ziel + QStringLiteral(".tgl"));
         EXPECT_TRUE(layout == ref0 || layout == ref1)
-            << "the layout after kill " << kill << " is not whole (" << layout.size() << " bytes)";
+            << "the layout after kill " << versuche << " is not whole (" << layout.size() << " bytes)";
         const QByteArray backup = FileBytes(ziel + QStringLiteral(".tgbak"));
         EXPECT_TRUE(backup == ref0 || backup == ref1)
-            << "the backup after kill " << kill << " is not whole (" << backup.size() << " bytes)";
+            << "the backup after kill " << versuche << " is not whole (" << backup.size() << " bytes)";
     }
     std::printf("%d kills, %d of them inside a save, %d leaving a temporary file, during %d saves of a layout of "
                 "%lld bytes\n",
-                kills, imSpeichern, zurueckgelassen, saves, qlonglong(FileBytes(ziel + QStringLiteral(".ref0")).size()));
+                versuche, imSpeichern, imSchreiben, saves,
+                qlonglong(FileBytes(ziel + QStringLiteral(".ref0")).size()));
     // A test of kills during saves that saw none proves nothing.
-    EXPECT_GT(imSpeichern, 0) << "no kill came inside a save";
+    EXPECT_EQ(imSpeichern, kills) << "of " << versuche << " kills, too few came inside a save";
     // The next save takes away what the killed ones left, and leaves nothing of its own.
     Datei->OnSaveDialog = [&](const QString&) { return ziel + QStringLiteral(".tgl"); };
     ASSERT_TRUE(Datei->SaveLayout(false)) << Meldungen.join(u'\n').toStdString();

@@ -152,7 +152,8 @@ def layer_buttons(s, usable=False):
     found = []
     for b in find_all(main_window(s), TOOL):
         x, y, w, h = extents(b)
-        in_row = abs((y + h // 2) - (ly + lh // 2)) <= max(lh, h) // 2 + desktop.px(2) and x < lx and w <= desktop.px(48)
+        in_row = (abs((y + h // 2) - (ly + lh // 2)) <= max(lh, h) // 2 + desktop.px(2) and x < lx
+                  and w <= desktop.px(48))
         commands = (page_box is not None and abs((y + h // 2) - (page_box[1] + page_box[3] // 2)) <= desktop.px(4)
                     and w <= desktop.px(48))
         if (in_row or commands) and (switched_on(b) or not usable):

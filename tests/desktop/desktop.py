@@ -78,6 +78,7 @@ class Program:
         self.runs = 0
         self.found = None  # the accessible application of the running program
         self.work_area = None  # its work area, once label_area found it
+        self.scale = 1.0  # QT_SCALE_FACTOR it runs at: its accessible boxes are in its own units, scaled by it
 
     def start(self, *args, binary=None, env=None):
         """Starts the program (binary in place of the one under test, with env's variables added to the
@@ -95,6 +96,7 @@ class Program:
                                      stdin=subprocess.DEVNULL, cwd=WORK)
         self.found = None
         self.work_area = None
+        self.scale = float(full.get("QT_SCALE_FACTOR") or 1.0)
         self.began = time.time()
         global CURRENT
         CURRENT = self
@@ -372,13 +374,22 @@ def gone(program, pattern, timeout=WAIT):
 
 
 def extents(acc):
-    """The object's box on the screen; (0, 0, 0, 0) for an object with no place of its own (the entries of a
-    drawn list, for one, are items of their list, not widgets)."""
+    """The object's box on the screen in screen pixels; (0, 0, 0, 0) for an object with no place of its own (the
+    entries of a drawn list, for one, are items of their list, not widgets). A program run at a scale factor
+    gives its boxes in its own units: they are scaled here, so that clicks and grabs land where it drew."""
     try:
         e = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     except NotImplementedError:
         return 0, 0, 0, 0
-    return e.x, e.y, e.width, e.height
+    f = CURRENT.scale if CURRENT is not None else 1.0
+    if f == 1.0:
+        return e.x, e.y, e.width, e.height
+    return tuple(int(round(v * f)) for v in (e.x, e.y, e.width, e.height))
+
+
+def px(length):
+    """A length in the running program's own units (what its layouts set) in screen pixels."""
+    return length * (CURRENT.scale if CURRENT is not None else 1.0)
 
 
 def work_area():

@@ -4,7 +4,8 @@ accessibility tree; the contrast of a picture's ink against the colour behind it
 import re
 
 import desktop
-from desktop import BUTTON, Picture, StepFailed, click, extents, find, find_all, main_window, name, wait_until
+from desktop import (BUTTON, Picture, StepFailed, click, extents, find, find_all, main_window, name, role,
+                     wait_until)
 
 TOOL = BUTTON + ["check box"]
 MORE = re.compile("^Weitere Befehle")
@@ -122,7 +123,8 @@ def tool_buttons(s, usable=False, least=None):
     for bar in find_all(main_window(s), "tool bar"):
         for b in find_all(bar, TOOL):
             e = extents(b)
-            if MORE.match(name(b)) or e[2] < 16 or e[3] < 16 or (usable and (not switched_on(b) or switched_in(b))):
+            small = e[2] < desktop.px(16) or e[3] < desktop.px(16)
+            if MORE.match(name(b)) or small or (usable and (not switched_on(b) or switched_in(b))):
                 continue
             found.append(("%s (%s)" % (name(b) or "?", name(bar) or "tool bar"), e))
     if len(found) < (least or (25 if usable else 40)):
@@ -150,8 +152,10 @@ def layer_buttons(s, usable=False):
     found = []
     for b in find_all(main_window(s), TOOL):
         x, y, w, h = extents(b)
-        in_row = abs((y + h // 2) - (ly + lh // 2)) <= max(lh, h) // 2 + 2 and x < lx and w <= 48
-        commands = page_box is not None and abs((y + h // 2) - (page_box[1] + page_box[3] // 2)) <= 4 and w <= 48
+        in_row = (abs((y + h // 2) - (ly + lh // 2)) <= max(lh, h) // 2 + desktop.px(2) and x < lx
+                  and w <= desktop.px(48))
+        commands = (page_box is not None and abs((y + h // 2) - (page_box[1] + page_box[3] // 2)) <= desktop.px(4)
+                    and w <= desktop.px(48))
         if (in_row or commands) and (switched_on(b) or not usable):
             found.append(("%s (Ebenen)" % (name(b) or "?"), (x, y, w, h)))
     switches = [f for f in found if f[1][0] < lx]
@@ -161,18 +165,21 @@ def layer_buttons(s, usable=False):
 
 
 def panel_pictures(s):
-    """(name, box) of the property panel's pictures: its caption's (the object's kind) and its groups'."""
-    found = [("%s %d" % (name(p), i), extents(p))
-             for i, p in enumerate(find_all(main_window(s), None, re.compile("^Bild der (Gruppe|Objektart)$")))]
+    """(name, box) of the property panel's pictures in view: its caption's (the object's kind) and those of its groups
+    that lie wholly in the panel's scrolled view (a group scrolled out of it still counts as showing)."""
+    views = [extents(v) for v in find_all(main_window(s), None, "Eigenschaften") if role(v) not in TOOL]
+
+    def in_view(p):
+        x, y, w, h = extents(p)
+        if w <= 0 or h <= 0 or not desktop.showing(p):
+            return False
+        return name(p) == "Bild der Objektart" or any(
+            vx <= x and vy <= y and x + w <= vx + vw and y + h <= vy + vh for vx, vy, vw, vh in views)
+    shown = [p for p in find_all(main_window(s), None, re.compile("^Bild der (Gruppe|Objektart)$")) if in_view(p)]
+    found = [("%s %d" % (name(p), i), extents(p)) for i, p in enumerate(shown)]
     if len(found) < 2:
         raise StepFailed("the property panel shows %d pictures" % len(found))
     return found
-
-
-def scaled(places, factor):
-    """The places with their boxes in screen pixels: the accessibility tree gives a scaled program's boxes in its
-    own units."""
-    return [(what, tuple(int(round(v * factor)) for v in rect)) for what, rect in places]
 
 
 def grab(label):

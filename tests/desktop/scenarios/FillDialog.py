@@ -1,6 +1,7 @@
 """The label's background fill as a person edits it: "Etiketten → Einzelnes Etikett" opens the region dialog,
 its fill button "Füllung bearbeiten:". There the background becomes a vertical gradient, the pattern page
-"Polygone/Sterne" adds stars whose element fill is a gradient from red, and a structure is laid over them;
+"Polygone/Sterne" adds stars whose element fill is a gradient from red, and a structure is laid over them; on a
+screen of 1600 x 1000 the dialog's preview is in view without scrolling and shows each choice as it is made;
 "Übernehmen" in both dialogs paints them on every label. The same edits left with "Verwerfen" change
 nothing, and undo brings the plain label back. Printed through "PDF-Datei", the PDF shows the fill; saved,
 opened again and saved once more, the layout file is byte for byte the same."""
@@ -18,6 +19,7 @@ desktop.made(PAGE + ".png")
 LAYOUT = desktop.made(os.path.join(WORK, "fuellung.tgl"))
 STRUCTURE = desktop.made(os.path.join(WORK, "leinen.png"))
 STRUCTURE_ADDED = []
+SCREEN = "1600x1000"
 FILL_DIALOG = "Füllung bearbeiten:"
 REGION_DIALOG = re.compile("^Layout: ")
 
@@ -30,9 +32,9 @@ def bluish(c):
     return c[2] > 150 and c[0] < 90
 
 
-def fill_shows(path, where):
+def fill_shows(path, where, stars=True):
     """Blue and cyan over most of the picture, the upper fifth's in another mix than the lower fifth's (a
-    vertical gradient), with red stars."""
+    vertical gradient), with red stars (unless stars is false)."""
     pic = desktop.Picture(path)
     blue = sum(1 for y in range(pic.h) for x in range(0, pic.w, 2) if bluish(pic.at(x, y)))
     red = sum(1 for y in range(pic.h) for x in range(0, pic.w, 2) if reddish(pic.at(x, y)))
@@ -46,7 +48,7 @@ def fill_shows(path, where):
     faults = []
     if blue < total // 4:
         faults.append("the gradient covers %d of %d pixels" % (blue, total))
-    if red < 400:
+    if stars and red < 400:
         faults.append("no red stars (%d pixels)" % red)
     if top is None or bottom is None or abs(top - bottom) < 40:
         faults.append("no vertical gradient (green %s at the top, %s at the bottom)" % (top, bottom))
@@ -127,14 +129,49 @@ def pick_red(s, button):
     desktop.gone(s.program, "Farben")
 
 
+def preview_in_view(d):
+    """The fill dialog's preview, wholly in view without scrolling: on the screen, inside the dialog and above its
+    button row; its box."""
+    box = desktop.extents(find(d, None, "Vorschau"))
+    x, y, w, h = box
+    dx, dy, dw, dh = desktop.extents(d)
+    buttons = desktop.extents(find(d, BUTTON, re.compile("Übernehmen")))
+    sw, sh = (int(v) for v in SCREEN.split("x"))
+    if w < 100 or h < 100 or x < dx or x + w > dx + dw or y < dy or y + h > buttons[1] or y + h > sh or x + w > sw:
+        raise StepFailed("the preview lies at %d,%d %dx%d, not in view in the dialog at %d,%d %dx%d above its buttons"
+                         " at y %d" % (x, y, w, h, dx, dy, dw, dh, buttons[1]))
+    return box
+
+
+def preview_shows(label, d, check):
+    """Waits until the preview, in view, passes check(picture path); the path of the last grab."""
+    box = preview_in_view(d)
+    shot = []
+
+    def passes():
+        shot[:] = [desktop.crop(label, box)]
+        check(shot[0])
+    desktop.until_holds(passes, "the preview of %s" % label)
+    return shot[0]
+
+
 def edit_fill(s, d):
-    # The background: a vertical gradient from blue to cyan.
+    # The background: a vertical gradient from blue to cyan, seen in the preview at once.
     click(find(d, "page tab", "Hintergrundfüllung"))
     click(find(d, "radio button", "Farbverlauf", index=0))
     choose(d, GRADIENT_KIND, "vertikal")
+    plain_gradient = preview_shows("preview-gradient", d,
+                                   lambda path: fill_shows(path, "the preview of the gradient", stars=False))
     # Stars whose elements take a gradient from red.
     choose(d, "Muster:", "Polygone/Sterne",
            lambda: any(desktop.showing(f) for f in find_all(d, "label", "Ecken:")))
+
+    def stars_added(path):
+        changed = desktop.differ(plain_gradient, path)
+        desktop.log("the pattern changed %d pixels of the preview" % changed)
+        if changed < 400:
+            raise StepFailed("the preview shows no pattern over the gradient (%d pixels changed)" % changed)
+    preview_shows("preview-pattern", d, stars_added)
     size = labelled(d, ["spin button", "text"], "Größe:")
     click(size)
     key("ctrl+a")
@@ -145,6 +182,7 @@ def edit_fill(s, d):
     click(gradients[0])
     firsts = [b for b in find_all(d, BUTTON, "Erste Farbe des Verlaufs") if desktop.showing(b)]
     pick_red(s, firsts[0])
+    preview_shows("preview-red-stars", d, lambda path: fill_shows(path, "the preview of the red stars"))
     # A structure over it all: the panel is checked first, since what it holds is usable only then;
     # the session's library is empty, so a picture file becomes one.
     panel = find(d, "check box", "Mit Struktur überlagern:")

@@ -136,6 +136,14 @@ void ResizeWithinRoom(QWidget* Window, QSize Size)
 
 void UseRoomBeforeScrolling(QWidget* Window)
 {
+    // A page switched or filled just before showing tells the layouts above it through queued layout
+    // requests, one level at a time; until those are handled the layouts keep the sizes they had before.
+    // They are handled here, innermost first, so that the contents are measured as they will be shown.
+    QList<QWidget*> inner = Window->findChildren<QWidget*>();
+    std::reverse(inner.begin(), inner.end());
+    inner.append(Window);
+    for (QWidget* widget : inner)
+        QCoreApplication::sendPostedEvents(widget, QEvent::LayoutRequest);
     if (QLayout* layout = Window->layout()) {
         layout->activate();
         layout->setGeometry(Window->rect());

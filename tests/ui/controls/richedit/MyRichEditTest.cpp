@@ -797,3 +797,42 @@ TEST(MyRichEdit, PasteAtACaretStandsAsLoaded)
     EXPECT_EQ(edit.toPlainText().count(QChar(0x1b)) + edit.toPlainText().count(QChar(0x01)), 0);
     EXPECT_TRUE(TFlatText::Of(edit.FormatedText()).Text.contains(QStringLiteral("w\txEnde")));
 }
+
+// A text set at a caret as RTF goes in as the same text pasted there goes in, and what its reading leaves out
+// is noted as for the paste (the dialog asks before it writes a text so simplified): 600 numbered items, a
+// paragraph of more changes of format than a paragraph shows, and a size too large for the layout's height.
+TEST(MyRichEdit, SetSelTextAtACaretGoesInAsAPaste)
+{
+    QByteArray items = "{\\rtf1\\ansi ";
+    for (int k = 1; k <= 600; ++k)
+        items += "{\\pntext " + QByteArray::number(k) + ".\\tab}{\\*\\pn\\pnlvlbody\\pndec}Punkt\\par ";
+    items += '}';
+    // It starts and ends in the format at the caret, so that the paragraph it lands in brings no change more.
+    const QByteArray changes = "{\\rtf1\\ansi " + QByteArray("y \\b x\\b0  ").repeated(1500) + "\\par Zwei\\par}";
+    const QByteArray large = "{\\rtf1\\ansi \\fs3276 " + QByteArray("Wort ").repeated(40000) + "\\par}";
+    const struct {
+        const char* Name;
+        const QByteArray& Rtf;
+        bool Dropped; // changes of format left out
+    } cases[] = {{"600 numbered items", items, false},
+                 {"1,500 changes of format in one paragraph", changes, true},
+                 {"40,000 words at 1,638 pt", large, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TPastingEdit set, pasted;
+        for (TPastingEdit* edit : {&set, &pasted}) {
+            edit->show();
+            edit->ChangeClientWidth(60);
+            edit->SetFormatedText(R"({\rtf1 Anfang Ende})");
+            edit->SetSelStart(7);
+        }
+        set.SetSelText(QString::fromLatin1(c.Rtf));
+        QMimeData data;
+        data.setData("application/x-tagora-richtext", c.Rtf);
+        pasted.Paste(&data);
+        EXPECT_EQ(set.FormatedText(), pasted.FormatedText());
+        EXPECT_EQ(set.toPlainText(), pasted.toPlainText());
+        EXPECT_EQ(set.ReadNotes().DroppedChanges > 0, c.Dropped);
+        EXPECT_EQ(set.SelStart(), pasted.SelStart());
+    }
+}

@@ -163,15 +163,27 @@ QString TCustomRichEdit2::SelText() const
     return text;
 }
 
+namespace {
+int32_t ChangesLeft(const QTextCursor& Cursor);
+} // namespace
+
 void TCustomRichEdit2::SetSelText(const QString& value)
 {
     if (ProtectRefuses(SelStart(), SelStart() + SelLength()))
         return;
     QTextCursor cursor = textCursor();
     if (value.startsWith(QLatin1String("{\\rtf"))) {
+        // Read as a paste reads the program's own text, for the width and what is left of the text's changes
+        // of format, and noted as it notes what it left out: where the paragraphs it lands in then stand as a
+        // load reads them, they go in without being written and read again (thirty thousand paragraphs read
+        // twice took twice as long).
         QTextDocument fragment;
-        RichEditRtf::ReadRtf(value.toLatin1(), &fragment);
-        InsertBounded(fragment, false);
+        fragment.setUndoRedoEnabled(false);
+        RichEditRtf::TReadNotes notes;
+        RichEditRtf::ReadRtf(value.toLatin1(), &fragment,
+                             {.LayoutWidth = LayoutWidth(), .FormatChanges = ChangesLeft(cursor)}, &notes);
+        KeepNotes(notes);
+        InsertBounded(fragment, true);
         return;
     } else {
         const int first = cursor.document()->findBlock(cursor.selectionStart()).blockNumber();
@@ -830,8 +842,7 @@ bool TCustomRichEdit2::PastedText(const QMimeData* Source, QTextDocument* Pasted
             if (!checked())
                 return false;
             // What the clipboard's text had beyond the bounds is left out as when it is loaded.
-            FNotes.DroppedChanges += notes.DroppedChanges;
-            FNotes.SimplifiedParagraphs += notes.SimplifiedParagraphs;
+            KeepNotes(notes);
             return true;
         }
     }
@@ -896,34 +907,37 @@ void TCustomRichEdit2::InsertBounded(QTextDocument& Pasted, bool Read)
         return;
     }
 
-    // The paragraphs the paste lands in, with the paste in place of the selection.
-    QTextDocument merged;
+    // The paragraphs the paste lands in, with the paste in place of the selection: the text before it in the
+    // first paragraph and after it in the last put around the pasted text where it stands (copied into a
+    // document of its own, thirty thousand pasted paragraphs took a fifth of the paste more). Pasted text goes
+    // into the paragraph at the caret in that paragraph's format. A first paragraph that is a list item stays
+    // one: it comes as a paragraph of its own after text before the caret, else it takes the caret's
+    // paragraph.
+    QTextDocument& merged = Pasted;
     merged.setUndoRedoEnabled(false);
     merged.setDefaultFont(doc->defaultFont());
-    QTextCursor into(&merged);
-    into.setBlockFormat(StandAloneFormat(first));
-    into.setBlockCharFormat(first.charFormat());
+    const bool before = selection.selectionStart() > start;
+    const bool item = RichEditRtf::ItemKind(Pasted.begin()) != RichEditRtf::ItemNone;
+    QTextCursor head(&merged);
+    if (item && before)
+        head.insertBlock();
+    const QTextBlockFormat firstFormat = StandAloneFormat(item && !before ? Pasted.begin() : first);
+    head.setPosition(0);
+    head.setBlockFormat(firstFormat);
+    head.setBlockCharFormat(first.charFormat());
     QTextCursor from(doc);
-    if (selection.selectionStart() > start) {
+    if (before) {
         from.setPosition(start);
         from.setPosition(selection.selectionStart(), QTextCursor::KeepAnchor);
-        into.insertFragment(from.selection());
+        head.insertFragment(from.selection());
     }
-    // Pasted text goes into the paragraph at the caret in that paragraph's format. A first paragraph that is
-    // a list item stays one: it comes as a paragraph of its own after text before the caret, else it takes
-    // the caret's paragraph.
-    if (Pasted.begin().isValid() && RichEditRtf::ItemKind(Pasted.begin()) != RichEditRtf::ItemNone) {
-        if (selection.selectionStart() > start)
-            QTextCursor(&Pasted).insertBlock();
-        else
-            into.setBlockFormat(StandAloneFormat(Pasted.begin()));
-    }
-    into.insertFragment(QTextDocumentFragment(&Pasted));
-    const int caret = into.position();
+    const int caret = merged.characterCount() - 1;
     if (selection.selectionEnd() < end) {
+        QTextCursor tail(&merged);
+        tail.movePosition(QTextCursor::End);
         from.setPosition(selection.selectionEnd());
         from.setPosition(end, QTextCursor::KeepAnchor);
-        into.insertFragment(from.selection());
+        tail.insertFragment(from.selection());
     }
 
     // Read anew as a text is loaded, within what is left of the text's changes of format; a paste read so
@@ -939,9 +953,14 @@ void TCustomRichEdit2::InsertBounded(QTextDocument& Pasted, bool Read)
     RichEditRtf::TReadNotes notes;
     RichEditRtf::ReadRtf(RichEditRtf::WriteRtf(&merged), &bounded,
                          {.LayoutWidth = LayoutWidth(), .FormatChanges = changesLeft}, &notes);
-    FNotes.DroppedChanges += notes.DroppedChanges;
-    FNotes.SimplifiedParagraphs += notes.SimplifiedParagraphs;
+    KeepNotes(notes);
     Replace(start, end, bounded, TextOffset(&merged, caret));
+}
+
+void TCustomRichEdit2::KeepNotes(const RichEditRtf::TReadNotes& Notes)
+{
+    FNotes.DroppedChanges += Notes.DroppedChanges;
+    FNotes.SimplifiedParagraphs += Notes.SimplifiedParagraphs;
 }
 
 void TCustomRichEdit2::Replace(int Start, int End, const QTextDocument& Text, int Caret)

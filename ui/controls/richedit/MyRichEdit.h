@@ -49,7 +49,8 @@ public:
     int32_t SelLength() const;
     void SetSelLength(int32_t value);
     QString SelText() const;
-    // Replaces the selection; a text that starts with "{\rtf" goes in as RTF with its formatting.
+    // Replaces the selection; a text that starts with "{\rtf" goes in as RTF with its formatting, as a paste of
+    // the program's own text goes in (what its reading leaves out noted in ReadNotes).
     void SetSelText(const QString& value);
 
     // The selection's paragraph format in twips (mask: what all its paragraphs share), and setting the
@@ -134,6 +135,8 @@ private:
     // loaded, so that they are held in parts and their formats bounded (whole paragraphs replaced by a text
     // Read go in as they are); the caret goes after it.
     void InsertBounded(QTextDocument& Pasted, bool Read);
+    // What a reading of a text that goes in left out, added to the notes of the text (ReadNotes).
+    void KeepNotes(const RichEditRtf::TReadNotes& Notes);
     // The text from Start to End replaced by Text, as one step to undo, the caret at Caret of Text counted
     // without the breaks between the parts of a paragraph.
     void Replace(int Start, int End, const QTextDocument& Text, int Caret);

@@ -797,3 +797,91 @@ TEST(MyRichEdit, PasteAtACaretStandsAsLoaded)
     EXPECT_EQ(edit.toPlainText().count(QChar(0x1b)) + edit.toPlainText().count(QChar(0x01)), 0);
     EXPECT_TRUE(TFlatText::Of(edit.FormatedText()).Text.contains(QStringLiteral("w\txEnde")));
 }
+
+// A text set at a caret as RTF goes in as the same text pasted there goes in, and what its reading leaves out
+// is noted as for the paste (the dialog asks before it writes a text so simplified): 600 numbered items, a
+// paragraph of more changes of format than a paragraph shows, and a size too large for the layout's height.
+TEST(MyRichEdit, SetSelTextAtACaretGoesInAsAPaste)
+{
+    QByteArray items = "{\\rtf1\\ansi ";
+    for (int k = 1; k <= 600; ++k)
+        items += "{\\pntext " + QByteArray::number(k) + ".\\tab}{\\*\\pn\\pnlvlbody\\pndec}Punkt\\par ";
+    items += '}';
+    // It starts and ends in the format at the caret, so that the paragraph it lands in brings no change more.
+    const QByteArray changes = "{\\rtf1\\ansi " + QByteArray("y \\b x\\b0  ").repeated(1500) + "\\par Zwei\\par}";
+    const QByteArray large = "{\\rtf1\\ansi \\fs3276 " + QByteArray("Wort ").repeated(40000) + "\\par}";
+    const struct {
+        const char* Name;
+        const QByteArray& Rtf;
+        bool Dropped; // changes of format left out
+    } cases[] = {{"600 numbered items", items, false},
+                 {"1,500 changes of format in one paragraph", changes, true},
+                 {"40,000 words at 1,638 pt", large, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TPastingEdit set, pasted;
+        for (TPastingEdit* edit : {&set, &pasted}) {
+            edit->show();
+            edit->ChangeClientWidth(60);
+            edit->SetFormatedText(R"({\rtf1 Anfang Ende})");
+            edit->SetSelStart(7);
+        }
+        set.SetSelText(QString::fromLatin1(c.Rtf));
+        QMimeData data;
+        data.setData("application/x-tagora-richtext", c.Rtf);
+        pasted.Paste(&data);
+        EXPECT_EQ(set.FormatedText(), pasted.FormatedText());
+        EXPECT_EQ(set.toPlainText(), pasted.toPlainText());
+        EXPECT_EQ(set.ReadNotes().DroppedChanges > 0, c.Dropped);
+        EXPECT_EQ(set.SelStart(), pasted.SelStart());
+    }
+}
+
+// Plain text pasted at a caret is the clipboard's text, character for character (control characters but the
+// tab left out), in the font at the caret: 30,000 random bytes read as UTF-8, a few thousand distinct
+// characters of many scripts, letters outside the code page and pairs of surrogates among them.
+TEST(MyRichEdit, PlainTextPastedAtACaretIsTheClipboardsText)
+{
+    QByteArray bytes(30000, Qt::Uninitialized);
+    uint32_t seed = 20261216;
+    for (char& c : bytes) {
+        seed = seed * 1664525u + 1013904223u;
+        c = char(seed >> 16);
+    }
+    bytes += "\xF0\x9F\x98\x80 \xE2\x86\x92 \xD0\x96 \xE2\x82\xAC"; // an emoji, an arrow, a Cyrillic letter, the euro
+    QString clipboard = QString::fromUtf8(bytes);
+    // Separators of lines and paragraphs within a line are Qt's own breaks; they are left to other tests.
+    clipboard.removeIf([](QChar C) { return C == QChar::LineSeparator || C == QChar::ParagraphSeparator; });
+    QString expected = clipboard;
+    expected.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    expected.removeIf([](QChar C) { return C.unicode() < 0x20 && C != u'\t' && C != u'\n'; });
+
+    TPastingEdit edit;
+    edit.show();
+    edit.setFocus();
+    edit.SetFormatedText(R"({\rtf1{\fonttbl{\f0 Arial;}}\f0\fs20 Anfang Ende})");
+    edit.SetSelStart(7);
+    {
+        QMimeData data;
+        data.setText(clipboard);
+        edit.Paste(&data);
+    }
+    // The editor's text with the parts of its paragraphs joined, and as written.
+    QString shown;
+    for (QTextBlock b = edit.document()->begin(); b.isValid(); b = b.next()) {
+        if (b != edit.document()->begin() && !b.blockFormat().boolProperty(RichEditRtf::ParagraphContinuesProperty))
+            shown += u'\n';
+        shown += b.text();
+    }
+    const QString whole = QStringLiteral("Anfang ") + expected + QStringLiteral("Ende");
+    EXPECT_EQ(shown, whole);
+    EXPECT_EQ(TFlatText::Of(edit.FormatedText()).Text, whole);
+    // One font for all of it: a character the face lacks is drawn in another face, and the text keeps its own.
+    QSet<QString> faces;
+    for (QTextBlock b = edit.document()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            faces.insert(RichEditRtf::FaceName(it.fragment().charFormat()));
+    EXPECT_EQ(faces, QSet<QString>{QStringLiteral("Arial")});
+    // The caret stands after what was pasted.
+    EXPECT_EQ(FlatPosition(edit.document(), edit.SelStart()), 7 + expected.size());
+}

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <vector>
 
@@ -368,6 +369,18 @@ private:
         std::unique_ptr<TDynStringRow> Row;
     };
     std::vector<TCachedRow> FCache;
+    // The texts GetValues merged last, all of one record: a paint asks for each field's text again, and
+    // a value may be megabytes. An entry holds when its record and text are asked for and each of its
+    // values is still what the record gives; a text of another record empties it.
+    struct TMergedText {
+        QString Text;
+        std::vector<QString> Values;
+        QString Result;
+    };
+    int32_t FMergedRecord = -1;
+    std::vector<TMergedText> FMerged;
+    size_t FMergedNext = 0;
+    std::mutex FMergedLock;
 };
 
 // The program's own data source class; it adds nothing to the base.

@@ -8,6 +8,8 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include <algorithm>
+
 int64_t TSeriendruckInfo::MaxPictureBytes = 256 * 1024 * 1024;
 // Twice the largest record the data file is read with (4 MB): a text may insert a whole record and more.
 int64_t TSeriendruckInfo::MaxMergedChars = 8 * 1024 * 1024;
@@ -23,21 +25,12 @@ QString TSeriendruckInfo::GetValues(const QString& OrgText, int32_t RecNo)
 {
     if (RecordCount() == 0 || RecNo < 0 || !OrgText.contains(kOpen))
         return OrgText;
-    QString result;
-    result.reserve(OrgText.size() + 32);
+    // The references (where each starts and ends) and their values, in the text's order.
+    std::vector<std::pair<int, int>> refs;
+    std::vector<QString> values;
     int64_t inserted = 0;
-    const auto insert = [&](const QString& Value) {
-        inserted += Value.size();
-        if (inserted > MaxMergedChars)
-            throw EMergeTooLong(
-                QStringLiteral("Die Werte des Datensatzes würden dem Text mehr als %1 Zeichen hinzufügen. "
-                               "Kürzen Sie die Werte in der Datenquelle oder die Verweise im Text.")
-                    .arg(MaxMergedChars));
-        result += Value;
-    };
-    int i = 0;
     const int len = OrgText.size();
-    while (i < len) {
+    for (int i = 0; i < len;) {
         const int open = OrgText.indexOf(kOpen, i);
         if (open < 0)
             break;
@@ -45,18 +38,55 @@ QString TSeriendruckInfo::GetValues(const QString& OrgText, int32_t RecNo)
         const int close = OrgText.indexOf(kClose, open + 1);
         if (close < 0)
             break;
-        const QString value = RecordValue(RecNo, OrgText.mid(open + 1, close - open - 1));
-        // A text of one reference and nothing else is its value, shared rather than copied: the value
-        // may be megabytes, and a field asks for it at every paint.
-        if (open == 0 && close == len - 1) {
-            insert(value);
-            return value;
-        }
-        result.append(QStringView(OrgText).mid(i, open - i));
-        insert(value);
+        values.push_back(RecordValue(RecNo, OrgText.mid(open + 1, close - open - 1)));
+        refs.emplace_back(open, close);
+        inserted += values.back().size();
+        if (inserted > MaxMergedChars)
+            throw EMergeTooLong(
+                QStringLiteral("Die Werte des Datensatzes würden dem Text mehr als %1 Zeichen hinzufügen. "
+                               "Kürzen Sie die Werte in der Datenquelle oder die Verweise im Text.")
+                    .arg(MaxMergedChars));
         i = close + 1;
     }
+    if (refs.empty())
+        return OrgText;
+    // A text of one reference and nothing else is its value, shared rather than copied: the value
+    // may be megabytes, and a field asks for it at every paint.
+    if (refs.size() == 1 && refs[0].first == 0 && refs[0].second == len - 1)
+        return values[0];
+    const auto same = [](const QString& A, const QString& B) {
+        return A.size() == B.size() && (A.constData() == B.constData() || A == B);
+    };
+    {
+        const std::lock_guard lock(FMergedLock);
+        if (FMergedRecord == RecNo)
+            for (const TMergedText& m : FMerged)
+                if (same(m.Text, OrgText) && m.Values.size() == values.size() &&
+                    std::equal(values.begin(), values.end(), m.Values.begin(), same))
+                    return m.Result;
+    }
+    QString result;
+    result.reserve(qsizetype(len + inserted));
+    int i = 0;
+    for (size_t k = 0; k < refs.size(); ++k) {
+        result.append(QStringView(OrgText).mid(i, refs[k].first - i));
+        result.append(values[k]);
+        i = refs[k].second + 1;
+    }
     result.append(QStringView(OrgText).mid(i));
+    const std::lock_guard lock(FMergedLock);
+    if (FMergedRecord != RecNo) {
+        FMerged.clear();
+        FMergedNext = 0;
+        FMergedRecord = RecNo;
+    }
+    // A label has a few fields with references; more texts than that take turns.
+    constexpr size_t Kept = 8;
+    TMergedText entry{OrgText, std::move(values), result};
+    if (FMerged.size() < Kept)
+        FMerged.push_back(std::move(entry));
+    else
+        FMerged[FMergedNext++ % Kept] = std::move(entry);
     return result;
 }
 

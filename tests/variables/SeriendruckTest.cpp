@@ -485,6 +485,24 @@ TEST_F(SeriendruckTest, ReferencesAreReplacedOnceAndTheGrowthIsBounded)
     TSeriendruckInfo::MaxMergedChars = 8 * 1024 * 1024;
 }
 
+// A merged text is kept for the record shown while its values hold: a changed value, a field's suffix and another
+// record each give the text anew.
+TEST_F(SeriendruckTest, AMergedTextFollowsItsValuesRecordAndFieldSettings)
+{
+    TSeriendruckInfo& sd = Attach("a;b\nEva;Berlin\nOtto;Bonn\n", {"Vorname", "Ort"});
+    sd.SetEditMode(false);
+    const QString text = QString::fromUtf8("An »Vorname« in »Ort«");
+    EXPECT_EQ(sd.GetValues(text, 0), "An Eva in Berlin");
+    EXPECT_EQ(sd.GetValues(text, 0), "An Eva in Berlin");
+    sd.SetFieldValue(0, 1, "Hamburg");
+    EXPECT_EQ(sd.GetValues(text, 0), "An Eva in Hamburg");
+    sd.GetFieldInfo(0)->SetSuffix("!");
+    EXPECT_EQ(sd.GetValues(text, 0), "An Eva! in Hamburg");
+    EXPECT_EQ(sd.GetValues(text, 1), "An Otto! in Bonn");
+    EXPECT_EQ(sd.GetValues(QString::fromUtf8("»Ort«, »Vorname«"), 1), "Bonn, Otto!");
+    EXPECT_EQ(sd.GetValues(text, 0), "An Eva! in Hamburg");
+}
+
 TEST_F(SeriendruckTest, FieldMenuInsertsByColumn)
 {
     TSeriendruckInfo& sd = SeriendruckInfo();

@@ -67,9 +67,15 @@ const TGlyphData* TMyFormTextFont::GetGlyphData(char16_t Ch)
 {
     if (!FText || !FText->Font())
         return nullptr;
+    if (Ch < FLatin.size())
+        if (const TGlyphData* g = FLatin[Ch].load(std::memory_order_acquire))
+            return g;
     // The glyph cache keeps what it hands out until the font goes, so the glyph outlives the lock.
     const std::lock_guard lock(FGlyphLock);
-    return FText->LoadGlyph(Ch);
+    const TGlyphData* g = FText->LoadGlyph(Ch);
+    if (Ch < FLatin.size())
+        FLatin[Ch].store(g, std::memory_order_release);
+    return g;
 }
 
 float TMyFormTextFont::KerningAmount(char16_t LastCh, char16_t Ch) const

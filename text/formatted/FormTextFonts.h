@@ -14,6 +14,8 @@
 
 #include <QString>
 
+#include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -70,6 +72,10 @@ private:
 
     std::unique_ptr<TGPFontInfo> FFontInfo;
     std::mutex FGlyphLock;
+    // The glyphs of the first 256 characters once loaded, taken without the lock: a layout asks for
+    // a glyph at every character, megabytes of them in a merge value, and the glyph cache keeps what
+    // it hands out until the font goes.
+    std::array<std::atomic<const TGlyphData*>, 256> FLatin{};
     std::unique_ptr<TGPGraphicsText> FText;
     bool FFlipY = false;
     float FAscent = 0;

@@ -261,6 +261,24 @@ struct TMftLayoutState {
     float LinePosX = 0;
     TMyFormTextPart* PrevPart = nullptr;
     TMyFormTextSubPart* PrevSubPart = nullptr;
+    // While measuring: called whenever the pieces have reached CheckAt (which then doubles), true when
+    // the lines so far pass the bottom of what is measured; the rest of the paragraph is then not laid
+    // out, within a part as between parts (Cut is set). A merge value of megabytes is one part.
+    std::function<bool()> Past;
+    size_t CheckAt = 1024;
+    bool Cut = false;
+    // Whether the paragraph's layout ends before the next character: past the pieces Shown names (a
+    // measure that stopped short), or past the bottom while measuring.
+    bool EndsHere()
+    {
+        if (Shown && Piece > 0 && Piece >= Shown->size())
+            return true;
+        if (!Past || Piece < CheckAt)
+            return false;
+        CheckAt = Piece * 2;
+        Cut = Past();
+        return Cut;
+    }
 };
 
 // The character attributes of a part as stored. A text's parts mostly carry equal attributes, so

@@ -162,16 +162,17 @@ bool TMyFormTextParagraph::MeasureTo(const TGPRectF& OutRect, bool ShowVarValues
     state.Outlines = false;
     // The lines so far are placed whenever the pieces have doubled: a line's top follows from the
     // lines above it, which are complete, so a line found below Bottom ends the measuring.
-    size_t check = 1024;
+    state.Past = [&] {
+        TGPPointF at = Pos;
+        FormatText(OutRect, at);
+        return FLines->Count() > 0 && FLines->GetLine(FLines->Count() - 1)->LineRect().Y > Bottom;
+    };
     for (size_t i = 0; i < FParts.size(); ++i) {
         FParts[i]->PrepareText(r, int32_t(i), state, false, ShowVarValues);
         state.PrevPart = FParts[i].get();
-        if (state.Piece < check || i + 1 == FParts.size())
-            continue;
-        check = state.Piece * 2;
-        TGPPointF at = Pos;
-        FormatText(OutRect, at);
-        if (FLines->Count() > 0 && FLines->GetLine(FLines->Count() - 1)->LineRect().Y > Bottom)
+        if (state.Cut)
+            return true;
+        if (i + 1 < FParts.size() && state.EndsHere())
             return true;
     }
     FormatText(OutRect, Pos);
@@ -341,6 +342,8 @@ void TMyFormTextPart::BuildSubParts(const QString& Text, const TGPRectF& OutRect
     };
 
     for (const QChar qc : Text) {
+        if (State.EndsHere())
+            return;
         const char16_t c = qc.unicode();
         switch (c) {
         case u'\r':

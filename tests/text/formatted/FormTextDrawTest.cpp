@@ -94,6 +94,30 @@ TEST(FormTextDraw, EmptyTextDrawsItsPlaceholderCentred)
     EXPECT_EQ(Count(img, QRect(0, 0, 600, 100), NotWhite), 0);
 }
 
+// A value of a variable that runs far below the visible area (a merge value of megabytes is one part) is laid out
+// only down to that area: its pieces stop a little below it, and what shows is what a value cut short shows.
+TEST(FormTextDraw, ALongVariableValueIsLaidOutOnlyDownToTheVisibleArea)
+{
+    const QString words = QStringLiteral("Wort ").repeated(200000);
+    QImage shown[2];
+    int32_t pieces[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        TCanvas c;
+        TMyFormText t(Arial, 12, false, false);
+        t.SetText(QStringLiteral("»Wert«"), btjustLeft);
+        const QString value = k == 0 ? words : words.left(5 * 2000);
+        t.OnVarRequest = [&](TObject*, const QString&, QString& v) { v = value; };
+        TGPRectF out(0, 0, 600, 100000);
+        t.DrawText(&c.G, out, StringAlignmentNear, true);
+        shown[k] = c.Image();
+        for (int32_t i = 0; i < t.GetPara(0)->PartsCount(); ++i)
+            pieces[k] += t.GetPara(0)->GetPart(i)->SubPartsCount();
+    }
+    EXPECT_LT(pieces[0], 20000);
+    EXPECT_GT(Count(shown[0], QRect(0, 0, 600, 300), [](QRgb p) { return qGray(p) < 128; }), 1000);
+    EXPECT_EQ(shown[0], shown[1]);
+}
+
 TEST(FormTextDraw, UnderlinesRunUnderLinesOrWords)
 {
     struct TCase {

@@ -54,11 +54,18 @@ protected:
     virtual void PaintCode(TMyGraphics* Graphics, const TGPRectF& OutRect) = 0;
     // The next paint hands the data to the library again.
     void InvalidateCache() { FBarcodeData = QStringLiteral("\t"); }
-    // The cache after a copy of the values: empty data, so any non-empty data is encoded again.
+    // The cache of a field read from a file: empty data, so any non-empty data is encoded.
     void ClearCache()
     {
         FBarcodeData.clear();
         FBarcodeError.clear();
+    }
+    // A copy of the values takes the source's cache along: the copy paints what the source paints (the
+    // zoom worker's clone the same image as the field), and a cached drawing never outlives its data.
+    void TakeCache(const TBarcodeFeld* Source)
+    {
+        FBarcodeData = Source->FBarcodeData;
+        FBarcodeError = Source->FBarcodeError;
     }
     // Stores Value and invalidates the cache when it differs.
     template <class T>

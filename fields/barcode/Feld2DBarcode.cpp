@@ -152,7 +152,15 @@ void TFeld2DBarcode::AssignValues(const TFeld2DBarcode* Source)
     FGS1Klartext = Source->FGS1Klartext;
     FGS1AIPraefix = Source->FGS1AIPraefix;
     FGS1AIPraefixe = Source->FGS1AIPraefixe;
-    ClearCache();
+    TakeCache(Source);
+    FBarcodePath = Source->FBarcodePath;
+    FBarcodeRect = Source->FBarcodeRect;
+    FModuleWidth = Source->FModuleWidth;
+    FGS1DisplText = Source->FGS1DisplText;
+    FGS1DisplRect = Source->FGS1DisplRect;
+    FGS1DisplPath1 = Source->FGS1DisplPath1;
+    FGS1DisplPath2 = Source->FGS1DisplPath2;
+    FGS1TabStop = Source->FGS1TabStop;
 }
 
 void TFeld2DBarcode::CopyValues(const TFeldBasis* Source)

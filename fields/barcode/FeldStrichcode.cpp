@@ -104,7 +104,9 @@ void TFeldStrichcode::AssignValues(const TFeldStrichcode* Source)
     FStartStop = Source->FStartStop;
     FFontInfo->Assign(Source->FFontInfo.get());
     FUseParentFont = Source->FUseParentFont;
-    ClearCache();
+    TakeCache(Source);
+    FBarcode = Source->FBarcode;
+    FBarcodeSize = Source->FBarcodeSize;
 }
 
 void TFeldStrichcode::CopyValues(const TFeldBasis* Source)

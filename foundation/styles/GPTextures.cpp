@@ -162,7 +162,7 @@ TGPTextures::TGPTextures()
           [](TObject* A, TObject* B) {
               return TGPTexture::CompareIdent(static_cast<TGPTexture*>(A), static_cast<TGPTexture*>(B));
           },
-          TextureName, true)),
+          TextureName, false)),
       FNameList(std::make_unique<TObjPool>(
           [](TObject* A, TObject* B) {
               return TGPTexture::CompareName(static_cast<TGPTexture*>(A), static_cast<TGPTexture*>(B));
@@ -178,11 +178,13 @@ TGPTextures::~TGPTextures()
     TLock lock(this);
     FNameList.reset();
     FHashList.reset();
+    FOwned.clear();
 }
 
 void TGPTextures::AddItem(TGPTexture* Item)
 {
     TLock lock(this);
+    FOwned.emplace_back(Item);
     FHashList->Add(Item);
     FNameList->Add(Item);
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class TGPBrush;
 class TGPImage;
@@ -93,8 +94,10 @@ public:
     TGPTextures(const TGPTextures&) = delete;
     TGPTextures& operator=(const TGPTextures&) = delete;
 
+    // The library takes Item.
     void AddItem(TGPTexture* Item);
     TGPTexture* AddItem(const QString& Filename);
+    // Takes Item out of the lists; it stays valid for whoever still paints with it (see FOwned).
     void Delete(TGPTexture* Item);
     void FillItems(TStrings* Items);
     TGPTexture* FindTexture(const QString& Mustername);
@@ -102,7 +105,7 @@ public:
     TGPTexture* GetItem(TReader* Reader);
     TGPTexture* GetItem(const TGPTexture* Texture);
     TGPTexture* GetItem(TMemoryStream* Stream);
-    // Empties the library and scans Path in the background; every other call waits for the scan.
+    // Empties the lists (the textures stay valid, as with Delete) and scans Path in the background; every other call waits for the scan.
     // Only regular files are read and nothing waits for one; a file left out is named in Problems().
     // Destroying the library ends a running scan after the file it is reading.
     void Load(const QString& Path, const QStringList& Suffixe);
@@ -126,6 +129,10 @@ private:
 
     std::unique_ptr<TObjPool> FHashList;
     std::unique_ptr<TObjPool> FNameList;
+    // Every texture the library took, in the lists or taken out of them by Delete or a new Load: fills
+    // of the document and the zoom worker's clones hold plain pointers to textures, so a texture lives as
+    // long as the library, and never changes once made.
+    std::vector<std::unique_ptr<TGPTexture>> FOwned;
     std::unique_ptr<TGPTexture> FKey;
     std::recursive_mutex FLock;
     // The running scan; joined by the next caller from another thread, so the scan is never cut off.

@@ -1,10 +1,11 @@
 // The zoom worker on a page with one field of every kind the program knows, every fill kind (texture
 // stripes tilted), text fields of five families half following the region's font, formatted text with
 // mixed formatting and picture-font text, while the main thread repaints the page and changes the fields'
-// fonts, the fills, the region's font and the picture font (the editor's apply, and a font saved under the
-// same name), round after round. The worker paints only what it owns or what never changes, so nothing the
-// two threads share is torn (make tsan runs this under ThreadSanitizer) and every image it paints equals
-// the main thread's paint of the state the round was queued in.
+// fonts, the fills (every pattern kind and pattern fill kind among them), the region's font, the texture
+// library (textures in use deleted, the library loaded anew) and the picture font (the editor's apply, and
+// a font saved under the same name), round after round. The worker paints only what it owns or what never
+// changes, so nothing the two threads share is torn (make tsan runs this under ThreadSanitizer) and every
+// image it paints equals the main thread's paint of the state the round was queued in.
 //
 // TAGORA_ZOOM_ROUNDS sets the number of rounds for a run by hand in many fresh processes.
 #include "document/layout/LayoutSeite.h"
@@ -19,7 +20,21 @@
 #include "fills/FillBasic.h"
 #include "fills/Fuellungen.h"
 #include "fills/PatternFills.h"
+#include "fills/patterns/PatternCircles.h"
+#include "fills/patterns/PatternFlower.h"
+#include "fills/patterns/PatternKonfetti.h"
+#include "fills/patterns/PatternQuadrate.h"
+#include "fills/patterns/PatternRauten.h"
+#include "fills/patterns/PatternRays.h"
+#include "fills/patterns/PatternShapes.h"
+#include "fills/patterns/PatternStar.h"
 #include "fills/patterns/PatternStripes.h"
+#include "fills/patterns/PatternTartan.h"
+#include "fills/patterns/PatternTexture.h"
+#include "fills/patterns/PatternThreads.h"
+#include "fills/patterns/PatternTiles.h"
+#include "fills/patterns/PatternVichy.h"
+#include "fills/patterns/PatternXmasStar.h"
 #include "foundation/styles/FontInfo.h"
 #include "foundation/styles/GPTextures.h"
 #include "foundation/styles/Strukturen.h"
@@ -88,6 +103,27 @@ std::unique_ptr<TGraphicFont> Kreide(int32_t S)
     font->SetCharSpace(float(5 + S % 4));
     font->CalcFontMetrics();
     return font;
+}
+
+// A pattern of every kind but the stripes, which the test fills itself.
+std::vector<std::unique_ptr<TPatternBasic>> Muster()
+{
+    std::vector<std::unique_ptr<TPatternBasic>> muster;
+    muster.push_back(std::make_unique<TPatternFlower>());
+    muster.push_back(std::make_unique<TPatternStar>());
+    muster.push_back(std::make_unique<TPatternCircles>());
+    muster.push_back(std::make_unique<TPatternRays>());
+    muster.push_back(std::make_unique<TPatternThreads>());
+    muster.push_back(std::make_unique<TPatternTiles>());
+    muster.push_back(std::make_unique<TPatternVichy>());
+    muster.push_back(std::make_unique<TPatternTartan>());
+    muster.push_back(std::make_unique<TPatternKonfetti>());
+    muster.push_back(std::make_unique<TPatternQuadrate>());
+    muster.push_back(std::make_unique<TPatternShapes>());
+    muster.push_back(std::make_unique<TPatternRauten>());
+    muster.push_back(std::make_unique<TPatternXmasStar>());
+    muster.push_back(std::make_unique<TPatternTexture>());
+    return muster;
 }
 
 struct ZoomWorkerStressTest : ::testing::Test {
@@ -187,6 +223,14 @@ TEST_F(ZoomWorkerStressTest, WorkerPaintsEveryKindWhileTheMainThreadEditsFontsFi
     flaechen[4]->InnerFill()->SetFillBG(new TFillImage(bildDatei));
     flaechen[6]->InnerFill()->SetStructure(struktur);
     flaechen[6]->InnerFill()->SetDrawStructure(true);
+    // Every pattern kind, the kinds passed on from area to area as the state changes.
+    const std::vector<std::unique_ptr<TPatternBasic>> muster = Muster();
+    std::vector<TFeldFlaeche*> musterFlaechen;
+    for (size_t i = 0; i < muster.size(); ++i) {
+        auto* f = static_cast<TFeldFlaeche*>(neu(new TFeldFlaeche(bereich, nullptr, 0, 0)));
+        f->InnerFill()->SetDoFill(true);
+        musterFlaechen.push_back(f);
+    }
 
     // The state S of everything the main thread changes.
     const auto stand = [&](int32_t S) {
@@ -213,18 +257,39 @@ TEST_F(ZoomWorkerStressTest, WorkerPaintsEveryKindWhileTheMainThreadEditsFontsFi
         flaechen[1]->InnerFill()->Reset(TBlendFillType(bfVert + S % 6), 0xFFFF8800, 0xFF0044AA | uint32_t(S % 7), true);
         flaechen[2]->InnerFill()->Reset(HatchStyle(S % 6), 0xFF004400, 0xFFEEEEDD, true);
         static_cast<TFillTexture*>(flaechen[3]->InnerFill()->FillBG())->SetTexture(texturen[S % 2]);
+        // Stripes of every pattern fill kind: textures and hatches tilted, gradient, colours in turn.
         TPatternStripes streifen;
-        for (int32_t k = 0; k < 2; ++k) {
+        for (int32_t k = 0; k < 5; ++k) {
             auto* stripe = new TPatternStripe();
-            stripe->Fill()->SetFillType(pftTexture);
-            stripe->Fill()->SetTexture(texturen[(S + k) % 2]);
-            stripe->Fill()->SetTilt(true);
+            TPatternFill* fill = stripe->Fill();
+            switch (k) {
+            case 0:
+            case 1:
+                fill->SetFillType(pftTexture);
+                fill->SetTexture(texturen[(S + k) % 2]);
+                fill->SetTilt(true);
+                break;
+            case 2:
+                fill->SetFillType(pftHatched);
+                fill->HatchInfo() = TGPHatchInfo(HatchStyle(S % 6), 0xFF224488, 0xFFFFFFEE);
+                fill->SetTilt(true);
+                break;
+            case 3: fill->SetFillType(pftBlending); break;
+            default:
+                fill->SetFillType(pftMultiColor);
+                fill->AddColor(0xFF000000 | (uint32_t(S) * 0x1F3D5Bu));
+                break;
+            }
             stripe->SetSize(float(8 + S % 3 * 4));
             streifen.AddStripe(stripe);
         }
         flaechen[5]->InnerFill()->SetPattern(&streifen);
         flaechen[6]->InnerFill()->SetBGColor(0xFFDDCCBB | uint32_t(S % 5));
+        for (size_t i = 0; i < musterFlaechen.size(); ++i)
+            musterFlaechen[i]->InnerFill()->SetPattern(muster[(i + size_t(S)) % muster.size()].get());
         for (TFeldFlaeche* f : flaechen)
+            f->FreeShowBitmap();
+        for (TFeldFlaeche* f : musterFlaechen)
             f->FreeShowBitmap();
         // The picture font: the editor's apply on odd states (the pool's font changed in place), saving
         // under the same name on even ones.
@@ -260,6 +325,13 @@ TEST_F(ZoomWorkerStressTest, WorkerPaintsEveryKindWhileTheMainThreadEditsFontsFi
         for (int32_t k = 1; ZoomThread().QueueCount() > 0; ++k) {
             stand(1000 + r * 7 + k);
             neuMalen(0.3f + 0.1f * float(k % 4));
+            // The texture library changes under the worker: the textures in use taken out of it, and its
+            // folder loaded anew.
+            if (k == 1) {
+                for (TGPTexture* t : texturen)
+                    GlobalTextures->Delete(t);
+                GlobalTextures->Load(ordner.path(), {QStringLiteral("png")});
+            }
         }
         ZoomThread().WaitIdle();
         neuMalen(1);
@@ -277,9 +349,7 @@ TEST_F(ZoomWorkerStressTest, WorkerPaintsEveryKindWhileTheMainThreadEditsFontsFi
         // Each image the worker painted is the main thread's paint of the round's state.
         stand(r);
         for (size_t i = 0; i < alle.size(); ++i) {
-            // The 2D code's image differs from the main thread's paint already in the first round, before
-            // any edit: a difference of its own, left for its own mend.
-            if (!vomWorker[i] || alle[i]->FeldType() == ft2DBarcode)
+            if (!vomWorker[i])
                 continue;
             alle[i]->FreeShowBitmap();
             alle[i]->CreateBitmap(zoom, zoom);

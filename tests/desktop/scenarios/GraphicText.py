@@ -3,8 +3,9 @@ are two PNG files, the baseline of "A" dragged a quarter up, "&Übernehmen" writ
 folder, "Neuer Grafiktext" draws a field that writes "ABBA" with those pictures on the label, the label prints
 into a PDF file with the four pictures in line; the field's text set to run along a Bézier curve arching up
 prints its middle characters higher, its support point dragged down through "Textpfad bearbeiten" prints them
-lower; the layout saved and opened again saves the same bytes, and without the font file the layout asks for
-a replacement."""
+lower; the font saved anew under its name through the manager with green pictures while the field uses it
+shows green pictures on the label; the layout saved and opened again saves the same bytes, and without the
+font file the layout asks for a replacement."""
 import os
 import re
 import struct
@@ -29,11 +30,15 @@ FIELD = (5, 5, 65, 32)
 LAYOUT = desktop.made(os.path.join(WORK, "grafiktext.tgl"))
 AGAIN = desktop.made(os.path.join(WORK, "grafiktext-wieder.tgl"))
 COLOURS = {"A": (0x10, 0x20, 0x80), "B": (0x80, 0x10, 0x20)}
+GREEN = (0x10, 0x90, 0x30)
+GREEN_PICTURES = {"A": desktop.made(os.path.join(WORK, "zeichen-a-gruen.png")),
+                  "B": desktop.made(os.path.join(WORK, "zeichen-b-gruen.png"))}
 
 
 def draw_pictures(s):
     # Dark blocks, so that the placed characters show as ink on the white label.
-    for colour, path in (("#102080", PICTURES["A"]), ("#801020", PICTURES["B"])):
+    for colour, path in (("#102080", PICTURES["A"]), ("#801020", PICTURES["B"]),
+                         ("#109030", GREEN_PICTURES["A"]), ("#109030", GREEN_PICTURES["B"])):
         r = desktop.subprocess.run(["convert", "-size", "200x260", "xc:" + colour, path], capture_output=True)
         if r.returncode != 0 or not os.path.exists(path):
             raise StepFailed("could not draw the test picture " + path)
@@ -100,7 +105,8 @@ def first_baseline(path):
     return extended(data[pos + 1:pos + 11])
 
 
-def make_font(s):
+def new_font_in_editor(s, pictures):
+    """The manager's "Hinzufügen": the editor of a new font, placed and painted, with pictures loaded."""
     menu(s.program, "Verwaltung", re.compile("^Grafikschriften"))
     m = window(s.program, MANAGER)
     click(find(m, BUTTON, re.compile("Hinzufügen")))
@@ -114,21 +120,41 @@ def make_font(s):
         return still
     wait_until(placed, "the editor placed")
     desktop.screen_settles("font-editor", extents(e), "the editor painted")
-    for ch, path in PICTURES.items():
+    for ch, path in pictures.items():
         click(find(e, BUTTON, "Grafik laden für " + ch))
         fd = window(s.program, re.compile("Grafik laden"), roles=("dialog", "file chooser"))
         type_file_name(fd, path)
         gone(s.program, re.compile("^Grafik laden"))
-    drag_baseline(e)
+    return e
+
+
+def save_font_as_kreide(s, e):
+    """"Übernehmen" in the editor, the font saved as "Kreide" (a question whether to replace the file answered
+    "Ja"), and the manager closed with the font in its list."""
     click(find(e, BUTTON, re.compile("bernehmen")))
     fd = window(s.program, re.compile("Grafikschrift speichern"), roles=("dialog", "file chooser"))
     # The dialog starts in the picture-font folder: the name alone saves there.
     type_file_name(fd, "Kreide")
-    gone(s.program, EDITOR)
+
+    def saved():
+        ws = desktop.windows(s.program.app())
+        for w in ws:
+            b = next(desktop.matching(w, BUTTON, re.compile("^&?Ja$")), None)
+            if b is not None:
+                click(b)
+                return False
+        return not any(desktop.matches(w, None, EDITOR) for w in ws)
+    wait_until(saved, "the font saved and the editor closed")
     m = window(s.program, MANAGER)
     find(m, "list item", "Kreide")
     click(find(m, BUTTON, re.compile("Schließen")))
     gone(s.program, MANAGER)
+
+
+def make_font(s):
+    e = new_font_in_editor(s, PICTURES)
+    drag_baseline(e)
+    save_font_as_kreide(s, e)
     base = first_baseline(font_file("Kreide"))
     # The picture is 95 pixels high in its box: a quarter is 24 of them, 25.3 percent.
     if abs(base - 25) > 1.1:
@@ -371,6 +397,34 @@ def prints_along_the_edited_path(s):
                          "(tenths of a mm)" % (sag, straight))
 
 
+def near_pixels(path, colour):
+    """How many pixels of the picture at path lie near colour."""
+    r = desktop.subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True, check=True)
+    data = r.stdout
+    return sum(1 for i in range(0, len(data) - 2, 3)
+               if abs(data[i] - colour[0]) < 40 and abs(data[i + 1] - colour[1]) < 40 and abs(data[i + 2] - colour[2]) < 40)
+
+
+def resave_font(s):
+    """The font saved anew under its name through the manager ("Hinzufügen", green pictures for "A" and "B",
+    the file replaced) while the field on the label uses it: the label shows green pictures where the blue
+    and red ones stood, none of those are left, and the program goes on."""
+    shot = crop("before-resave", label_area(s))
+    if near_pixels(shot, COLOURS["A"]) < 500 or near_pixels(shot, COLOURS["B"]) < 500:
+        raise StepFailed("the label does not show the blue and red pictures before the font is saved anew")
+    e = new_font_in_editor(s, GREEN_PICTURES)
+    save_font_as_kreide(s, e)
+    main_window(s)
+
+    def shows():
+        after = crop("after-resave", label_area(s))
+        green, blue, red = (near_pixels(after, c) for c in (GREEN, COLOURS["A"], COLOURS["B"]))
+        if green < 1000 or blue > 50 or red > 50:
+            raise StepFailed("after the font was saved anew the label shows %d green, %d blue and %d red pixels"
+                             % (green, blue, red))
+    desktop.until_holds(shows, "the green pictures on the label")
+
+
 def save_as(s, path):
     main_window(s)
     menu(s.program, "Datei", re.compile("^Speichern unter"))
@@ -428,6 +482,7 @@ def body(s):
     s.step("the path edited through \"Textpfad bearbeiten\"", edit_the_path)
     s.step("a path edit discarded: type, rotate flag and points as before", discard_a_path_edit)
     s.step("printed along the edited path", prints_along_the_edited_path)
+    s.step("the font saved anew under its name: the label shows the new pictures", resave_font)
     s.step("saved, reopened and saved again: the same bytes", save_reopen_save)
     s.step("without the font file the layout asks for another", missing_font)
 

@@ -182,6 +182,30 @@ TEST_F(Feld2DBarcodeTest, ErrorsAndCacheInvalidation)
     EXPECT_EQ(feld->CachedData(), "\t");
 }
 
+// A clone and a copy of the values paint what the field paints: the zoom worker paints a clone and its
+// image must be the field's. Cases: empty data after an edit (the error box), a code, and a copy onto a
+// field whose cache holds another code (never its old drawing).
+TEST_F(Feld2DBarcodeTest, ClonesAndCopiesPaintWhatTheFieldPaints)
+{
+    const auto bild = [&](TFeld2DBarcode* Feld) {
+        image.fill(Qt::white);
+        Paint(Feld);
+        return image.copy();
+    };
+    for (const QString& text : {QString(), QStringLiteral("(01)04012345678901")}) {
+        SCOPED_TRACE(text.toStdString());
+        auto feld = Neu(btGS1QRCode, text);
+        feld->SetBarColor(0xFF000080);
+        const QImage vorher = bild(feld.get());
+        std::unique_ptr<TFeld2DBarcode> klon(static_cast<TFeld2DBarcode*>(felder.CloneFeld(feld.get())));
+        EXPECT_TRUE(bild(klon.get()) == vorher);
+        auto ziel = Neu(btGS1QRCode, QStringLiteral("(01)09999999999999"));
+        bild(ziel.get());
+        ziel->CopyValues(feld.get());
+        EXPECT_TRUE(bild(ziel.get()) == vorher);
+    }
+}
+
 TEST_F(Feld2DBarcodeTest, DataBeyondEverySymbolIsRefusedBeforeItsTextIsLaidOut)
 {
     for (const qsizetype digits : {qsizetype(100000), qsizetype(1000000)})

@@ -197,8 +197,10 @@ TEST_F(FeldStrichcodeTest, HostileRecordsGiveDefaultsOrTheReadError)
 TEST_F(FeldStrichcodeTest, LibraryCacheFollowsDataAndInvalidation)
 {
     std::unique_ptr<TFeldStrichcode> neu(Neu(btCode93, QString()));
-    // A clone starts with an empty cache: its empty content is not encoded, and shows no error.
+    // A clone takes the field's cache, invalidated when the type was set: the empty content reaches the
+    // library as it would for the field, and its refusal is cached.
     std::unique_ptr<TFeldStrichcode> feld(static_cast<TFeldStrichcode*>(felder.CloneFeld(neu.get())));
+    EXPECT_EQ(feld->CachedData(), "\t");
     QImage image(1000, 500, QImage::Format_ARGB32);
     auto paint = [&] {
         TMyGraphics g(&image, false, true);
@@ -206,8 +208,8 @@ TEST_F(FeldStrichcodeTest, LibraryCacheFollowsDataAndInvalidation)
     };
     paint();
     EXPECT_EQ(feld->CachedData(), "");
-    EXPECT_EQ(feld->CachedError(), "");
-    // A change of colour invalidates: the same empty content now reaches the library.
+    EXPECT_EQ(feld->CachedError(), "Kein Code angegeben");
+    // A change of colour invalidates: the same empty content reaches the library again.
     feld->SetBarColor(0xFF0000FF);
     EXPECT_EQ(feld->CachedData(), "\t");
     paint();

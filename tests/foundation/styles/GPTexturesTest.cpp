@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -162,6 +164,42 @@ TEST(GPTextures, FillPaintsTilesAndNoTexturePaintsGrey)
 
     std::unique_ptr<TGPImage> image(TextureImageByName("(Keine Textur)"));
     EXPECT_EQ(image, nullptr);
+}
+
+// A texture taken out of the library by Delete or a new Load stays whole for whoever paints with it (a
+// fill of the document, the zoom worker's clone on its thread): tiles of it paint red while and after
+// the main thread deletes it and loads the folder anew.
+TEST(GPTextures, DeleteAndLoadLeaveATextureInUseWhole)
+{
+    QTemporaryDir dir;
+    WriteFile(dir.filePath("rot.png"), PngBytes(qRgb(255, 0, 0)));
+    TGPTextures lib;
+    TGPTexture* red = lib.AddItem(dir.filePath("rot.png"));
+    const auto paint = [red] {
+        QImage target(20, 20, QImage::Format_ARGB32);
+        target.fill(Qt::white);
+        TMyGraphics g(&target, false, true);
+        red->Fill(&g, TGPRectF{0, 0, 20, 20}, true);
+        return target.pixel(13, 7);
+    };
+    std::atomic<int32_t> wrong{0};
+    std::atomic<bool> done{false};
+    std::thread painter([&] {
+        for (int32_t i = 0; i < 200 || !done; ++i)
+            wrong += paint() != qRgb(255, 0, 0);
+    });
+    lib.Delete(red);
+    EXPECT_EQ(lib.Count(), 0);
+    for (int32_t i = 0; i < 20; ++i) {
+        lib.Load(dir.path(), {"png"});
+        EXPECT_EQ(lib.Count(), 1);
+        lib.Delete(lib.ByName(0));
+    }
+    done = true;
+    painter.join();
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(paint(), qRgb(255, 0, 0));
+    EXPECT_EQ(red->Name(), "rot");
 }
 
 // The loader thread reads neither the FIFO nor the 10 GB file, so it ends at once and lets the

@@ -3,14 +3,17 @@
 #include "ui/properties/dialogs/GraphicFontsDlg.h"
 
 #include "common/Fixtures.h"
+#include "common/UnusualFiles.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/gdiplus/ImageTestUtil.h"
+#include "platform/rtl/Exceptions.h"
 #include "text/graphicfonts/GraphicFonts.h"
 #include "ui/properties/dialogs/GraphicFontCharsDlg.h"
 #include "ui/properties/dialogs/GraphicFontsVerwDlg.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -66,6 +69,32 @@ TEST_F(GraphicFontsDlgTest, PicturesOnlyQtsOwnReadersTakeShowNothing)
     EXPECT_FALSE(GraphicFontFilePreview(png).isNull());
     frame->LoadImage(png);
     EXPECT_EQ(frame->Picture().size(), QSize(20, 10));
+}
+
+// A slot reads its picture through the one reader: a FIFO nobody writes to and a folder named as a picture
+// are refused at once with a German sentence naming the file, and the slot keeps the picture it had.
+TEST_F(GraphicFontsDlgTest, SlotRefusesWhatIsNoRegularFileAndKeepsItsPicture)
+{
+    TGraphicFont font;
+    TDlgGraphicFonts dlg;
+    dlg.ShowFont(&font);
+    TFraGraphicsFonts* frame = dlg.Frame(0);
+    frame->LoadImage(WritePng(pictures.path(), QStringLiteral("gut.png"), 20, 10));
+    const QString pipe = pictures.filePath(QStringLiteral("pipe.png"));
+    MakeFifo(pipe);
+    const QString ordner = pictures.filePath(QStringLiteral("ordner.png"));
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    for (const QString& path : {pipe, ordner}) {
+        SCOPED_TRACE(path.toStdString());
+        try {
+            frame->LoadImage(path);
+            ADD_FAILURE() << "no refusal";
+        } catch (const EFOpenError& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("keine gewöhnliche Datei"))) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QFileInfo(path).fileName())) << e.Message().toStdString();
+        }
+        EXPECT_EQ(frame->Picture().size(), QSize(20, 10));
+    }
 }
 
 TEST_F(GraphicFontsDlgTest, MetafileOfHugeFrameShowsAtTheSlotsSize)

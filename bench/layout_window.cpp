@@ -4,7 +4,9 @@
 #include "BenchMain.h"
 #include "document/fields/FeldFlaeche.h"
 #include "document/fields/TGA_Felder.h"
+#include "document/layout/Layer.h"
 #include "document/layout/Layers.h"
+#include "document/layout/LayoutSeite.h"
 #include "document/layout/TGA_LayoutBlatt.h"
 #include "document/sheets/EtikettenPool.h"
 #include "platform/printing/Printer.h"
@@ -40,10 +42,15 @@ void BM_RepaintSheet24Labels(benchmark::State& State)
     GlobalLayout = &layout;
     TLayoutBereich* bereich = layout.LayoutEtikett1();
 
-    TLayers layers(nullptr, 1, nullptr);
-    TLayer* layer = layers.AddNewLayer();
-    layers.ActivateLayer(layer);
-    SetAktLayers(&layers);
+    // The fields stand on the label page's own layers, as when the program selects the label region: the
+    // sheet view paints each label region with its page's layers.
+    auto* seite = dynamic_cast<TLayoutSeite*>(layout.Etikett1());
+    if (!bereich || !seite || !seite->Layers() || !seite->Layers()->AktLayer()) {
+        State.SkipWithError("the layout has no label page with a layer");
+        return;
+    }
+    TLayer* layer = seite->Layers()->AktLayer();
+    SetAktLayers(seite->Layers());
     for (int32_t i = 0; i < 5; ++i) {
         auto* f = new TFeldFlaeche(bereich, nullptr, 0, 0);
         f->SetIstNeu(false);

@@ -15,6 +15,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScopeGuard>
+
+#include <algorithm>
 
 namespace {
 
@@ -56,32 +59,53 @@ void RichTextKeystroke(benchmark::State& State)
 }
 BENCHMARK(RichTextKeystroke)->Unit(benchmark::kMillisecond);
 
-// The rich-text area's dialog opened on a text of 100,000 and of 300,000 one-word paragraphs, as a double
-// click opens it: bound to the field, shown, closed again.
+// The rich-text area's dialog opened on a text of one-word paragraphs, as a double click opens it: bound to
+// the field, shown, closed again. Of as many paragraphs as the editor changes, the whole text is there to
+// change; of 300,000, the editor shows the beginning it holds, read-only, and the dialog says so once as it
+// opens (counted here in place of the window nobody closes).
 void RichTextDialogOpensOnManyParagraphs(benchmark::State& State)
 {
     const int paragraphs = int(State.range(0));
+    const bool zuLang = paragraphs > TMyRichEdit::MaxParagraphs;
     const sheet::TEtikett etikett;
     TFeldMengenText feld(etikett.Bereich(), nullptr, 0, 0);
     feld.SetWidth(1200);
     feld.SetHeight(2000);
     feld.SetMengenText(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}}\\pard\\f0\\fs20 ") +
                        QStringLiteral("Zeile\\par ").repeated(paragraphs) + u'}');
+    int meldungen = 0;
+    const auto meldung = TFraObjMengentext::ZuLangHook();
+    const auto zurueck = qScopeGuard([&] { TFraObjMengentext::ZuLangHook() = meldung; });
+    TFraObjMengentext::ZuLangHook() = [&meldungen](QWidget*, const QString&) { ++meldungen; };
     TDlgFeldMengenText dlg;
     int blocks = 0;
+    bool readOnly = false;
     for (auto _ : State) {
         dlg.Vorbereiten(&feld, nullptr, 0);
         dlg.show();
         QApplication::processEvents();
         blocks = dlg.FraObjMengentext->REText->document()->blockCount();
+        readOnly = dlg.FraObjMengentext->REText->isReadOnly();
         dlg.Abschluss(2);
         dlg.hide();
     }
     State.counters["paragraphs"] = blocks;
-    if (blocks < paragraphs)
-        State.SkipWithError("the editor holds fewer paragraphs than the text");
+    // The shown beginning of a longer text is as many paragraphs as the editor holds, the last one's mark
+    // aside.
+    if (blocks < std::min(paragraphs, TMyRichEdit::MaxParagraphs - 1))
+        State.SkipWithError("the editor holds fewer paragraphs than it shows of the text");
+    else if (readOnly != zuLang)
+        State.SkipWithError(zuLang ? "a text longer than the editor changes can be changed"
+                                   : "a text the editor holds cannot be changed");
+    else if (meldungen != (zuLang ? int(State.iterations()) : 0))
+        State.SkipWithError(zuLang ? "the dialog did not say the text is too long"
+                                   : "the dialog refused a text it holds");
 }
-BENCHMARK(RichTextDialogOpensOnManyParagraphs)->Arg(100000)->Arg(300000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(RichTextDialogOpensOnManyParagraphs)
+    ->Arg(TMyRichEdit::MaxParagraphs)
+    ->Arg(300000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void VarTextDialogReopen(benchmark::State& State)
 {

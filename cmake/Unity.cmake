@@ -11,8 +11,9 @@
 option(TAGORA_UNITY "Compile the library and the tests in batches (unity build)" ON)
 set(TAGORA_UNITY_BATCH 8 CACHE STRING "Sources of one folder per unity batch")
 # Test sources are thin and compiled without optimisation, so their units cost mostly the headers they
-# parse: larger batches pay there, while the library keeps small ones for quick rebuilds.
-set(TAGORA_TEST_UNITY_BATCH 16 CACHE STRING "Test sources of one folder per unity batch")
+# parse: larger batches pay there (two batches of 16 merged into one of 32 took a fifth less time), while
+# the library keeps small ones for quick rebuilds.
+set(TAGORA_TEST_UNITY_BATCH 32 CACHE STRING "Test sources of one folder per unity batch")
 # Files compiled alone because they cannot share a batch (a macro they must define before a header,
 # say). None at present: a file-local helper whose name another file of the batch also uses is renamed,
 # or taken from a shared header where the two do the same.

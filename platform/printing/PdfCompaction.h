@@ -60,9 +60,17 @@ struct TPdfContentFacts {
 QByteArray CompactPdfContent(const QByteArray& Content, const TPdfContentFacts& Facts);
 QByteArray CompactPdfContent(const QByteArray& Content, const TPdfFontWidths& Fonts);
 
+// How the pass holds the cross-reference entries: the old table is read, and the new one's fields kept,
+// in blocks of Entries entries, of which Resident stay in memory and the others wait in a temporary file.
+// A test passes small blocks to show a long file with a file of a few hundred objects.
+struct TPdfCompactionBlocks {
+    int32_t Entries = 4096;
+    int Resident = 4;
+};
+
 // Rewrites the PDF file FileName in place (through TFileWriter). Memory stays bounded by the largest
 // object, whatever the number of pages. Returns false and leaves the file as it was when it is not of
 // the expected form; raises EFileWriteError, the file again as it was, when it cannot be written.
-bool CompactPdfFile(const QString& FileName);
+bool CompactPdfFile(const QString& FileName, const TPdfCompactionBlocks& Blocks = {});
 // The same pass from Source into Out, which the caller commits on true (on false Out holds no usable file).
-bool CompactPdfFile(const QString& Source, TFileWriter& Out);
+bool CompactPdfFile(const QString& Source, TFileWriter& Out, const TPdfCompactionBlocks& Blocks = {});

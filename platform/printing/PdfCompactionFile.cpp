@@ -851,10 +851,15 @@ private:
 };
 
 // The fields of the new cross-reference entries (offsets and object stream numbers), 4 bytes an object in
-// blocks of 4,096: the objects come nearly in the order of their numbers, so that a few blocks stay in memory
-// and the others wait in a temporary file (or in memory, should the file fail).
+// blocks (of 4,096 unless told): the objects come nearly in the order of their numbers, so that a few blocks
+// stay in memory and the others wait in a temporary file (or in memory, should the file fail).
 class TPdfEntryFields {
 public:
+    explicit TPdfEntryFields(const TPdfCompactionBlocks& Blocks)
+        : BlockSize(size_t(std::max<int32_t>(Blocks.Entries, 1))), Resident(std::max(Blocks.Resident, 1))
+    {
+    }
+
     void Set(size_t Number, uint32_t Value)
     {
         if (uint32_t* block = Block(Number / BlockSize))
@@ -869,8 +874,8 @@ public:
     bool Failed() const { return FFailed; }
 
 private:
-    static constexpr size_t BlockSize = 4096;
-    static constexpr int Resident = 4;
+    const size_t BlockSize;
+    const int Resident;
     struct TBlock {
         std::unique_ptr<uint32_t[]> Values;
         uint64_t LastUse = 0;
@@ -929,7 +934,8 @@ private:
 // of up to a few hundred, and at the end the cross-reference stream.
 class TPdfObjectStreamWriter {
 public:
-    TPdfObjectStreamWriter(TFileWriter& Out, int32_t Count) : FOut(Out), FKinds(size_t(Count), Free)
+    TPdfObjectStreamWriter(TFileWriter& Out, int32_t Count, const TPdfCompactionBlocks& Blocks)
+        : FOut(Out), FKinds(size_t(Count), Free), FFields(Blocks)
     {
         // Room for the object streams, of up to 200 objects each, and the cross-reference stream.
         FKinds.reserve(size_t(Count) + size_t(Count) / 64 + 16);
@@ -1133,16 +1139,16 @@ QByteArray SourcePdfJpeg(TPdfStream& Stream)
 
 } // namespace
 
-bool CompactPdfFile(const QString& FileName)
+bool CompactPdfFile(const QString& FileName, const TPdfCompactionBlocks& Blocks)
 {
     TFileWriter out(FileName);
-    if (!CompactPdfFile(FileName, out))
+    if (!CompactPdfFile(FileName, out, Blocks))
         return false;
     out.Commit();
     return true;
 }
 
-bool CompactPdfFile(const QString& FileName, TFileWriter& Out)
+bool CompactPdfFile(const QString& FileName, TFileWriter& Out, const TPdfCompactionBlocks& Blocks)
 {
     QFile in(FileName);
     if (!in.open(QIODevice::ReadOnly))
@@ -1193,7 +1199,7 @@ bool CompactPdfFile(const QString& FileName, TFileWriter& Out)
     offsets.reserve(size_t(count));
     in.seek(tableStart);
     for (int32_t first = 0; first < count;) {
-        const int32_t entries = std::min(count - first, 4096);
+        const int32_t entries = std::min(count - first, std::max<int32_t>(Blocks.Entries, 1));
         const QByteArray table = in.read(qint64(entries) * 20);
         if (table.size() != qsizetype(entries) * 20)
             return false;
@@ -1253,7 +1259,7 @@ bool CompactPdfFile(const QString& FileName, TFileWriter& Out)
     if (header.startsWith("%PDF-1.") && header.size() > 8 && header[7] >= '0' && header[7] < '5')
         header[7] = '5';
     Out.WriteBytes(header);
-    TPdfObjectStreamWriter packer(Out, count + added);
+    TPdfObjectStreamWriter packer(Out, count + added, Blocks);
     for (TPdfObjectPlaces::TWalk walk(places); !walk.AtEnd(); walk.Next()) {
         QByteArray object = in.read(walk.End() - walk.Start());
         const int32_t number = PdfObjectNumber(object);

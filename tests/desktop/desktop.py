@@ -220,15 +220,18 @@ def file_written(path, timeout=30):
     wait_until(done, "the file %s written" % os.path.basename(path), timeout)
 
 
+def is_replaced(path, before):
+    """Whether the file differs from the os.stat result before (written anew)."""
+    try:
+        st = os.stat(path)
+    except OSError:
+        return False
+    return (st.st_ino, st.st_size, st.st_mtime_ns) != (before.st_ino, before.st_size, before.st_mtime_ns)
+
+
 def file_replaced(path, before, timeout=15):
     """Waits until the file differs from the os.stat result before (written anew) and is written whole."""
-    def changed():
-        try:
-            st = os.stat(path)
-        except OSError:
-            return False
-        return (st.st_ino, st.st_size, st.st_mtime_ns) != (before.st_ino, before.st_size, before.st_mtime_ns)
-    wait_until(changed, "the file %s written anew" % os.path.basename(path), timeout)
+    wait_until(lambda: is_replaced(path, before), "the file %s written anew" % os.path.basename(path), timeout)
     file_written(path, timeout)
 
 
@@ -761,14 +764,19 @@ def start_program(s, *args, binary=None, env=None):
     answer_questions(s, ["OK", "Ok"], wait=2.0)
 
 
-def answer_questions(s, answers, wait=3.0):
-    """Clicks the first of answers on each question window that opens within wait seconds."""
+def answer_questions(s, answers, wait=3.0, done=None):
+    """Clicks the first of answers on each question window that opens within wait seconds. Ends early once the
+    program has ended (it asks nothing more), or once done(), when given, holds while no question shows: the
+    step the questions stood before is over."""
     deadline = time.time() + scaled(wait)
     while time.time() < deadline:
+        if not s.program.running():
+            return
         try:
-            for w in windows(s.program.app()):
-                if role(w) == "frame":
-                    continue
+            shown = [w for w in windows(s.program.app()) if role(w) != "frame"]
+            if done is not None and not shown and done():
+                return
+            for w in shown:
                 for a in answers:
                     b = next(matching(w, BUTTON, a), None)
                     if b is not None:

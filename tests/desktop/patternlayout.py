@@ -196,7 +196,7 @@ class PatternLayout:
         desktop.made(os.path.splitext(self.layout)[0] + ".tgbak")  # the old file, kept as the backup
         main_window(s)
         key("ctrl+s")
-        desktop.answer_questions(s, ["Ja", "OK"], wait=2.0)
+        desktop.answer_questions(s, ["Ja", "OK"], wait=2.0, done=lambda: desktop.is_replaced(self.layout, before))
         desktop.file_replaced(self.layout, before)
         with open(self.layout, "rb") as f:
             return f.read()

@@ -1,6 +1,7 @@
 #include "OnlineTestSupport.h"
 #include "common/EventWait.h"
 #include "common/InputProbe.h"
+#include "common/OpenDocument.h"
 #include "common/ZipBytes.h"
 #include "platform/rtl/ByteOrder.h"
 #include "../mainwindow/ModalAnswerer.h"
@@ -363,12 +364,6 @@ QByteArray WithLastChecksumWrong(QByteArray Zip)
     Zip[central + 16] = char(Zip[central + 16] ^ 0x55);
     Zip[local + 14] = char(Zip[local + 14] ^ 0x55);
     return Zip;
-}
-
-QByteArray FileBytes(const QString& Path)
-{
-    QFile f(Path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void WriteBytes(const QString& Path, const QByteArray& Bytes)

@@ -1,5 +1,6 @@
 """Waits for the maker's server that a person can end: the program's server is a server of this scenario on
-127.0.0.1 that answers the request waited on with one byte every ten seconds. In each of four starts one wait is
+127.0.0.1 that answers the request waited on with one byte every ten seconds; the first byte comes as soon as
+inputs were seen to take effect while none came (or after ten seconds). In each of four starts one wait is
 met: the notes of the update offer at start, the update search from the menu, the list of fill-pattern packages
 and a package's information. While the server drips, real key presses and clicks take effect within two seconds,
 also across a byte's coming; "Abbrechen" closes the window within a second, and the program ends within two
@@ -53,15 +54,19 @@ def kind_of(target):
 class DripServer:
     """The maker's server as the scenario plays it: what the current phase serves (serve) for each kind of request
     (kind_of), "drip", the bytes of an answer, or nothing (404). Notes when each request came (its number is its
-    place in that list) and when each dripped byte went out."""
+    place in that list) and when each dripped byte went out. A dripped answer sends a byte every DRIP_SECONDS;
+    its first byte goes out early once the scenario releases the request (release), having seen what it needed
+    before any byte came."""
 
     def __init__(self):
         self.plan = {}
         self.lock = threading.Lock()
+        self.changed = threading.Condition(self.lock)  # a phase, a release or the end
         self.requests = []  # (monotonic time, kind)
         self.dripped = []  # (monotonic time, request number)
+        self.released = set()  # request numbers whose first byte may go
         self.phase = 0  # counts the plans served
-        self.closing = threading.Event()
+        self.closing = False
         server = self
 
         class Handler(http.server.BaseHTTPRequestHandler):
@@ -97,7 +102,7 @@ class DripServer:
             handler.wfile.flush()
             for i in range(len(body)):
                 # A request of an earlier phase ends with it.
-                if self.closing.wait(DRIP_SECONDS) or self.phase != phase:
+                if not self.byte_due(number, phase, i == 0):
                     return
                 handler.wfile.write(body[i:i + 1])
                 handler.wfile.flush()
@@ -106,10 +111,29 @@ class DripServer:
         except OSError:  # the program ended the request
             pass
 
+    def byte_due(self, number, phase, first):
+        """Waits until the next byte of request number is due: DRIP_SECONDS on, or for the first byte as soon as
+        the request is released. False when the server ends or the phase is over."""
+        due = time.monotonic() + DRIP_SECONDS
+        with self.changed:
+            while not self.closing and self.phase == phase:
+                left = due - time.monotonic()
+                if left <= 0 or (first and number in self.released):
+                    return True
+                self.changed.wait(left)
+        return False
+
+    def release(self, number):
+        """The first byte of request number may go now."""
+        with self.changed:
+            self.released.add(number)
+            self.changed.notify_all()
+
     def serve(self, **plan):
-        with self.lock:
+        with self.changed:
             self.plan = {k: (v.encode() if isinstance(v, str) and v != "drip" else v) for k, v in plan.items()}
             self.phase += 1
+            self.changed.notify_all()
 
     def request(self, kind, since):
         """The number and time of the first request of kind that came after since, or None."""
@@ -121,7 +145,9 @@ class DripServer:
             return [t for t, n in self.dripped if n == number]
 
     def stop(self):
-        self.closing.set()
+        with self.changed:
+            self.closing = True
+            self.changed.notify_all()
         self.httpd.shutdown()
 
 
@@ -168,9 +194,12 @@ def still_open(s, window):
 
 def probe_while_dripping(s, request, probes, what):
     """Sends the probes one after another, round after round, each a function that sends real X input and gives
-    a check of its effect, and measures how long the effect takes to show. Goes on until a byte of the request
-    (its number and time, as waits_for gave them) went out while probing and two more probes followed it; every
-    effect must show within the limit. All before the program's own deadline of the request ends the wait."""
+    a check of its effect, and measures how long the effect takes to show. Once a round of probes (two at least)
+    took effect before any byte of the request (its number and time, as waits_for gave them) came, the server
+    lets its first byte go; a program that held input back until a byte came would have kept the first probe
+    waiting for the server's ten seconds. Goes on until a byte went out while probing and two more probes
+    followed it, and the probes let go of what they hold; every effect must show within the limit. All before
+    the program's own deadline of the request ends the wait."""
     allowed = limit(INPUT_SECONDS)
     number, asked = request
     began = time.monotonic()
@@ -190,7 +219,9 @@ def probe_while_dripping(s, request, probes, what):
         i += 1
         if any(t >= began for t in SERVER.drips(number)):
             after_drip += 1
-        if after_drip >= 2 and i >= 4:
+        elif i >= max(2, len(probes)):
+            SERVER.release(number)
+        if after_drip >= 2 and i >= 4 and not HELD:
             break
         if time.monotonic() > deadline:
             raise StepFailed("%d inputs over %.0f s of the request, none after a byte of it came" %

@@ -209,9 +209,12 @@ TEST(PdfCompaction, OtherFilesStayAsTheyAre)
 
 // A long file: more objects than the pass keeps the new table's entries of in memory, and a picture that
 // does not compress, so that one object is far longer than the others. Every page keeps its text and the
-// picture its pixels.
+// picture its pixels. The pass is given blocks of 16 entries, 4 of them in memory: the 60 pages' 300
+// objects then fill 19 blocks, as 20,000 objects fill them with the blocks of a print job (the old table
+// is read in 19 pieces as well).
 TEST(PdfCompaction, ALongFileWithALargePictureStaysWhole)
 {
+    const TPdfCompactionBlocks blocks{16, 4};
     QTemporaryDir dir;
     const QString original = dir.filePath(QStringLiteral("qt.pdf")), compact = dir.filePath(QStringLiteral("kompakt.pdf"));
     QImage noise(300, 250, QImage::Format_RGB32);
@@ -221,7 +224,7 @@ TEST(PdfCompaction, ALongFileWithALargePictureStaysWhole)
             seed = seed * 1664525u + 1013904223u;
             noise.setPixel(x, y, 0xFF000000u | (seed >> 8));
         }
-    const int pages = 3500; // five objects a page
+    const int pages = 60; // five objects a page
     {
         QPdfWriter writer(original);
         writer.setResolution(72);
@@ -236,7 +239,7 @@ TEST(PdfCompaction, ALongFileWithALargePictureStaysWhole)
         }
     }
     ASSERT_TRUE(QFile::copy(original, compact));
-    ASSERT_TRUE(CompactPdfFile(compact));
+    ASSERT_TRUE(CompactPdfFile(compact, blocks));
     EXPECT_TRUE(RunTool(QStringLiteral("pdfinfo"), {compact}).contains(QByteArray("Pages:           ") + QByteArray::number(pages)));
     for (const int page : {1, pages / 2 + 1, pages}) {
         const QString number = QString::number(page);

@@ -19,6 +19,7 @@
 #include "ui/properties/frames/FraPolygon.h"
 #include "workspace/undo/UndoRedoStuff.h"
 
+#include <QLabel>
 #include <QRadioButton>
 #include <QStackedWidget>
 

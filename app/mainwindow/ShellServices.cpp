@@ -74,14 +74,16 @@ void WireShellCommands(TFrmMain* Form)
 
 namespace {
 
-// Runs Step on the user-interface thread as soon as no modal window is open, while Owner lives: an
-// answer of the server that comes during a dialog waits until it is closed.
-void RunWhenNoModalWindow(QWidget* Owner, std::function<void()> Step)
+// Runs Step on the user-interface thread once the main window has shown and no modal window is open,
+// while Owner lives: an answer of the server that comes during a dialog waits until it is closed, and one
+// that comes before the window has shown (a quick server, a slow start) waits for the window, so that an
+// offer never stands in front of a start that has not yet shown its window.
+void RunWhenNoModalWindow(TFrmMain* Owner, std::function<void()> Step)
 {
-    const QPointer<QWidget> owner(Owner);
+    const QPointer<TFrmMain> owner(Owner);
     if (!owner)
         return;
-    if (QApplication::activeModalWidget()) {
+    if (QApplication::activeModalWidget() || !owner->WasVisible()) {
         QTimer::singleShot(250, owner, [owner, Step = std::move(Step)]() mutable {
             RunWhenNoModalWindow(owner, std::move(Step));
         });

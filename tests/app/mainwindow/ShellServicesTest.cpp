@@ -306,6 +306,42 @@ TEST_F(ShellTest, StartUpSearchAnnouncesTheNewerVersionOfTheTestServer)
     EXPECT_TRUE(scope.server.Requests().contains(ServerKeys::UpdatePath() + QStringLiteral("TGX/KalTagoraPro.txt")));
 }
 
+// A quick server and a slow start: the version's answer comes before the window has shown. The offer
+// waits for the window; it never stands in front of a start that has shown nothing yet.
+TEST_F(ShellTest, StartUpOfferComesOverTheShownWindowWhenTheAnswerCameFirst)
+{
+    TServerScope scope([](const QByteArray& Target) {
+        const QByteArray folder = ServerKeys::UpdatePath().toLatin1() + "TGX/";
+        if (Target == folder + "KalTagoraPro.txt")
+            return TTestResponse::Ok("5.10\r\n");
+        return TTestResponse::NotFound();
+    });
+    scope.options.FUpdIntervall = uiImmer;
+    scope.options.WriteOptUpdate();
+    int offers = 0, offersBeforeTheWindow = 0;
+    TModalAnswerer answer([&](QWidget* w) {
+        auto* dlg = dynamic_cast<TDlgProgUpdate*>(w);
+        if (!dlg) {
+            AnswerOther(w);
+            return;
+        }
+        ++offers;
+        offersBeforeTheWindow += Form->WasVisible() ? 0 : 1;
+        dlg->BtnAbbrechen->click();
+    });
+    StartupUpdateCheck(Form.get());
+    const QString version = ServerKeys::UpdatePath() + QStringLiteral("TGX/KalTagoraPro.txt");
+    ASSERT_TRUE(WaitUntil([&] { return scope.server.Requests().contains(version); }));
+    // Time for the answer to arrive and be handled, as a slow start gives it.
+    WaitUntil([] { return false; }, 1500);
+    EXPECT_EQ(offers, 0) << "the offer showed before the window";
+    // The start asks the server again: each offer comes once the window has shown.
+    Form->StartIdleSteps({QStringLiteral("tagora")});
+    ASSERT_TRUE(WaitUntil([&] { return Form->WasVisible() && offers > 0; })) << "the offer never came";
+    EXPECT_EQ(offersBeforeTheWindow, 0);
+    EXPECT_EQ(Terminated, 0);
+}
+
 // A server that sends one byte every ten seconds to every request holds nothing of the start: the
 // main window shows and takes input at once, and the user interface's thread never stops long, while
 // the update check and the package list wait for their answers on their own threads.

@@ -1142,7 +1142,7 @@ def choose_pdf_file(s, path):
     # The file name's box is enabled once the dialog has taken the choice, later on a loaded machine.
     names = wait_until(lambda: [t for t in find_all(pd, "text") if t.getState().contains(pyatspi.STATE_ENABLED)
                                 and t.getState().contains(pyatspi.STATE_EDITABLE)],
-                       "the printer set-up's file name", 5)
+                       "the printer set-up's file name")
     click(names[0])
     key("ctrl+a")
     type_text(path)

@@ -152,51 +152,32 @@ void FreeGdiPlusGlobals()
     GGlobals = nullptr;
 }
 
-TGPPen* SharedPen()
+// The settable object of a thread other than the user-interface thread, its own; else the shared one.
+template <class T>
+T* Settable(T TThreadSettables::*Own, std::unique_ptr<T> TGlobals::*Shared)
 {
-    TThreadSettables* T = ThreadSettables();
-    return T ? &T->Pen : G().Pen.get();
+    TThreadSettables* own = ThreadSettables();
+    return own ? &(own->*Own) : (G().*Shared).get();
 }
-TGPExtPen* SharedExtPen()
-{
-    TThreadSettables* T = ThreadSettables();
-    return T ? &T->ExtPen : G().ExtPen.get();
-}
-TGPSolidBrush* SharedBrush()
-{
-    TThreadSettables* T = ThreadSettables();
-    return T ? &T->Brush : G().Brush.get();
-}
-TGPSolidBrush* SharedBrush2()
-{
-    TThreadSettables* T = ThreadSettables();
-    return T ? &T->Brush2 : G().Brush2.get();
-}
-TGPSolidBrush* SharedWhiteBrush()
-{
-    TThreadSettables* T = ThreadSettables();
-    return T ? &T->WhiteBrush : G().WhiteBrush.get();
-}
-TGPSolidBrush* SharedGrayBrush()
-{
-    TThreadSettables* T = ThreadSettables();
-    return T ? &T->GrayBrush : G().GrayBrush.get();
-}
+
+TGPPen* SharedPen() { return Settable(&TThreadSettables::Pen, &TGlobals::Pen); }
+TGPExtPen* SharedExtPen() { return Settable(&TThreadSettables::ExtPen, &TGlobals::ExtPen); }
+TGPSolidBrush* SharedBrush() { return Settable(&TThreadSettables::Brush, &TGlobals::Brush); }
+TGPSolidBrush* SharedBrush2() { return Settable(&TThreadSettables::Brush2, &TGlobals::Brush2); }
+TGPSolidBrush* SharedWhiteBrush() { return Settable(&TThreadSettables::WhiteBrush, &TGlobals::WhiteBrush); }
+TGPSolidBrush* SharedGrayBrush() { return Settable(&TThreadSettables::GrayBrush, &TGlobals::GrayBrush); }
 TGPHatchBrush* SharedCheckerBrush() { return G().CheckerBrush.get(); }
 TGPStringFormat* SharedWordTrimFormat()
 {
-    TThreadSettables* T = ThreadSettables();
-    return T ? &T->WordTrimFormat : G().WordTrimFormat.get();
+    return Settable(&TThreadSettables::WordTrimFormat, &TGlobals::WordTrimFormat);
 }
 TGPStringFormat* SharedCenteredFormat()
 {
-    TThreadSettables* T = ThreadSettables();
-    return T ? &T->CenteredFormat : G().CenteredFormat.get();
+    return Settable(&TThreadSettables::CenteredFormat, &TGlobals::CenteredFormat);
 }
 TGPStringFormat* SharedTypographicFormat()
 {
-    TThreadSettables* T = ThreadSettables();
-    return T ? &T->TypographicFormat : G().TypographicFormat.get();
+    return Settable(&TThreadSettables::TypographicFormat, &TGlobals::TypographicFormat);
 }
 TGPFontFamily* SharedFontFamily() { return G().FontFamily.get(); }
 TGPFontFamily* SharedArialFamily() { return G().ArialFamily.get(); }

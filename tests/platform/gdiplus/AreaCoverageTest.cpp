@@ -319,3 +319,76 @@ TEST(AreaCoverage, BlendsAPictureAsThePainterFillsWithIt)
     endless.lineTo(0, 10);
     EXPECT_FALSE(BlendThroughArea(argb, argb.rect(), source, {}, endless));
 }
+
+namespace {
+
+// A zig-zag of thin teeth and a stroke of it with mitred corners: lines that cross rows at every
+// place within a pixel, sharp spikes and figures over one another.
+QPainterPath AliasedZigZag(double Pitch, double Height)
+{
+    QPainterPath p;
+    p.moveTo(3.2, 20.4);
+    for (int i = 1; i < 40; ++i)
+        p.lineTo(3.2 + i * Pitch, i % 2 ? 20.4 + Height : 20.4);
+    return p;
+}
+
+} // namespace
+
+// Without anti-aliasing, the runs are the pixels the painter's own fill takes: exactly for lines,
+// whatever the fill rule, the place within a pixel, the scale and the clip; curves to a pixel at their
+// edges.
+TEST(AreaCoverage, AliasedRunsTakeThePaintersPixels)
+{
+    QPen pen(Qt::black, 2.3);
+    pen.setJoinStyle(Qt::MiterJoin);
+    pen.setMiterLimit(4);
+    const QPainterPath zigzag = QPainterPathStroker(pen).createStroke(AliasedZigZag(5.1, 9.7));
+    const QPainterPath steep = QPainterPathStroker(pen).createStroke(AliasedZigZag(0.9, 30.3));
+    struct TCase {
+        const char* Name;
+        QPainterPath Area;
+        QTransform Transform;
+        std::optional<QRectF> Clip;
+        int Tolerance; // pixels that may differ
+    };
+    const TCase cases[] = {
+        {"crossing bars, winding", CoverageCrossings(Qt::WindingFill), QTransform(), std::nullopt, 0},
+        {"crossing bars, odd-even", CoverageCrossings(Qt::OddEvenFill), QTransform::fromTranslate(0.37, 0.61),
+         std::nullopt, 12},
+        {"mitred zig-zag at 300 dpi", zigzag, QTransform::fromScale(300 / 254.0, 300 / 254.0).translate(0.13, 0.71),
+         std::nullopt, 0},
+        {"steep teeth, scaled apart", steep, QTransform(1.7, 0, 0, 0.8, 2.45, 3.3), std::nullopt, 0},
+        {"clipped through the teeth", zigzag, QTransform::fromScale(1.9, 1.9), QRectF(41, 37, 120, 21), 0},
+        {"narrow clip across steep teeth", steep, QTransform(1.7, 0, 0, 0.8, 2.45, 3.3), QRectF(10.5, 18, 9, 40), 0},
+    };
+    for (const TCase& c : cases) {
+        QImage want(210, 140, QImage::Format_ARGB32), got(210, 140, QImage::Format_ARGB32);
+        want.fill(Qt::white);
+        got.fill(Qt::white);
+        {
+            QPainter p(&want);
+            if (c.Clip)
+                p.setClipRect(*c.Clip);
+            p.setTransform(c.Transform);
+            p.fillPath(c.Area, Qt::black);
+        }
+        const QRect clip = c.Clip ? c.Clip->toAlignedRect() & got.rect() : got.rect();
+        int previous = INT_MIN;
+        const bool ok = AliasedAreaSpans(c.Area, c.Transform, clip, [&](int Y, int X, int Count) {
+            EXPECT_GE(Y, previous) << c.Name;
+            previous = Y;
+            ASSERT_TRUE(clip.contains(X, Y) && clip.contains(X + Count - 1, Y)) << c.Name << " " << X << "," << Y;
+            std::fill_n(reinterpret_cast<QRgb*>(got.scanLine(Y)) + X, Count, 0xFF000000u);
+        });
+        EXPECT_TRUE(ok) << c.Name;
+        int ink = 0, apart = 0;
+        for (int y = 0; y < want.height(); ++y)
+            for (int x = 0; x < want.width(); ++x) {
+                ink += want.pixel(x, y) != 0xFFFFFFFFu;
+                apart += want.pixel(x, y) != got.pixel(x, y);
+            }
+        EXPECT_GT(ink, 100) << c.Name;
+        EXPECT_LE(apart, c.Tolerance) << c.Name;
+    }
+}

@@ -406,100 +406,35 @@ namespace {
 // An edge of an aliased fill: its crossing of the rows Top to Bottom (inclusive), at X (16.16 fixed
 // point, the pixel's centre added) on row Top and moving by Delta a row.
 struct TAliasedEdge {
-    int32_t X, Delta;
+    int64_t X, Delta;
     int Top, Bottom;
     int Winding;
 };
 
-// The edges of a fill without anti-aliasing within the pixel columns Left..Right and rows Top..Bottom
-// (inclusive): a row's crossing is where the line passes the row's centre, kept to 1/65536 pixel as
-// the raster engine keeps it; the part of a line beside the columns stands on their border, where it
-// counts for every pixel on its inner side or for none.
-class TAliasedEdges {
-public:
-    TAliasedEdges(std::vector<TAliasedEdge>& Edges, const QRect& Clip)
-        : Edges(Edges), FTop(Clip.top()), FBottom(Clip.bottom()), FLeft(Clip.left() * 65536),
-          FRight((Clip.right() + 1) * 65536)
-    {}
-
-    // A line between two points on the device, kept to 1/64 pixel.
-    void Add(const QPointF& From, const QPointF& To)
-    {
-        const auto fixed = [](double V) { return int32_t(std::floor(V * 64 + 0.5)); };
-        int32_t ax = fixed(From.x()), ay = fixed(From.y()), bx = fixed(To.x()), by = fixed(To.y());
-        int winding = 1;
-        if (ay > by) {
-            std::swap(ax, bx);
-            std::swap(ay, by);
-            winding = -1;
-        }
-        int top = std::max(FTop, (ay + 32) >> 6);
-        int bottom = std::min(FBottom, (by - 32) >> 6);
-        if (top > bottom)
-            return;
-        const int32_t a = 32768 + ax * 1024;
-        if (ax == bx) {
-            Edges.push_back({std::clamp(a, FLeft, FRight), 0, top, bottom, winding});
-            return;
-        }
-        const int32_t slope = int32_t(double(bx - ax) / double(by - ay) * 65536.);
-        int32_t x = a + int32_t((int64_t(slope) * int64_t(top * 65536 + 32768 - ay * 1024)) >> 16);
-        if (Cut(x, top, bottom, slope, FLeft, winding) || Cut(x, top, bottom, slope, FRight, winding))
-            return;
-        Edges.push_back({x, slope, top, bottom, winding});
+// Adds the edge from From to To (device pixels, kept to 1/64 pixel as the raster engine keeps points)
+// within the rows Top to Bottom: a row's crossing is where the line passes the row's centre, kept to
+// 1/65536 pixel as the engine keeps it.
+void AddAliasedEdge(std::vector<TAliasedEdge>& Edges, const QPointF& From, const QPointF& To, int Top, int Bottom)
+{
+    const auto fixed = [](double V) { return int64_t(std::floor(V * 64 + 0.5)); };
+    int64_t ax = fixed(From.x()), ay = fixed(From.y()), bx = fixed(To.x()), by = fixed(To.y());
+    int winding = 1;
+    if (ay > by) {
+        std::swap(ax, bx);
+        std::swap(ay, by);
+        winding = -1;
     }
-
-    std::vector<TAliasedEdge>& Edges;
-
-private:
-    // Lays the rows of a line beside the border Edge (16.16) onto it; true when nothing of the line is
-    // left inside. X, Top and Bottom become what is left.
-    bool Cut(int32_t& X, int& Top, int& Bottom, int32_t Slope, int32_t Edge, int Winding)
-    {
-        const bool right = Edge == FRight;
-        const auto onBorder = [&](int From, int To) { Edges.push_back({Edge, 0, From, To, Winding}); };
-        if (X == Edge) {
-            if ((Slope > 0) != right)
-                return false;
-            onBorder(Top, Bottom);
-            return true;
-        }
-        const int32_t last = X + Slope * (Bottom - Top);
-        if (last == Edge) {
-            if ((Slope < 0) != right)
-                return false;
-            onBorder(Top, Bottom);
-            return true;
-        }
-        if ((last < Edge) != (X < Edge)) {
-            // The rows down to the crossing, counted as the raster engine counts them.
-            const int32_t rows = int32_t((Edge - X) / (Slope / 65536.));
-            if ((X < Edge) != right) {
-                const int height = (rows + 1) >> 16, middle = Top + height;
-                onBorder(Top, middle);
-                if (middle == Bottom)
-                    return true;
-                X += Slope * (height + 1);
-                Top = middle + 1;
-            } else {
-                const int height = rows >> 16, middle = Top + height;
-                if (middle != Bottom) {
-                    onBorder(middle + 1, Bottom);
-                    Bottom = middle;
-                }
-            }
-            return false;
-        }
-        if ((X < Edge) != right) {
-            onBorder(Top, Bottom);
-            return true;
-        }
-        return false;
+    const int top = std::max<int>(Top, int((ay + 32) >> 6)), bottom = std::min<int>(Bottom, int((by - 32) >> 6));
+    if (top > bottom)
+        return;
+    const int64_t a = 32768 + ax * 1024;
+    if (ax == bx) {
+        Edges.push_back({a, 0, top, bottom, winding});
+        return;
     }
-
-    int FTop, FBottom;
-    int32_t FLeft, FRight;
-};
+    const int64_t slope = int64_t(double(bx - ax) / double(by - ay) * 65536.);
+    Edges.push_back({a + ((slope * (int64_t(top) * 65536 + 32768 - ay * 1024)) >> 16), slope, top, bottom, winding});
+}
 
 } // namespace
 
@@ -530,15 +465,17 @@ bool AliasedAreaSpans(const QPainterPath& Area, const QTransform& ToDevice, cons
     if (maxX < Clip.left() - 1 || minX > Clip.right() + 2 || maxY < Clip.top() - 1 || minY > Clip.bottom() + 2)
         return true;
     std::vector<TAliasedEdge> store;
-    TAliasedEdges edges(store, Clip);
-    WalkOutline(Area, ToDevice, QRectF(Clip).adjusted(-1, -1, 1, 1),
-                [&](const QPointF& From, const QPointF& To) { edges.Add(From, To); });
+    WalkOutline(Area, ToDevice, QRectF(Clip).adjusted(-1, -1, 1, 1), [&](const QPointF& From, const QPointF& To) {
+        AddAliasedEdge(store, From, To, Clip.top(), Clip.bottom());
+    });
     if (store.empty())
         return true;
     std::sort(store.begin(), store.end(), [](const TAliasedEdge& A, const TAliasedEdge& B) { return A.Top < B.Top; });
     const int mask = Area.fillRule() == Qt::WindingFill ? ~0 : 1;
     // Row by row, the edges that cross it by their crossings: a pixel is filled from a crossing up to
-    // the next while the winding between them counts by the fill rule.
+    // the next while the winding between them counts by the fill rule. A crossing beside the clip
+    // stands on its border, where it counts for every pixel on the inner side or for none.
+    const int64_t left = int64_t(Clip.left()) * 65536, right = (int64_t(Clip.right()) + 1) * 65536;
     std::vector<TAliasedEdge*> active;
     std::vector<std::pair<int, int>> cross;
     size_t next = 0;
@@ -548,7 +485,7 @@ bool AliasedAreaSpans(const QPainterPath& Area, const QTransform& ToDevice, cons
         cross.clear();
         for (size_t i = 0; i < active.size();) {
             TAliasedEdge* e = active[i];
-            cross.emplace_back(e->X >> 16, e->Winding);
+            cross.emplace_back(int(std::clamp(e->X, left, right) >> 16), e->Winding);
             if (e->Bottom == y) {
                 active.erase(active.begin() + qsizetype(i));
                 continue;

@@ -727,7 +727,8 @@ bool PaintAliasedStrokeOnRaster(TMyGraphics* Graphics, QPainter& Painter, const 
 // Strokes a side of a coloured strip on the painter with a pen that carries the stripes' colours: a
 // row of them, one a device pixel along the side as PaintSideOnRaster takes them, laid along the side
 // as the pen's texture. For devices that are no raster image (a PDF file, a clip of another shape): the
-// stroke stays one path on the device, in place of two pictures of the side's pixels per strip. False,
+// stroke stays one path on the device, in place of two pictures of the side's pixels per strip; on a
+// raster image without anti-aliasing its pixels are laid straight on (PaintAliasedStrokeOnRaster). False,
 // having drawn nothing and kept ColorIdx, where the device is turned or the pen cannot be a Qt pen.
 bool PaintSideThroughPen(TMyGraphics* Graphics, const TRMusterInfo* Info, const TStripSide& Sd, const QRectF& Part,
                          const QRectF& Device, const TGPPen& Pen, const TGPRectF& Area, const std::vector<ARGB>& Colors,

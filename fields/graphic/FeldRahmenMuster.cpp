@@ -749,10 +749,12 @@ bool PaintSideThroughPen(TMyGraphics* Graphics, const TRMusterInfo* Info, const 
     const double scale = vert ? dev.height() / Part.height() : dev.width() / Part.width();
     const double shift = scale * (vert ? double(Sd.Y) - Part.top() : double(Sd.X) - Part.left());
     int32_t idx = ColorIdx;
-    const std::vector<ARGB> row = StripeColorsAlong(Area, Colors, StripeWidth, Count, idx, vert, Sd.Reverse, scale,
-                                                    shift, length);
+    const std::vector<ARGB> row =
+        StripeColorsAlong(Area, Colors, StripeWidth, Count, idx, vert, Sd.Reverse, scale, shift, length);
     // The stroke takes the stripes' colours, not their alpha; where no stripe reaches it is black.
-    const auto texel = [&row](int I) { return 0xFF000000u | (size_t(I) < row.size() ? row[size_t(I)] & 0xFFFFFFu : 0u); };
+    const auto texel = [&row](int I) {
+        return 0xFF000000u | (size_t(I) < row.size() ? row[size_t(I)] & 0xFFFFFFu : 0u);
+    };
     bool invertible = false;
     const QTransform toWorld = toDevice.inverted(&invertible);
     if (!invertible)

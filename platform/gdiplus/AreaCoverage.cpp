@@ -320,7 +320,6 @@ void WalkOutline(const QPainterPath& Area, const QTransform& ToDevice, const QRe
     }
     if (open)
         Line(cur, start);
-
 }
 
 // Sums the coverage of Area (its points mapped by ToDevice, an affine transform) over the device

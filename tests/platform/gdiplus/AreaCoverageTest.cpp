@@ -466,16 +466,17 @@ TEST(AreaCoverage, AliasedStrokesTakeThePaintersPixels)
         QTransform Transform;
     } refused[] = {
         {"cosmetic pen", AliasedZigZag(5.1, 9.7), cosmetic, QTransform()},
-        {"a pixel wide or less", AliasedZigZag(5.1, 9.7), pen(2, Qt::FlatCap, Qt::MiterJoin), QTransform::fromScale(0.5, 0.5)},
+        {"a pixel wide or less", AliasedZigZag(5.1, 9.7), pen(2, Qt::FlatCap, Qt::MiterJoin),
+         QTransform::fromScale(0.5, 0.5)},
         {"dashes", AliasedZigZag(5.1, 9.7), dashed, QTransform()},
         {"turned", AliasedZigZag(5.1, 9.7), pen(2, Qt::FlatCap, Qt::MiterJoin), QTransform().rotate(10)},
         {"one sloped line", line({10, 10}, {50, 30}), pen(2, Qt::FlatCap, Qt::MiterJoin), QTransform()},
     };
     for (const auto& r : refused) {
         int spans = 0;
-        EXPECT_FALSE(AliasedStrokeSpans(r.Path, r.Pen, r.Transform, QRect(0, 0, 210, 140),
-                                        [&](int, int, int) { ++spans; }))
-            << r.Name;
+        EXPECT_FALSE(AliasedStrokeSpans(r.Path, r.Pen, r.Transform, QRect(0, 0, 210, 140), [&](int, int, int) {
+            ++spans;
+        })) << r.Name;
         EXPECT_EQ(spans, 0) << r.Name;
     }
 }

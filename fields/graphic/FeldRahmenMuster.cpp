@@ -692,10 +692,43 @@ bool PaintSideOnRaster(TMyGraphics* Graphics, const TRMusterInfo* Info, TStripTi
     return true;
 }
 
+// Strokes Stroke (the painter's world coordinates) with Pen on a raster image the painter draws on
+// without anti-aliasing, within the device pixels Dev, each pixel of the stroke in Color(J) for its J-th
+// pixel along Dev (down it where Vertical): the pixels a textured pen of those colours takes there, found
+// in this thread (the painter hands the rows of a long stroke to its worker threads a few hundred spans
+// at a time, which costs more than the stroke on a busy machine). False, having drawn nothing, where the
+// painter anti-aliases, draws on anything else or clips to another shape than an upright rectangle, or
+// the stroke is not one AliasedStrokeSpans finds.
+template <typename TColor>
+bool PaintAliasedStrokeOnRaster(TMyGraphics* Graphics, QPainter& Painter, const QPainterPath& Stroke, const QPen& Pen,
+                                const QRect& Dev, bool Vertical, TColor&& Color)
+{
+    std::optional<QRectF> clipRect;
+    if (Painter.testRenderHint(QPainter::Antialiasing) || !UprightDeviceClip(Graphics, clipRect))
+        return false;
+    const std::optional<TCoverageTarget> target = RasterTarget(Painter, clipRect);
+    if (!target)
+        return false;
+    const QRect box = Dev & target->Clip;
+    if (box.isEmpty())
+        return true;
+    uchar* bits = target->Image->bits();
+    const qsizetype bytesPerLine = target->Image->bytesPerLine();
+    return AliasedStrokeSpans(Stroke, Pen, Painter.deviceTransform(), box, [&](int Y, int X, int Count) {
+        QRgb* line = reinterpret_cast<QRgb*>(bits + qsizetype(Y) * bytesPerLine);
+        if (Vertical)
+            std::fill_n(line + X, Count, QRgb(Color(Y - Dev.top())));
+        else
+            for (int x = X; x < X + Count; ++x)
+                line[x] = Color(x - Dev.left());
+    });
+}
+
 // Strokes a side of a coloured strip on the painter with a pen that carries the stripes' colours: a
 // row of them, one a device pixel along the side as PaintSideOnRaster takes them, laid along the side
 // as the pen's texture. For devices that are no raster image (a PDF file, a clip of another shape): the
-// stroke stays one path on the device, in place of two pictures of the side's pixels per strip. False,
+// stroke stays one path on the device, in place of two pictures of the side's pixels per strip; on a
+// raster image without anti-aliasing its pixels are laid straight on (PaintAliasedStrokeOnRaster). False,
 // having drawn nothing and kept ColorIdx, where the device is turned or the pen cannot be a Qt pen.
 bool PaintSideThroughPen(TMyGraphics* Graphics, const TRMusterInfo* Info, const TStripSide& Sd, const QRectF& Part,
                          const QRectF& Device, const TGPPen& Pen, const TGPRectF& Area, const std::vector<ARGB>& Colors,
@@ -716,16 +749,12 @@ bool PaintSideThroughPen(TMyGraphics* Graphics, const TRMusterInfo* Info, const 
     const double scale = vert ? dev.height() / Part.height() : dev.width() / Part.width();
     const double shift = scale * (vert ? double(Sd.Y) - Part.top() : double(Sd.X) - Part.left());
     int32_t idx = ColorIdx;
-    const std::vector<ARGB> row = StripeColorsAlong(Area, Colors, StripeWidth, Count, idx, vert, Sd.Reverse, scale,
-                                                    shift, length);
-    QImage texture(vert ? 1 : length, vert ? length : 1, QImage::Format_ARGB32);
-    if (texture.isNull())
-        return false;
-    QRgb* texels = reinterpret_cast<QRgb*>(texture.bits());
-    const qsizetype step = vert ? texture.bytesPerLine() / qsizetype(sizeof(QRgb)) : 1;
+    const std::vector<ARGB> row =
+        StripeColorsAlong(Area, Colors, StripeWidth, Count, idx, vert, Sd.Reverse, scale, shift, length);
     // The stroke takes the stripes' colours, not their alpha; where no stripe reaches it is black.
-    for (int i = 0; i < length; ++i)
-        texels[i * step] = 0xFF000000u | (size_t(i) < row.size() ? row[size_t(i)] & 0xFFFFFFu : 0u);
+    const auto texel = [&row](int I) {
+        return 0xFF000000u | (size_t(I) < row.size() ? row[size_t(I)] & 0xFFFFFFu : 0u);
+    };
     bool invertible = false;
     const QTransform toWorld = toDevice.inverted(&invertible);
     if (!invertible)
@@ -733,10 +762,6 @@ bool PaintSideThroughPen(TMyGraphics* Graphics, const TRMusterInfo* Info, const 
     QPainter* painter = Graphics->Painter();
     if (!painter)
         return false;
-    // Texel J lies on device pixel J of the part, whatever the world transform.
-    QBrush brush(texture);
-    brush.setTransform(QTransform::fromTranslate(dev.left(), dev.top()) * toWorld);
-    qp->setBrush(brush);
     TGPGraphicsPath path;
     path.AddLines(&Sd.Start, 1);
     const float ho = Info->HoeheO(), hu = Info->HoeheU(), d = Info->Dicke();
@@ -744,10 +769,26 @@ bool PaintSideThroughPen(TMyGraphics* Graphics, const TRMusterInfo* Info, const 
         Info->DrawMusterV(&path, TGPRectF{0, 0, Sd.W, Sd.H}, Sd.Reverse, ho, hu, Info->Laenge(), d);
     else
         Info->DrawMusterH(&path, TGPRectF{0, 0, Sd.W, Sd.H}, Sd.Reverse, ho, hu, Info->Laenge(), d);
+    const QPainterPath stroke = QTransform::fromTranslate(Sd.X, Sd.Y).map(path.ToQPainterPath());
+    if (PaintAliasedStrokeOnRaster(Graphics, *painter, stroke, *qp, dev, vert, texel)) {
+        ColorIdx = idx;
+        return true;
+    }
+    QImage texture(vert ? 1 : length, vert ? length : 1, QImage::Format_ARGB32);
+    if (texture.isNull())
+        return false;
+    QRgb* texels = reinterpret_cast<QRgb*>(texture.bits());
+    const qsizetype step = vert ? texture.bytesPerLine() / qsizetype(sizeof(QRgb)) : 1;
+    for (int i = 0; i < length; ++i)
+        texels[i * step] = texel(i);
+    // Texel J lies on device pixel J of the part, whatever the world transform.
+    QBrush brush(texture);
+    brush.setTransform(QTransform::fromTranslate(dev.left(), dev.top()) * toWorld);
+    qp->setBrush(brush);
     painter->save();
     // Only the side's part of the stroke, as its picture would hold.
     painter->setClipRect(Part, Qt::IntersectClip);
-    painter->strokePath(QTransform::fromTranslate(Sd.X, Sd.Y).map(path.ToQPainterPath()), *qp);
+    painter->strokePath(stroke, *qp);
     painter->restore();
     ColorIdx = idx;
     return true;

@@ -20,11 +20,13 @@
 #include <QRgb>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class QImage;
 class QPainter;
 class QPainterPath;
+class QPen;
 class QTransform;
 
 // Fills Area (the painter's world coordinates) in Color and returns true, or returns false without
@@ -49,6 +51,25 @@ bool BlendThroughArea(QImage& Target, const QRect& Clip, const QImage& Source, c
 // writing nothing, where a point is not finite.
 bool AreaCoverageMask(const QPainterPath& Area, const QTransform& ToPixels, uint8_t* Mask, qsizetype Stride, int W,
                       int H);
+
+// Hands the runs of device pixels that the raster engine's fill of Area (its points mapped by ToDevice,
+// an affine transform) without anti-aliasing takes within Clip to Span(Y, X, Count), in the calling
+// thread and row by row from the top: a pixel is taken where its centre lies inside by the area's fill
+// rule, the points kept to 1/64 pixel and the crossings to 1/65536 as the engine keeps them, so that
+// outlines of lines take the painter's pixels exactly (curves are made lines as SumCoverage makes
+// them, which may differ from the painter by a pixel at their edge). False, handing nothing, where a
+// point or Clip lies 16384 pixels or more from the origin or is not finite.
+bool AliasedAreaSpans(const QPainterPath& Area, const QTransform& ToDevice, const QRect& Clip,
+                      const std::function<void(int Y, int X, int Count)>& Span);
+
+// As AliasedAreaSpans for a stroke of Path with Pen (the pen's width in the units of Path, ToDevice the
+// painter's transform): the pixels the painter's strokePath takes without anti-aliasing, found by the
+// engine's own rules (a path of one line by its line rule, any other by filling the stroke's outline).
+// False, handing nothing, where the painter would draw it otherwise: a cosmetic pen, one a pixel wide
+// or less on the device, dashes, a transform that turns, a single line that runs neither across nor
+// down, or what AliasedAreaSpans refuses.
+bool AliasedStrokeSpans(const QPainterPath& Path, const QPen& Pen, const QTransform& ToDevice, const QRect& Clip,
+                        const std::function<void(int Y, int X, int Count)>& Span);
 
 // The clip of Painter as whole device pixels when blending by hand can keep to it: the device when it
 // clips nothing, ClipRect (the painter's clip where it is an upright rectangle, in device pixels)

@@ -1130,10 +1130,16 @@ TOutlinePtr FindOutlineMask(const QPainterPath& Area, const QPen* Pen, const QTr
 
 std::optional<TCoverageTarget> CoverageTarget(QPainter& Painter, const std::optional<QRectF>& ClipRect)
 {
+    if (!Painter.testRenderHint(QPainter::Antialiasing))
+        return std::nullopt;
+    return RasterTarget(Painter, ClipRect);
+}
+
+std::optional<TCoverageTarget> RasterTarget(QPainter& Painter, const std::optional<QRectF>& ClipRect)
+{
     if (!Painter.paintEngine() || Painter.paintEngine()->type() != QPaintEngine::Raster ||
-        Painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
-        !Painter.testRenderHint(QPainter::Antialiasing) || Painter.opacity() < 1.0 || !Painter.device() ||
-        Painter.device()->devType() != QInternal::Image)
+        Painter.compositionMode() != QPainter::CompositionMode_SourceOver || Painter.opacity() < 1.0 ||
+        !Painter.device() || Painter.device()->devType() != QInternal::Image)
         return std::nullopt;
     auto* image = static_cast<QImage*>(Painter.device());
     const QImage::Format format = image->format();

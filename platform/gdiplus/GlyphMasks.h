@@ -74,6 +74,9 @@ struct TCoverageTarget {
     bool Plain = false;
 };
 std::optional<TCoverageTarget> CoverageTarget(QPainter& Painter, const std::optional<QRectF>& ClipRect);
+// As CoverageTarget, anti-aliased or not: for drawing that makes its own coverage as the painter's
+// render hints would.
+std::optional<TCoverageTarget> RasterTarget(QPainter& Painter, const std::optional<QRectF>& ClipRect);
 // Lays Color through the N coverages Cov (0..255) onto the pixels Line as the raster engine blends
 // a solid fill; Plain: the pixels are ARGB32, not premultiplied.
 void BlendCoverageRun(QRgb* Line, const uint8_t* Cov, int N, QRgb Color, bool Plain);

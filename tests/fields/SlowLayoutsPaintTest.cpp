@@ -72,6 +72,23 @@ protected:
         return img;
     }
 
+    // The first label at Dpi without anti-aliasing, as a layout's thumbnail paints it, on a picture of
+    // Format, white where nothing is painted; in ARGB32.
+    QImage AliasedLabel(float Dpi, QImage::Format Format)
+    {
+        TLayoutBereich* bereich = Layout->LayoutEtikett1();
+        const float scale = Dpi / 254.0f;
+        QImage img(std::max(1, int(bereich->Breite() * scale)), std::max(1, int(bereich->Hoehe() * scale)), Format);
+        img.fill(Qt::white);
+        {
+            TMyGraphics g(&img, false, true);
+            g.SetSmoothingMode(SmoothingModeNone);
+            g.ScaleTransform(scale, scale);
+            PaintLayoutThumbnail(Layout.get(), &g);
+        }
+        return img.convertToFormat(QImage::Format_ARGB32);
+    }
+
     TEtikettenBlatt Blatt;
     TTGAFelder Felder{nullptr};
     std::unique_ptr<TTGALayout> Layout;
@@ -100,6 +117,34 @@ TEST_P(SlowLayouts, OpenAndPaintTheirFirstLabel)
     EXPECT_GT(Felder.Count(), 0);
     for (const float dpi : {96.0f, 300.0f})
         EXPECT_EQ(AnyInk(PaintedLabel(dpi)), GetParam().Sichtbar) << dpi;
+}
+
+// The frame of 200 coloured strips, painted without anti-aliasing on a raster image the strips are laid
+// on straight, takes the pixels its textured pens take on a picture they cannot be laid on straight
+// (bytes in another order), on screen and at 300 dpi.
+TEST_F(SlowLayouts, ColouredStripsWithoutAntiAliasingAsTheirTexturedPens)
+{
+    TLayoutDatei datei(Layout.get(), &Felder);
+    datei.OnMeldung = [](const QString&, const QStringList&) {};
+    QTemporaryDir unpacked;
+    const QString path =
+        UnpackGzipFixture(QStringLiteral("hostile/openlayout-slow-frame-200-coloured-strips.tgl.gz"), unpacked.path());
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_TRUE(datei.LoadLayout(path));
+    for (const float dpi : {96.0f, 300.0f}) {
+        const QImage straight = AliasedLabel(dpi, QImage::Format_ARGB32);
+        const QImage pens = AliasedLabel(dpi, QImage::Format_RGBA8888);
+        int ink = 0, apart = 0;
+        for (int y = 0; y < straight.height(); ++y)
+            for (int x = 0; x < straight.width(); ++x) {
+                ink += pens.pixel(x, y) != 0xFFFFFFFFu;
+                if (pens.pixel(x, y) != straight.pixel(x, y) && apart++ < 5)
+                    ADD_FAILURE() << dpi << " dpi: pixel " << x << "," << y << std::hex << " " << straight.pixel(x, y)
+                                  << " in place of " << pens.pixel(x, y);
+            }
+        EXPECT_GT(ink, dpi > 100 ? 100000 : 10000) << dpi;
+        EXPECT_EQ(apart, 0) << dpi;
+    }
 }
 
 // The rich-text family ten times the size, written by the program into the rich-text area of the file

@@ -364,6 +364,58 @@ TEST(MusterStreifen, ColouredStripLooksAsDrawnSideBySide)
     }
 }
 
+// Without anti-aliasing, strips laid straight onto a raster image take the pixels their textured pens
+// take on a picture they cannot be laid on straight (bytes in another order): strips of lines, of curved
+// flanks and of teeth that run over one another, at 300 dpi and enlarged, clipped or not.
+TEST(MusterStreifen, AliasedStripsTakeTheirPensPixels)
+{
+    TTestLayout layout;
+    struct TCase {
+        const char* Name;
+        std::function<void(int, TRMusterInfo&)> Set;
+    };
+    const TCase cases[] = {
+        {"default teeth", [](int, TRMusterInfo&) {}},
+        {"motifs between whole pixels, oscillating colours",
+         [](int I, TRMusterInfo& M) {
+             M.SetLaenge(23.3f + float(I)), M.SetHoeheO(6), M.SetHoeheU(5), M.SetDicke(3), M.SetColorWidth(37);
+             M.SetColors({0xFFFF0000, 0xFF0000FF, 0xFF00C000, 0xFF000000});
+         }},
+        {"curved and stepped flanks",
+         [](int, TRMusterInfo& M) {
+             M.SetLaenge(31), M.SetHoeheO(8), M.SetHoeheU(8), M.SetDicke(2), M.SetDynamisch(true);
+             M.SetAbschnitt(1, 0.1f), M.SetAbschnitt(3, 0.1f), M.SetSteigung(0, rstTypeD), M.SetSteigung(1, rstTypeC);
+             M.SetTyp(rmType3), M.SetColorWidth(60);
+         }},
+        {"strips over one another",
+         [](int I, TRMusterInfo& M) { M.SetDicke(2), M.SetAbstand(I % 2 ? -3 : 1), M.SetHoeheO(5), M.SetHoeheU(4); }},
+    };
+    for (const TCase& c : cases) {
+        TFeldRahmen f(layout.Bereich(), nullptr, 0, 0);
+        SetColouredStrips(f, 6, c.Set);
+        for (const float scale : {300 / 254.0f, 2.0f}) {
+            for (const bool clipped : {false, true}) {
+                const auto paint = [&](QImage::Format Format) {
+                    QImage img(int(700 * scale), int(500 * scale), Format);
+                    img.fill(Qt::white);
+                    {
+                        TMyGraphics g(&img, false, true);
+                        g.SetSmoothingMode(SmoothingModeNone);
+                        g.ScaleTransform(scale, scale);
+                        if (clipped)
+                            g.SetClip(TGPRectF{20.3f, 10.7f, 380, 300}, CombineModeIntersect);
+                        f.PaintRahmen(&g, TGPRectF{3.3f, 2.6f, 690, 490});
+                    }
+                    return img.convertToFormat(QImage::Format_ARGB32);
+                };
+                const QImage straight = paint(QImage::Format_ARGB32), pens = paint(QImage::Format_RGBA8888);
+                EXPECT_GT(NonWhite(pens), 2000) << c.Name << " " << scale << " " << clipped;
+                EXPECT_EQ(straight, pens) << c.Name << " " << scale << " " << clipped;
+            }
+        }
+    }
+}
+
 // A frame of many overlapping coloured strips on a label of rounded corners: within the corners the
 // pixels are those of the frame painted without the clip, outside them the paper stays white.
 TEST(MusterStreifen, ManyStripsOnARoundLabelAsWithoutTheClip)

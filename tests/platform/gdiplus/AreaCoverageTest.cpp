@@ -319,3 +319,164 @@ TEST(AreaCoverage, BlendsAPictureAsThePainterFillsWithIt)
     endless.lineTo(0, 10);
     EXPECT_FALSE(BlendThroughArea(argb, argb.rect(), source, {}, endless));
 }
+
+namespace {
+
+// A zig-zag of thin teeth and a stroke of it with mitred corners: lines that cross rows at every
+// place within a pixel, sharp spikes and figures over one another.
+QPainterPath AliasedZigZag(double Pitch, double Height)
+{
+    QPainterPath p;
+    p.moveTo(3.2, 20.4);
+    for (int i = 1; i < 40; ++i)
+        p.lineTo(3.2 + i * Pitch, i % 2 ? 20.4 + Height : 20.4);
+    return p;
+}
+
+} // namespace
+
+// Without anti-aliasing, the runs are the pixels the painter's own fill takes: exactly for lines,
+// whatever the fill rule, the place within a pixel, the scale and the clip; curves to a pixel at their
+// edges.
+TEST(AreaCoverage, AliasedRunsTakeThePaintersPixels)
+{
+    QPen pen(Qt::black, 2.3);
+    pen.setJoinStyle(Qt::MiterJoin);
+    pen.setMiterLimit(4);
+    const QPainterPath zigzag = QPainterPathStroker(pen).createStroke(AliasedZigZag(5.1, 9.7));
+    const QPainterPath steep = QPainterPathStroker(pen).createStroke(AliasedZigZag(0.9, 30.3));
+    const QPainterPath flat = QPainterPathStroker(pen).createStroke(AliasedZigZag(13.3, 1.9));
+    struct TCase {
+        const char* Name;
+        QPainterPath Area;
+        QTransform Transform;
+        std::optional<QRectF> Clip;
+        int Tolerance; // pixels that may differ
+    };
+    const TCase cases[] = {
+        {"crossing bars, winding", CoverageCrossings(Qt::WindingFill), QTransform(), std::nullopt, 0},
+        {"crossing bars, odd-even", CoverageCrossings(Qt::OddEvenFill), QTransform::fromTranslate(0.37, 0.61),
+         std::nullopt, 12},
+        {"mitred zig-zag at 300 dpi", zigzag, QTransform::fromScale(300 / 254.0, 300 / 254.0).translate(0.13, 0.71),
+         std::nullopt, 0},
+        {"steep teeth, scaled apart", steep, QTransform(1.7, 0, 0, 0.8, 2.45, 3.3), std::nullopt, 0},
+        {"clipped through the teeth", zigzag, QTransform::fromScale(1.9, 1.9), QRectF(41, 37, 120, 21), 0},
+        {"clip across flat teeth", flat, QTransform(1.13, 0, 0, 2.9, 0.3, -41.7), QRectF(8, 3, 93, 60), 0},
+        {"narrow clip across steep teeth", steep, QTransform(1.7, 0, 0, 0.8, 2.45, 3.3), QRectF(11, 18, 9, 40), 0},
+    };
+    for (const TCase& c : cases) {
+        QImage want(210, 140, QImage::Format_ARGB32), got(210, 140, QImage::Format_ARGB32);
+        want.fill(Qt::white);
+        got.fill(Qt::white);
+        {
+            QPainter p(&want);
+            if (c.Clip)
+                p.setClipRect(*c.Clip);
+            p.setTransform(c.Transform);
+            p.fillPath(c.Area, Qt::black);
+        }
+        const QRect clip = c.Clip ? c.Clip->toAlignedRect() & got.rect() : got.rect();
+        int previous = INT_MIN;
+        const bool ok = AliasedAreaSpans(c.Area, c.Transform, clip, [&](int Y, int X, int Count) {
+            EXPECT_GE(Y, previous) << c.Name;
+            previous = Y;
+            ASSERT_TRUE(clip.contains(X, Y) && clip.contains(X + Count - 1, Y)) << c.Name << " " << X << "," << Y;
+            std::fill_n(reinterpret_cast<QRgb*>(got.scanLine(Y)) + X, Count, 0xFF000000u);
+        });
+        EXPECT_TRUE(ok) << c.Name;
+        int ink = 0, apart = 0;
+        for (int y = 0; y < want.height(); ++y)
+            for (int x = 0; x < want.width(); ++x) {
+                ink += want.pixel(x, y) != 0xFFFFFFFFu;
+                apart += want.pixel(x, y) != got.pixel(x, y);
+            }
+        EXPECT_GT(ink, 100) << c.Name;
+        EXPECT_LE(apart, c.Tolerance) << c.Name;
+    }
+}
+// Strokes without anti-aliasing take the painter's pixels exactly: a path of one line by the painter's
+// rule for lines (a line whose end lies a hair above a pixel's centre leaves that pixel out), any other
+// by its outline, curves of round joins and ends included; what the painter draws otherwise is refused.
+TEST(AreaCoverage, AliasedStrokesTakeThePaintersPixels)
+{
+    const auto line = [](QPointF A, QPointF B) {
+        QPainterPath p;
+        p.moveTo(A);
+        p.lineTo(B);
+        return p;
+    };
+    const auto pen = [](double Width, Qt::PenCapStyle Cap, Qt::PenJoinStyle Join) {
+        QPen p(Qt::black, Width);
+        p.setCapStyle(Cap);
+        p.setJoinStyle(Join);
+        return p;
+    };
+    const QTransform dpi300 = QTransform::fromScale(300 / 254.0, 300 / 254.0).translate(0.37, 0.21);
+    struct TCase {
+        const char* Name;
+        QPainterPath Path;
+        QPen Pen;
+        QTransform Transform;
+        QRect Clip;
+    };
+    const TCase cases[] = {
+        // 120.4923 on the device: kept to 1/64 pixel it would be the centre of row 120.
+        {"line down ending a hair above a centre", line({40.2, 20.3}, {40.2, 102.0162142}),
+         pen(1, Qt::FlatCap, Qt::MiterJoin), QTransform::fromScale(1.18110236, 1.18110236).translate(0, 0.0006),
+         QRect(0, 0, 210, 140)},
+        {"line across, square ends, clipped", line({12.7, 30.3}, {180.4, 30.3}), pen(3.3, Qt::SquareCap, Qt::MiterJoin),
+         dpi300, QRect(20, 10, 150, 60)},
+        {"mitred zig-zag, scaled apart", AliasedZigZag(5.1, 9.7), pen(2.3, Qt::FlatCap, Qt::MiterJoin),
+         QTransform(1.3, 0, 0, 1.9, 0.3, 0.45), QRect(0, 0, 210, 140)},
+        {"round joins and ends, clipped", AliasedZigZag(4.3, 7.9), pen(4.1, Qt::RoundCap, Qt::RoundJoin), dpi300,
+         QRect(31, 2, 97, 40)},
+    };
+    for (const TCase& c : cases) {
+        QImage want(210, 140, QImage::Format_ARGB32), got(210, 140, QImage::Format_ARGB32);
+        want.fill(Qt::white);
+        got.fill(Qt::white);
+        {
+            QPainter p(&want);
+            p.setClipRect(c.Clip);
+            p.setTransform(c.Transform);
+            p.strokePath(c.Path, c.Pen);
+        }
+        EXPECT_TRUE(AliasedStrokeSpans(c.Path, c.Pen, c.Transform, c.Clip, [&](int Y, int X, int Count) {
+            ASSERT_TRUE(c.Clip.contains(X, Y) && c.Clip.contains(X + Count - 1, Y)) << c.Name;
+            std::fill_n(reinterpret_cast<QRgb*>(got.scanLine(Y)) + X, Count, 0xFF000000u);
+        })) << c.Name;
+        int ink = 0, apart = 0;
+        for (int y = 0; y < want.height(); ++y)
+            for (int x = 0; x < want.width(); ++x) {
+                ink += want.pixel(x, y) != 0xFFFFFFFFu;
+                apart += want.pixel(x, y) != got.pixel(x, y);
+            }
+        EXPECT_GT(ink, 50) << c.Name;
+        EXPECT_EQ(apart, 0) << c.Name;
+    }
+
+    QPen cosmetic = pen(2, Qt::FlatCap, Qt::MiterJoin);
+    cosmetic.setCosmetic(true);
+    QPen dashed = pen(2, Qt::FlatCap, Qt::MiterJoin);
+    dashed.setStyle(Qt::DashLine);
+    const struct {
+        const char* Name;
+        QPainterPath Path;
+        QPen Pen;
+        QTransform Transform;
+    } refused[] = {
+        {"cosmetic pen", AliasedZigZag(5.1, 9.7), cosmetic, QTransform()},
+        {"a pixel wide or less", AliasedZigZag(5.1, 9.7), pen(2, Qt::FlatCap, Qt::MiterJoin),
+         QTransform::fromScale(0.5, 0.5)},
+        {"dashes", AliasedZigZag(5.1, 9.7), dashed, QTransform()},
+        {"turned", AliasedZigZag(5.1, 9.7), pen(2, Qt::FlatCap, Qt::MiterJoin), QTransform().rotate(10)},
+        {"one sloped line", line({10, 10}, {50, 30}), pen(2, Qt::FlatCap, Qt::MiterJoin), QTransform()},
+    };
+    for (const auto& r : refused) {
+        int spans = 0;
+        EXPECT_FALSE(AliasedStrokeSpans(r.Path, r.Pen, r.Transform, QRect(0, 0, 210, 140), [&](int, int, int) {
+            ++spans;
+        })) << r.Name;
+        EXPECT_EQ(spans, 0) << r.Name;
+    }
+}

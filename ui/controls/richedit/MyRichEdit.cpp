@@ -3,6 +3,7 @@
 #include "drawing/text/RtfReader.h"
 #include "foundation/settings/Basics.h"
 #include "foundation/settings/Zentral.h"
+#include "platform/gdi/HeldFontFaces.h"
 #include "platform/rtl/CodePage1252.h"
 #include "platform/rtl/FileWriter.h"
 #include "platform/rtl/Streams.h"
@@ -963,9 +964,25 @@ void TCustomRichEdit2::KeepNotes(const RichEditRtf::TReadNotes& Notes)
     FNotes.SimplifiedParagraphs += Notes.SimplifiedParagraphs;
 }
 
+namespace {
+// From this length on, a text put in holds the font files open while it is laid out (THeldFontFaces):
+// opening them costs some 20 ms, laying out as much text some 50 ms.
+constexpr int HoldFacesFrom = 20000;
+
+// The font of Text's first character, else its default font.
+QFont FirstFont(const QTextDocument& Text)
+{
+    for (QTextBlock block = Text.begin(); block.isValid(); block = block.next())
+        if (const auto it = block.begin(); !it.atEnd())
+            return it.fragment().charFormat().font();
+    return Text.defaultFont();
+}
+} // namespace
+
 void TCustomRichEdit2::Replace(int Start, int End, const QTextDocument& Text, int Caret)
 {
-
+    // A long text is laid out here at once; the font files stay open until it is.
+    const THeldFontFaces faces(FirstFont(Text), Text.characterCount() > HoldFacesFrom);
     QTextCursor cursor(document());
     cursor.beginEditBlock();
     cursor.setPosition(Start);
@@ -1085,6 +1102,11 @@ int32_t TMyRichEdit::ChangeClientWidth(int32_t newWidth)
         pixels = int32_t(std::ceil(double(newWidth * ScreenLogPixels()) / 25.4));
     resize(pixels + (width() - viewport()->width()) + 2, height());
     FClientPixels = pixels;
+    // The text keeps this width whatever the viewport does: a scroll bar that comes or goes with the text's
+    // height would otherwise lay the whole text out again at another width.
+    if (lineWrapColumnOrWidth() != pixels + 2)
+        setLineWrapColumnOrWidth(pixels + 2);
+    setLineWrapMode(QTextEdit::FixedPixelWidth);
     if (FRichParaFormat)
         FRichParaFormat->SetTextWidth(pixels + 2);
     return pixels;

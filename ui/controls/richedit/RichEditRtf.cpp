@@ -15,6 +15,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cmath>
 #include <optional>
@@ -884,14 +885,17 @@ private:
                 out += char(u);
             } else if (u < 0x20) {
                 continue; // control characters have no place in the text
-            } else if (IsAnsiRepresentable(QString(c))) {
+            } else if (const int byte = AnsiByteOf(u); byte >= 0) {
                 static const char hex[] = "0123456789abcdef";
-                const uint8_t byte = uint8_t(StringToAnsi(QString(c)).at(0));
-                out += "\\'";
-                out += hex[byte >> 4];
-                out += hex[byte & 15];
+                const char escape[] = {'\\', '\'', hex[byte >> 4], hex[byte & 15]};
+                out.append(escape, sizeof escape);
             } else {
-                out += "\\u" + QByteArray::number(int16_t(u)) + '?';
+                // Written in place: a paste of hundreds of thousands of such characters made as many
+                // numbers and joins.
+                char escape[10] = {'\\', 'u'};
+                const auto [end, ec] = std::to_chars(escape + 2, escape + sizeof escape - 1, int16_t(u));
+                *end = '?';
+                out.append(escape, end + 1 - escape);
             }
         }
     }

@@ -1100,16 +1100,27 @@ int32_t TMyRichEdit::ChangeClientWidth(int32_t newWidth)
         pixels = newWidth / 20;
     else if (Units == reuMM)
         pixels = int32_t(std::ceil(double(newWidth * ScreenLogPixels()) / 25.4));
-    resize(pixels + (width() - viewport()->width()) + 2, height());
     FClientPixels = pixels;
-    // The text keeps this width whatever the viewport does: a scroll bar that comes or goes with the text's
-    // height would otherwise lay the whole text out again at another width.
-    if (lineWrapColumnOrWidth() != pixels + 2)
-        setLineWrapColumnOrWidth(pixels + 2);
-    setLineWrapMode(QTextEdit::FixedPixelWidth);
+    FitClientWidth();
     if (FRichParaFormat)
         FRichParaFormat->SetTextWidth(pixels + 2);
     return pixels;
+}
+
+void TMyRichEdit::FitClientWidth()
+{
+    if (FClientPixels <= 0)
+        return;
+    // Beside the client: the frame, and the vertical scroll bar where it always shows (a hidden control
+    // has not placed it yet, so it is not measured from the viewport).
+    const int32_t bar =
+        verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ? verticalScrollBar()->sizeHint().width() : 0;
+    resize(FClientPixels + 2 + 2 * frameWidth() + bar, height());
+    // The text keeps this width whatever the viewport does: laid out at the viewport's width, a long text
+    // was laid out anew whole when the scroll bar came, and wrapped narrower than on the label.
+    if (lineWrapColumnOrWidth() != FClientPixels + 2)
+        setLineWrapColumnOrWidth(FClientPixels + 2);
+    setLineWrapMode(QTextEdit::FixedPixelWidth);
 }
 
 bool TMyRichEdit::FitLayout()

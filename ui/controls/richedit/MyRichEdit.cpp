@@ -965,10 +965,6 @@ void TCustomRichEdit2::KeepNotes(const RichEditRtf::TReadNotes& Notes)
 }
 
 namespace {
-// From this length on, a text put in holds the font files open while it is laid out (THeldFontFaces):
-// opening them costs some 20 ms, laying out as much text some 50 ms.
-constexpr int HoldFacesFrom = 20000;
-
 // The font of Text's first character, else its default font.
 QFont FirstFont(const QTextDocument& Text)
 {
@@ -981,8 +977,9 @@ QFont FirstFont(const QTextDocument& Text)
 
 void TCustomRichEdit2::Replace(int Start, int End, const QTextDocument& Text, int Caret)
 {
-    // A long text is laid out here at once; the font files stay open until it is.
-    const THeldFontFaces faces(FirstFont(Text), Text.characterCount() > HoldFacesFrom);
+    // The text is laid out here; where it asks for fonts no installed one has, the font files stay open
+    // until it is.
+    const THeldFontFaces faces(FirstFont(Text), THeldFontFaces::Worthwhile(Text.toPlainText()));
     QTextCursor cursor(document());
     cursor.beginEditBlock();
     cursor.setPosition(Start);

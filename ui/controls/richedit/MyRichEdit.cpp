@@ -1080,12 +1080,18 @@ void TMyRichEdit::SetFormatedText(const QByteArray& value)
     // records no steps to undo (they are cleared afterwards anyway).
     const bool undo = document()->isUndoRedoEnabled();
     document()->setUndoRedoEnabled(false);
+    // Read with no page to lay it out on, which is given back after: the text is then laid out as a new
+    // text is, what is shown first and the rest a part at a time, not all of it before the reading returns.
+    const QSizeF page = document()->pageSize();
+    document()->setPageSize(QSizeF(0, 0));
     if (!ReadText(value))
         setPlainText(QString::fromLocal8Bit(value));
     document()->setUndoRedoEnabled(undo);
     // The caret starts at the beginning of the text (the loading moved it to the end), so that showing it
-    // needs the first lines laid out only.
+    // needs the first lines laid out only; moved before there is a page, the end it leaves is not laid out
+    // either.
     setTextCursor(QTextCursor(document()));
+    document()->setPageSize(page);
     document()->clearUndoRedoStacks();
     document()->setModified(false);
 }

@@ -25,9 +25,6 @@ public:
     // for one such script).
     static bool Worthwhile(QStringView Text);
 
-    // The files held open.
-    size_t Count() const { return FFaces.size(); }
-
 private:
     std::vector<QRawFont> FFaces;
 };

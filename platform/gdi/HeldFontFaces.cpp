@@ -26,7 +26,7 @@ bool THeldFontFaces::Worthwhile(QStringView Text)
     // script even where it has the characters.
     const auto ownTables = [](QChar::Script Script) {
         return (Script >= QChar::Script_Syriac && Script <= QChar::Script_Sinhala) || Script == QChar::Script_Khmer ||
-               Script == QChar::Script_Nko;
+            Script == QChar::Script_Nko;
     };
     QChar::Script first = QChar::Script_Unknown;
     for (const QChar c : Text) {

@@ -247,7 +247,7 @@ void TFraObjMengentext::SizeEditor()
     // Its scroll bar is there from the start, beside the text's width, so that the text stays as wide as
     // on the label.
     const bool eigenesRollen = REText->document()->blockCount() > EigenesRollenAb ||
-                               REText->document()->characterCount() > EigenesRollenZeichen;
+        REText->document()->characterCount() > EigenesRollenZeichen;
     const Qt::ScrollBarPolicy rollen = eigenesRollen ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
     if (REText->verticalScrollBarPolicy() != rollen) {
         REText->setVerticalScrollBarPolicy(rollen);

@@ -10,6 +10,8 @@ constexpr std::array<char16_t, 32> kHigh = {0x20AC, 0x0081, 0x201A, 0x0192, 0x20
                                             0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                             0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+} // namespace
+
 int AnsiByteOf(char16_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
@@ -19,8 +21,6 @@ int AnsiByteOf(char16_t c)
             return 0x80 + i;
     return -1;
 }
-
-} // namespace
 
 QString AnsiToString(const char* Bytes, qsizetype Count)
 {

@@ -9,5 +9,7 @@ QString AnsiToString(const QByteArray& Bytes);
 QString AnsiToString(const char* Bytes, qsizetype Count);
 // Characters outside the code page become '?'.
 QByteArray StringToAnsi(const QString& Text);
+// The byte of the code page for the character c, -1 when it has none.
+int AnsiByteOf(char16_t c);
 // True when every character of Text has a byte in the code page.
 bool IsAnsiRepresentable(const QString& Text);

@@ -3,6 +3,7 @@
 #include "drawing/text/RtfReader.h"
 #include "foundation/settings/Basics.h"
 #include "foundation/settings/Zentral.h"
+#include "platform/gdi/HeldFontFaces.h"
 #include "platform/rtl/CodePage1252.h"
 #include "platform/rtl/FileWriter.h"
 #include "platform/rtl/Streams.h"
@@ -963,9 +964,22 @@ void TCustomRichEdit2::KeepNotes(const RichEditRtf::TReadNotes& Notes)
     FNotes.SimplifiedParagraphs += Notes.SimplifiedParagraphs;
 }
 
+namespace {
+// The font of Text's first character, else its default font.
+QFont FirstFont(const QTextDocument& Text)
+{
+    for (QTextBlock block = Text.begin(); block.isValid(); block = block.next())
+        if (const auto it = block.begin(); !it.atEnd())
+            return it.fragment().charFormat().font();
+    return Text.defaultFont();
+}
+} // namespace
+
 void TCustomRichEdit2::Replace(int Start, int End, const QTextDocument& Text, int Caret)
 {
-
+    // The text is laid out here; where it asks for fonts no installed one has, the font files stay open
+    // until it is.
+    const THeldFontFaces faces(FirstFont(Text), THeldFontFaces::Worthwhile(Text.toPlainText()));
     QTextCursor cursor(document());
     cursor.beginEditBlock();
     cursor.setPosition(Start);
@@ -1066,12 +1080,18 @@ void TMyRichEdit::SetFormatedText(const QByteArray& value)
     // records no steps to undo (they are cleared afterwards anyway).
     const bool undo = document()->isUndoRedoEnabled();
     document()->setUndoRedoEnabled(false);
+    // Read with no page to lay it out on, which is given back after: the text is then laid out as a new
+    // text is, what is shown first and the rest a part at a time, not all of it before the reading returns.
+    const QSizeF page = document()->pageSize();
+    document()->setPageSize(QSizeF(0, 0));
     if (!ReadText(value))
         setPlainText(QString::fromLocal8Bit(value));
     document()->setUndoRedoEnabled(undo);
     // The caret starts at the beginning of the text (the loading moved it to the end), so that showing it
-    // needs the first lines laid out only.
+    // needs the first lines laid out only; moved before there is a page, the end it leaves is not laid out
+    // either.
     setTextCursor(QTextCursor(document()));
+    document()->setPageSize(page);
     document()->clearUndoRedoStacks();
     document()->setModified(false);
 }
@@ -1083,11 +1103,27 @@ int32_t TMyRichEdit::ChangeClientWidth(int32_t newWidth)
         pixels = newWidth / 20;
     else if (Units == reuMM)
         pixels = int32_t(std::ceil(double(newWidth * ScreenLogPixels()) / 25.4));
-    resize(pixels + (width() - viewport()->width()) + 2, height());
     FClientPixels = pixels;
+    FitClientWidth();
     if (FRichParaFormat)
         FRichParaFormat->SetTextWidth(pixels + 2);
     return pixels;
+}
+
+void TMyRichEdit::FitClientWidth()
+{
+    if (FClientPixels <= 0)
+        return;
+    // Beside the client: the frame, and the vertical scroll bar where it always shows (a hidden control
+    // has not placed it yet, so it is not measured from the viewport).
+    const int32_t bar =
+        verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ? verticalScrollBar()->sizeHint().width() : 0;
+    resize(FClientPixels + 2 + 2 * frameWidth() + bar, height());
+    // The text keeps this width whatever the viewport does: laid out at the viewport's width, a long text
+    // was laid out anew whole when the scroll bar came, and wrapped narrower than on the label.
+    if (lineWrapColumnOrWidth() != FClientPixels + 2)
+        setLineWrapColumnOrWidth(FClientPixels + 2);
+    setLineWrapMode(QTextEdit::FixedPixelWidth);
 }
 
 bool TMyRichEdit::FitLayout()

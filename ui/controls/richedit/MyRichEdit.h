@@ -175,6 +175,9 @@ public:
 
     // Sizes the control so that its client width is newWidth in Units; returns the width in pixels.
     int32_t ChangeClientWidth(int32_t newWidth);
+    // Sizes the control again for the client width set, after its frame or scroll bar policy changed; the
+    // text is laid out at that width whatever the viewport's. Nothing before ChangeClientWidth.
+    void FitClientWidth();
     // Reads the text anew when it no longer fits the layout at the width set (LayoutFits): its sizes are
     // then shown smaller and kept as they are. Empties the undo buffer then; true when it read.
     bool FitLayout();

@@ -15,9 +15,11 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cmath>
 #include <optional>
+#include <string_view>
 
 namespace RichEditRtf {
 
@@ -643,7 +645,12 @@ public:
         for (const QRgb rgb : FColors)
             out += "\\red" + QByteArray::number(qRed(rgb)) + "\\green" + QByteArray::number(qGreen(rgb)) + "\\blue" +
                    QByteArray::number(qBlue(rgb)) + ';';
-        out += "}\n\\viewkind4\\uc1" + body + "\\par\n}\n";
+        // The body, megabytes for a long text, is copied once.
+        const QByteArray tail = "\\par\n}\n";
+        out += "}\n\\viewkind4\\uc1";
+        out.reserve(out.size() + body.size() + tail.size());
+        out += body;
+        out += tail;
         return out;
     }
 
@@ -871,29 +878,40 @@ private:
 
     static void Encode(const QString& text, QByteArray& out)
     {
+        // Written in place into room for the longest escape of every character ("\\u-32768?", nine bytes)
+        // and cut to what was written: hundreds of thousands of characters appended one by one took a
+        // tenth of a long paste.
+        constexpr qsizetype Longest = 9;
+        const qsizetype from = out.size();
+        out.resize(from + text.size() * Longest);
+        char* const start = out.data();
+        char* d = start + from;
+        const auto put = [&d](std::string_view Word) { d = std::copy(Word.begin(), Word.end(), d); };
         for (const QChar c : text) {
             const char16_t u = c.unicode();
             if (u == '\\' || u == '{' || u == '}') {
-                out += '\\';
-                out += char(u);
+                *d++ = '\\';
+                *d++ = char(u);
             } else if (u == '\t') {
-                out += "\\tab ";
+                put("\\tab ");
             } else if (u == QChar::LineSeparator || u == '\n') {
-                out += "\\line ";
+                put("\\line ");
             } else if (u >= 0x20 && u < 0x80) {
-                out += char(u);
+                *d++ = char(u);
             } else if (u < 0x20) {
                 continue; // control characters have no place in the text
-            } else if (IsAnsiRepresentable(QString(c))) {
+            } else if (const int byte = AnsiByteOf(u); byte >= 0) {
                 static const char hex[] = "0123456789abcdef";
-                const uint8_t byte = uint8_t(StringToAnsi(QString(c)).at(0));
-                out += "\\'";
-                out += hex[byte >> 4];
-                out += hex[byte & 15];
+                put("\\'");
+                *d++ = hex[byte >> 4];
+                *d++ = hex[byte & 15];
             } else {
-                out += "\\u" + QByteArray::number(int16_t(u)) + '?';
+                put("\\u");
+                d = std::to_chars(d, d + 6, int16_t(u)).ptr;
+                *d++ = '?';
             }
         }
+        out.truncate(d - start);
     }
 
     const QTextDocument* FDocument;

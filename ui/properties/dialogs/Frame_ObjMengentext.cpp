@@ -244,12 +244,19 @@ void TFraObjMengentext::SizeEditor()
     const int32_t sichtbar = std::max(MindestHoehe, SBMengenText->viewport()->height());
     // A text of very many paragraphs scrolls in the editor itself, which lays out what it shows and the
     // rest a part at a time: grown to its whole text, the editor would lay out every paragraph first.
-    if (REText->document()->blockCount() > EigenesRollenAb || REText->document()->characterCount() > EigenesRollenZeichen) {
-        REText->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Its scroll bar is there from the start, beside the text's width, so that the text stays as wide as
+    // on the label.
+    const bool eigenesRollen = REText->document()->blockCount() > EigenesRollenAb ||
+        REText->document()->characterCount() > EigenesRollenZeichen;
+    const Qt::ScrollBarPolicy rollen = eigenesRollen ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    if (REText->verticalScrollBarPolicy() != rollen) {
+        REText->setVerticalScrollBarPolicy(rollen);
+        REText->FitClientWidth();
+    }
+    if (eigenesRollen) {
         REText->resize(REText->width(), sichtbar);
         return;
     }
-    REText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const int32_t inhalt = int32_t(std::ceil(REText->document()->size().height())) + 4;
     REText->resize(REText->width(), std::max(sichtbar, inhalt));
 }

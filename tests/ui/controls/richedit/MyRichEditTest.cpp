@@ -175,6 +175,13 @@ TEST(MyRichEdit, UnitsAndClientWidth)
     edit.show();
     EXPECT_EQ(edit.ChangeClientWidth(50), 189); // 50 × 96 / 25.4 = 188.98, rounded up
     EXPECT_EQ(edit.viewport()->width(), 191);
+    // The text keeps the width with a scroll bar beside it, and when the control is made narrower.
+    edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edit.FitClientWidth();
+    EXPECT_EQ(edit.viewport()->width(), 191);
+    EXPECT_EQ(edit.document()->pageSize().width(), 191);
+    edit.resize(100, edit.height());
+    EXPECT_EQ(edit.document()->pageSize().width(), 191);
 }
 
 TEST(MyRichEdit, DefaultPopupFollowsTheState)

@@ -19,11 +19,14 @@
 #include "ui/properties/frames/FormatLeiste.h"
 #include "ui/properties/frames/FraLageGroesse.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QScrollArea>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -256,6 +259,15 @@ TEST_F(FeldMengenTextDlgTest, DamagedDocumentsOpenInTheEditorWithTheirWordsAndKe
     }
 }
 
+// The editor shows the whole width its text is laid out at, the field's inner width, beside its scroll
+// bar (the scroll bar once took its width from the text, which then wrapped narrower than on the label).
+void ExpectLaidOutAtItsWidth(TMyRichEdit* Edit)
+{
+    const qreal margins = 2 * Edit->document()->documentMargin();
+    EXPECT_EQ(Edit->document()->pageSize().width(), Edit->LayoutWidth() + margins);
+    EXPECT_EQ(Edit->viewport()->width(), Edit->LayoutWidth() + margins);
+}
+
 // A text of as many paragraphs as the editor changes opens with the caret at its start in an editor that
 // scrolls itself (grown to the whole text it laid out every paragraph before showing, seconds), and typing
 // keeps every paragraph.
@@ -270,6 +282,7 @@ TEST_F(FeldMengenTextDlgTest, ATextOfManyParagraphsScrollsInTheEditorAndKeepsEve
     EXPECT_EQ(fra->REText->textCursor().position(), 0);
     EXPECT_LE(fra->REText->height(), std::max(fra->SBMengenText->viewport()->height(), 132));
     EXPECT_GT(fra->REText->verticalScrollBar()->maximum(), 0);
+    ExpectLaidOutAtItsWidth(fra->REText);
     TypeText(fra->REText, QStringLiteral("x"));
     fra->FlushTyping();
     EXPECT_TRUE(f->MengenText().contains(QStringLiteral("xZeile")));
@@ -278,6 +291,35 @@ TEST_F(FeldMengenTextDlgTest, ATextOfManyParagraphsScrollsInTheEditorAndKeepsEve
     f->SetMengenText(QStringLiteral("{\\rtf1\\ansi kurz\\par}"));
     fra->SetInfos(f);
     EXPECT_EQ(fra->REText->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+// A plain text pasted past the length the editor grows to scrolls in the editor, which keeps the width of
+// the text it holds; the caret after the paste is shown, and the field gets the text.
+TEST_F(FeldMengenTextDlgTest, ALongPasteScrollsInTheEditorAtTheFieldsWidth)
+{
+    TFeldMengenText* f = Feld();
+    f->SetMengenText(QStringLiteral("{\\rtf1\\ansi Anfang Ende\\par}"));
+    TFraObjMengentext* fra = Oeffnen(f);
+    const qreal breite = fra->REText->LayoutWidth();
+    ASSERT_EQ(fra->REText->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QString text;
+    for (int k = 0; text.size() < 150000; ++k)
+        text += QStringLiteral("Wort%1 ").arg(k);
+    auto* data = new QMimeData;
+    data->setText(text);
+    QApplication::clipboard()->setMimeData(data);
+    fra->REText->SetSelStart(7);
+    SendKey(fra->REText, Qt::Key_V, Qt::ControlModifier);
+    fra->FlushTyping();
+    QTextCursor danach = fra->REText->textCursor();
+    danach.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    EXPECT_EQ(danach.selectedText(), QStringLiteral("Ende"));
+    EXPECT_EQ(fra->REText->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(fra->REText->LayoutWidth(), breite);
+    ExpectLaidOutAtItsWidth(fra->REText);
+    const QRect caret = fra->REText->cursorRect();
+    EXPECT_TRUE(fra->REText->viewport()->rect().contains(caret.center())) << caret.y();
+    EXPECT_TRUE(f->MengenText().contains(QStringLiteral("Wort9999 ")));
 }
 
 // A text opened, a key typed into its second paragraph and written back: every paragraph keeps its indents

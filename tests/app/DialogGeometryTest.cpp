@@ -616,7 +616,8 @@ private:
     void AddDimFinding(QWidget* W, TDimVerdict Verdict, int Kept)
     {
         if (Verdict == TDimVerdict::LooksAsWhenOn)
-            Add(QStringLiteral("%1 (%2 at %3): switched off, it looks as when on").arg(Describe(W), ClassOf(W), Where(W)));
+            Add(QStringLiteral("%1 (%2 at %3): switched off, it looks as when on")
+                    .arg(Describe(W), ClassOf(W), Where(W)));
         else if (Verdict == TDimVerdict::KeepsInk)
             Add(QStringLiteral("%1 (%2 at %3): switched off, %4 of its pixels keep their colour or ink")
                     .arg(Describe(W), ClassOf(W), Where(W))
@@ -1534,9 +1535,11 @@ TEST(DialogGeometryCheck, JudgesTheDisabledLookAgainWhereAControlLooksOther)
     check.CheckTree(&dialog);
     const QString all = check.Findings().join(QLatin1Char('\n'));
     EXPECT_FALSE(all.contains(QStringLiteral("Rot: FlFarbe"))) << all.toStdString();
-    EXPECT_TRUE(all.contains(QStringLiteral("Blau: FlFarbe (TForgetfulSwatch at 10,10): switched off"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Blau: FlFarbe (TForgetfulSwatch at 10,10): switched off")))
+        << all.toStdString();
     for (const char* state : {"Rot", "Blau"})
-        EXPECT_TRUE(all.contains(QStringLiteral("%1: BtnRot (TAlwaysRedButton at 100,10): switched off").arg(QLatin1String(state))))
+        EXPECT_TRUE(all.contains(
+            QStringLiteral("%1: BtnRot (TAlwaysRedButton at 100,10): switched off").arg(QLatin1String(state))))
             << all.toStdString();
 }
 

@@ -543,7 +543,9 @@ private:
     // itself, switched on for a moment), it keeps no pixel of strong colour and no dark ink as it showed
     // them while on (a colour box its colour, a picture button its picture, a caption its black), and
     // its picture changes at all. Every control that draws itself is judged (DrawsItself), each once
-    // in each state of the window.
+    // in each state of the window. A control that shows the very picture it showed when it was judged
+    // in an earlier state is drawn from the same state of its own: that verdict holds again, and it
+    // is not switched off and grabbed once more.
     void CheckDisabledLook(QWidget* W)
     {
         auto* own = dynamic_cast<TKalEnabling*>(W);
@@ -559,39 +561,67 @@ private:
             return;
         FDisabledLookSeen.insert({W, FState});
         const auto look = [W] { return W->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+        const QImage shownNow = look();
+        TJudgedLooks& judged = FJudgedLooks[W];
+        if (judged.Widget != W) // a control made anew where one was destroyed
+            judged = TJudgedLooks{W, {}};
+        for (const TJudgedLook& before : judged.Looks)
+            if (before.On == on && before.Shown == shownNow) {
+                AddDimFinding(W, before.Verdict, before.Kept);
+                return;
+            }
         const auto setOn = [&](bool Value) { own ? own->SetEnabled(Value) : W->setEnabled(Value); };
         QPointer<QWidget> focus = QApplication::focusWidget();
         if (!on)
             setOn(true);
-        const QImage shownOn = look();
+        const QImage shownOn = on ? shownNow : look();
         setOn(false);
         const QImage shownOff = look();
         if (on)
             setOn(true);
         if (focus && focus != QApplication::focusWidget())
             focus->setFocus();
+        const auto [verdict, kept] = JudgeDimming(shownOn, shownOff);
+        judged.Looks.push_back({on, shownNow, verdict, kept});
+        AddDimFinding(W, verdict, kept);
+    }
+
+    enum class TDimVerdict { Dimmed, LooksAsWhenOn, KeepsInk };
+
+    // How a control's picture switched off compares with its picture switched on, and how many of its
+    // pixels keep their strong colour or ink.
+    static std::pair<TDimVerdict, int> JudgeDimming(const QImage& ShownOn, const QImage& ShownOff)
+    {
         const auto strong = [](QRgb P) {
             return qGray(P) < 60 || (QColor(P).hsvSaturation() > 90 && QColor(P).value() > 60);
         };
-        if (shownOn.size() != shownOff.size())
-            return;
+        if (ShownOn.size() != ShownOff.size())
+            return {TDimVerdict::Dimmed, 0};
         // A control that shows nothing but a pale ground has nothing to dim.
-        if (shownOn == shownOff && (!OneColour(shownOn, shownOn.pixel(0, 0)) || strong(shownOn.pixel(0, 0)))) {
-            Add(QStringLiteral("%1 (%2 at %3): switched off, it looks as when on").arg(Describe(W), ClassOf(W), Where(W)));
-            return;
-        }
+        if (ShownOn == ShownOff && (!OneColour(ShownOn, ShownOn.pixel(0, 0)) || strong(ShownOn.pixel(0, 0))))
+            return {TDimVerdict::LooksAsWhenOn, 0};
         int kept = 0;
-        for (int y = 0; y < shownOn.height(); ++y) {
-            const auto* a = reinterpret_cast<const QRgb*>(shownOn.constScanLine(y));
-            const auto* b = reinterpret_cast<const QRgb*>(shownOff.constScanLine(y));
-            for (int x = 0; x < shownOn.width(); ++x)
+        for (int y = 0; y < ShownOn.height(); ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(ShownOn.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(ShownOff.constScanLine(y));
+            for (int x = 0; x < ShownOn.width(); ++x)
                 if (a[x] == b[x] && strong(a[x]))
                     ++kept;
         }
-        if (kept > std::max(12, shownOn.width() * shownOn.height() / 100))
+        if (kept > std::max(12, ShownOn.width() * ShownOn.height() / 100))
+            return {TDimVerdict::KeepsInk, kept};
+        return {TDimVerdict::Dimmed, kept};
+    }
+
+    void AddDimFinding(QWidget* W, TDimVerdict Verdict, int Kept)
+    {
+        if (Verdict == TDimVerdict::LooksAsWhenOn)
+            Add(QStringLiteral("%1 (%2 at %3): switched off, it looks as when on")
+                    .arg(Describe(W), ClassOf(W), Where(W)));
+        else if (Verdict == TDimVerdict::KeepsInk)
             Add(QStringLiteral("%1 (%2 at %3): switched off, %4 of its pixels keep their colour or ink")
                     .arg(Describe(W), ClassOf(W), Where(W))
-                    .arg(kept));
+                    .arg(Kept));
     }
 
     // A list or table that cannot scroll up or down shows its rows whole.
@@ -880,6 +910,18 @@ private:
     QString FState;
     bool FOnlyTabCaptions = false;
     QSet<std::pair<QWidget*, QString>> FDisabledLookSeen;
+    // The pictures each control was judged by, switched on or off by itself, with the verdicts.
+    struct TJudgedLook {
+        bool On;
+        QImage Shown;
+        TDimVerdict Verdict;
+        int Kept;
+    };
+    struct TJudgedLooks {
+        QPointer<QWidget> Widget;
+        QList<TJudgedLook> Looks;
+    };
+    QHash<QWidget*, TJudgedLooks> FJudgedLooks;
 };
 
 std::vector<std::string> DialogNames()
@@ -1454,6 +1496,51 @@ TEST(DialogGeometryCheck, SeesAControlThatLooksTheSameSwitchedOff)
     EXPECT_TRUE(all.contains(QStringLiteral("BtnRot (TAlwaysRedButton at 10,10): switched off"))) << all.toStdString();
     for (const char* name : {"CBRot", "CBHalb", "CBVerlauf", "BtnStift"})
         EXPECT_FALSE(all.contains(QString::fromLatin1(name))) << all.toStdString();
+}
+
+// A swatch of the program's own that greys its red when switched off but forgets any other colour.
+struct TForgetfulSwatch : QWidget {
+    using QWidget::QWidget;
+    QColor Colour{220, 30, 30};
+    void paintEvent(QPaintEvent*) override
+    {
+        const bool dims = !isEnabled() && Colour == QColor(220, 30, 30);
+        QPainter(this).fillRect(rect(), dims ? QColor(190, 190, 190) : Colour);
+    }
+};
+
+// A control is judged again in a later state when it shows another picture there, and a control that
+// shows the picture it was judged by keeps its verdict in the later state. Seen failing with the verdict
+// kept per control whatever it shows: the swatch's blue, not greyed when off, went unseen.
+TEST(DialogGeometryCheck, JudgesTheDisabledLookAgainWhereAControlLooksOther)
+{
+    QWidget dialog;
+    dialog.resize(220, 60);
+    auto* swatch = new TForgetfulSwatch(&dialog);
+    swatch->setObjectName(QStringLiteral("FlFarbe"));
+    swatch->setGeometry(10, 10, 80, 30);
+    auto* red = new TAlwaysRedButton(QStringLiteral("Farbe"), &dialog);
+    red->setObjectName(QStringLiteral("BtnRot"));
+    red->setGeometry(100, 10, 80, 30);
+    dialog.show();
+    QApplication::processEvents();
+
+    TGeometryCheck check;
+    check.SetState(QStringLiteral("Rot"));
+    check.CheckTree(&dialog);
+    swatch->Colour = QColor(30, 30, 220);
+    swatch->update();
+    QApplication::processEvents();
+    check.SetState(QStringLiteral("Blau"));
+    check.CheckTree(&dialog);
+    const QString all = check.Findings().join(QLatin1Char('\n'));
+    EXPECT_FALSE(all.contains(QStringLiteral("Rot: FlFarbe"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Blau: FlFarbe (TForgetfulSwatch at 10,10): switched off")))
+        << all.toStdString();
+    for (const char* state : {"Rot", "Blau"})
+        EXPECT_TRUE(all.contains(
+            QStringLiteral("%1: BtnRot (TAlwaysRedButton at 100,10): switched off").arg(QLatin1String(state))))
+            << all.toStdString();
 }
 
 // A widget of the program's own that paints itself the same whatever its state.

@@ -33,6 +33,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -195,48 +196,68 @@ void NameIfUnnamed(QWidget* W, const QString& Name)
         proxy->setAccessibleName(Name);
 }
 
-void PairCaption(QWidget* Window, QLabel* label, bool below);
+// What the parent of captions holds, gathered once for all its captions of one naming: its shown labels
+// and the inputs a caption may stand for, in the order the parent holds them, in its coordinates.
+struct TCaptionSurroundings {
+    std::vector<TPlaced> Inputs, Labels;
+};
+
+const TCaptionSurroundings& SurroundingsOf(QWidget* Window, QWidget* Parent,
+                                           std::unordered_map<QWidget*, TCaptionSurroundings>& Gathered)
+{
+    auto [at, made] = Gathered.try_emplace(Parent);
+    if (!made)
+        return at->second;
+    for (QWidget* w : Parent->findChildren<QWidget*>()) {
+        if (w->isHidden() || w->window() != Window)
+            continue;
+        const QRect r(w->mapTo(Parent, QPoint()), w->size());
+        if (qobject_cast<QLabel*>(w))
+            at->second.Labels.push_back({w, r});
+        else if (IsInput(w) && !InsideInput(w, Parent) && !w->property(CaptionedProperty).toBool())
+            at->second.Inputs.push_back({w, r});
+    }
+    return at->second;
+}
+
+void PairCaption(QWidget* Window, QLabel* label, bool below,
+                 std::unordered_map<QWidget*, TCaptionSurroundings>& Gathered)
+{
+    QWidget* parent = label->parentWidget();
+    if (!parent || label->window() != Window || label->buddy() || label->isHidden())
+        return;
+    const QString caption = Plain(label->text());
+    if (caption.isEmpty() || Meaningless(caption))
+        return;
+    const TCaptionSurroundings& around = SurroundingsOf(Window, parent, Gathered);
+    QWidget* field = CaptionedField(label, around.Inputs, around.Labels, below);
+    if (!field)
+        return;
+    label->setBuddy(field);
+    field->setProperty(CaptionedProperty, true);
+    NameIfUnnamed(field, caption);
+    // A captioned field is no longer free for the captions that follow, under any parent.
+    for (auto& [holder, gathered] : Gathered)
+        std::erase_if(gathered.Inputs, [field](const TPlaced& p) { return p.Widget == field; });
+}
 
 void PairCaptions(QWidget* Window)
 {
     // Labels in reading order, so that the first caption of a field wins.
-    QList<QLabel*> labels = Window->findChildren<QLabel*>();
-    std::stable_sort(labels.begin(), labels.end(), [](QLabel* a, QLabel* b) {
-        const QPoint pa = a->mapTo(a->window(), QPoint()), pb = b->mapTo(b->window(), QPoint());
-        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    const QList<QLabel*> found = Window->findChildren<QLabel*>();
+    std::vector<std::pair<QPoint, QLabel*>> labels;
+    labels.reserve(found.size());
+    for (QLabel* label : found)
+        labels.emplace_back(label->mapTo(label->window(), QPoint()), label);
+    std::stable_sort(labels.begin(), labels.end(), [](const auto& a, const auto& b) {
+        return a.first.y() != b.first.y() ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
     });
+    // Pairing moves and hides nothing: what a parent holds is gathered once for both rounds.
+    std::unordered_map<QWidget*, TCaptionSurroundings> gathered;
     // Fields beside their captions first, so that a text above a captioned row does not take its field.
     for (bool below : {false, true}) {
-        for (QLabel* label : labels)
-            PairCaption(Window, label, below);
-    }
-}
-
-void PairCaption(QWidget* Window, QLabel* label, bool below)
-{
-    {
-        QWidget* parent = label->parentWidget();
-        if (!parent || label->window() != Window || label->buddy() || label->isHidden())
-            return;
-        const QString caption = Plain(label->text());
-        if (caption.isEmpty() || Meaningless(caption))
-            return;
-        std::vector<TPlaced> inputs, others;
-        for (QWidget* w : parent->findChildren<QWidget*>()) {
-            if (w->isHidden() || w->window() != Window)
-                continue;
-            const QRect r(w->mapTo(parent, QPoint()), w->size());
-            if (qobject_cast<QLabel*>(w))
-                others.push_back({w, r});
-            else if (IsInput(w) && !InsideInput(w, parent) && !w->property(CaptionedProperty).toBool())
-                inputs.push_back({w, r});
-        }
-        QWidget* field = CaptionedField(label, inputs, others, below);
-        if (!field)
-            return;
-        label->setBuddy(field);
-        field->setProperty(CaptionedProperty, true);
-        NameIfUnnamed(field, caption);
+        for (const auto& [at, label] : labels)
+            PairCaption(Window, label, below, gathered);
     }
 }
 

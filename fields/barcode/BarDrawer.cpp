@@ -16,6 +16,17 @@ namespace {
 
 const QString LineBreak = QStringLiteral("\n\r");
 
+// The code an error names, in quotes: whole up to a few hundred characters (more than any symbol
+// holds), else its start and an ellipsis, so that a merge value of megabytes gives a message of a
+// line or two and not a megabyte laid out in the error box.
+QString QuotedCode(const QString& Code)
+{
+    constexpr qsizetype Shown = 256;
+    if (Code.size() <= Shown)
+        return u'"' + Code + u'"';
+    return u'"' + Code.left(Shown) + QStringLiteral("…\"");
+}
+
 // The left-hand odd-parity patterns; the right-hand ones are their complements and the even-parity
 // ones the right-hand ones mirrored.
 const char* const EANSetA[10] = {"0001101", "0011001", "0010011", "0111101", "0100011",
@@ -57,15 +68,15 @@ QString DrawErrBadChar(QChar Char, const QString& Code, TBarcode1DType Type)
     if (Char == u' ')
         return QStringLiteral("Leerzeichen sind bei") + LineBreak + QString::fromUtf8(Barcode1DNames[Type]) +
                QStringLiteral(" nicht erlaubt!") +
-               LineBreak + u'"' + Code + u'"';
-    return QStringLiteral("Falsches Zeichen (") + Char + QStringLiteral(") in:") + LineBreak + u'"' + Code + u'"';
+               LineBreak + QuotedCode(Code);
+    return QStringLiteral("Falsches Zeichen (") + Char + QStringLiteral(") in:") + LineBreak + QuotedCode(Code);
 }
 
-QString DrawErrBadCode(const QString& Code) { return QStringLiteral("Falscher Code:") + LineBreak + u'"' + Code + u'"'; }
+QString DrawErrBadCode(const QString& Code) { return QStringLiteral("Falscher Code:") + LineBreak + QuotedCode(Code); }
 
 QString DrawErrNotUPCE(const QString& Code)
 {
-    return QStringLiteral("Entspricht nicht den Regeln für UPC-E:") + LineBreak + u'"' + Code + u'"';
+    return QStringLiteral("Entspricht nicht den Regeln für UPC-E:") + LineBreak + QuotedCode(Code);
 }
 
 QString DrawErrTooManyChars(int32_t Max = 46)

@@ -171,6 +171,11 @@ TEST(BarDrawer, TwoOfFiveAndITF14)
     EXPECT_FLOAT_EQ(itf.Bars[4].Y, 2);
     EXPECT_EQ(LayoutITF14({0, 0, 223, 100}, QStringLiteral("15400141288760"), btITF_14A).Error,
               QStringLiteral("Falscher Code:\n\r\"15400141288760\""));
+    // A code of a million digits is named by its start: the error box lays out a line, not a megabyte.
+    const QString error = LayoutITF14({0, 0, 223, 100}, QString(1000000, u'4'), btITF_14A).Error;
+    EXPECT_LE(error.size(), 300);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Falscher Code:\n\r\"4444"))) << error.left(40).toStdString();
+    EXPECT_TRUE(error.endsWith(QStringLiteral("4444…\""))) << error.right(40).toStdString();
 }
 
 TEST(BarDrawer, Code39)

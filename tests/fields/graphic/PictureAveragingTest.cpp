@@ -27,7 +27,9 @@
 
 namespace {
 
-constexpr int PictureWidth = 4000, PictureHeight = 3000;
+// Four times the field's pixels at 300 dpi across (40 mm are 472 pixels there), thirteen times at 96 dpi:
+// far enough above both that sampling shows its false lines and moiré.
+constexpr int PictureWidth = 2000, PictureHeight = 1500;
 
 // A photograph's kind of picture: soft shading under fine grain and a fine texture that moirés when sampled.
 QImage PhotoLike()
@@ -96,22 +98,30 @@ QImage BoxFiltered(const QImage& Picture, int W, int H)
     const auto share = [](int I, int T, double Step) {
         return std::max(0.0, std::min(I + 1.0, (T + 1) * Step) - std::max(double(I), T * Step));
     };
+    // The source pixels under each target pixel of a row (or column), with their parts: the same on every
+    // line, so worked out once.
+    const auto parts = [&](int Targets, int Sources, double Step) {
+        std::vector<std::vector<std::pair<int, double>>> under(static_cast<size_t>(Targets));
+        for (int t = 0; t < Targets; ++t)
+            for (int i = int(t * Step); i < std::min(Sources, int(std::ceil((t + 1) * Step))); ++i)
+                under[size_t(t)].emplace_back(i, share(i, t, Step));
+        return under;
+    };
+    const auto columns = parts(W, src.width(), sx), rows = parts(H, src.height(), sy);
     std::vector<double> across(size_t(src.height()) * size_t(W) * 3, 0.0);
     for (int y = 0; y < src.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-        for (int t = 0; t < W; ++t)
-            for (int x = int(t * sx); x < std::min(src.width(), int(std::ceil((t + 1) * sx))); ++x) {
-                const double w = share(x, t, sx);
-                double* to = &across[(size_t(y) * size_t(W) + size_t(t)) * 3];
+        for (int t = 0; t < W; ++t) {
+            double* to = &across[(size_t(y) * size_t(W) + size_t(t)) * 3];
+            for (const auto& [x, w] : columns[size_t(t)])
                 to[0] += w * qRed(line[x]), to[1] += w * qGreen(line[x]), to[2] += w * qBlue(line[x]);
-            }
+        }
     }
     QImage out(W, H, QImage::Format_RGB32);
     for (int t = 0; t < H; ++t)
         for (int u = 0; u < W; ++u) {
             double sum[3] = {0, 0, 0};
-            for (int y = int(t * sy); y < std::min(src.height(), int(std::ceil((t + 1) * sy))); ++y) {
-                const double w = share(y, t, sy);
+            for (const auto& [y, w] : rows[size_t(t)]) {
                 const double* from = &across[(size_t(y) * size_t(W) + size_t(u)) * 3];
                 for (int k = 0; k < 3; ++k)
                     sum[k] += w * from[k];

@@ -46,11 +46,11 @@ std::vector<TLineInk> Lines(const TGPGraphicsPath& Path, float Pitch)
     return Out;
 }
 
-// 3,000 letters without a break.
-QString OneLongWord()
+// Letters without a break, 3,000 unless told.
+QString OneLongWord(int Letters = 3000)
 {
     QString word;
-    for (int i = 0; i < 3000; ++i)
+    for (int i = 0; i < Letters; ++i)
         word += QChar(u'a' + i % 26);
     return word;
 }
@@ -301,13 +301,14 @@ TEST(BlockText, SpreadLinesShareTheWidthLeftByTheirInk)
 
 // A text far longer than the band that shows lays out only the lines whose ink comes into the band;
 // those lines are the very glyphs the whole layout gives them, wherever the block is aligned, and a
-// band that holds every line changes nothing at all.
+// band that holds every line changes nothing at all. About sixty lines against the band's five show
+// it: lines of words above, the lines a long word is cut into at the end.
 TEST(BlockText, LinesOutsideTheShownBandAreLeftOut)
 {
     QString text;
-    for (int i = 0; i < 150; ++i)
+    for (int i = 0; i < 16; ++i)
         text += QStringLiteral("Zeile %1 mit Worten, die umbrechen\r\n").arg(i);
-    text += OneLongWord();
+    text += OneLongWord(500);
     for (TBTJustification j : {btjustLeft, btjustCenter, btjustFull, btjustHard}) {
         for (StringAlignment v : {StringAlignmentNear, StringAlignmentCenter, StringAlignmentFar}) {
             SCOPED_TRACE(testing::Message() << "justification " << j << " alignment " << v);

@@ -157,8 +157,19 @@ class Program:
 
 # A condition is looked at again after POLL_FIRST seconds, then less and less often, at least every POLL_LAST
 # seconds: each look walks part of the accessibility tree or takes a picture, and a wait that lasts long is one
-# on a busy machine, where looking costs the most.
+# on a busy machine, where looking costs the most. A look that took longer than that pause is followed by a
+# pause as long as the look: on a loaded machine the driver, the buses and the program's answers then take at
+# most half of the processor time the program needs to get on with what is waited for.
 POLL_FIRST, POLL_GROWTH, POLL_LAST = 0.1, 1.3, 0.5
+
+
+def poll_pause(interval, looked, deadline=None):
+    """Sleeps before the next look: interval, or as long as the last look took (looked seconds) when that was
+    longer, never past deadline (by more than a moment)."""
+    pause = max(interval, looked)
+    if deadline is not None:
+        pause = min(pause, max(0.0, deadline - time.time()) + 0.01)
+    time.sleep(pause)
 
 
 def wait_until(check, what, timeout=WAIT, scale=True):
@@ -169,6 +180,7 @@ def wait_until(check, what, timeout=WAIT, scale=True):
     last = None
     interval = POLL_FIRST
     while True:
+        began = time.time()
         try:
             r = check()
             if r:
@@ -180,7 +192,7 @@ def wait_until(check, what, timeout=WAIT, scale=True):
         if time.time() > deadline:
             raise StepFailed("timed out after %.0f s waiting for %s%s" % (timeout, what,
                              " (%s)" % last if last else ""))
-        time.sleep(min(interval, max(0.0, deadline - time.time()) + 0.01))
+        poll_pause(interval, time.time() - began, deadline)
         interval = min(POLL_LAST, interval * POLL_GROWTH)
 
 
@@ -190,12 +202,13 @@ def until_holds(check, what, timeout=WAIT):
     deadline = time.time() + scaled(timeout)
     interval = 0.3
     while True:
+        began = time.time()
         try:
             return check()
         except StepFailed:
             if time.time() > deadline:
                 raise
-        time.sleep(interval)
+        poll_pause(interval, time.time() - began)
         interval = min(1.0, interval * POLL_GROWTH)
 
 
@@ -772,6 +785,7 @@ def answer_questions(s, answers, wait=3.0, done=None):
     while time.time() < deadline:
         if not s.program.running():
             return
+        began = time.time()
         try:
             shown = [w for w in windows(s.program.app()) if role(w) != "frame"]
             if done is not None and not shown and done():
@@ -785,7 +799,7 @@ def answer_questions(s, answers, wait=3.0, done=None):
                         break
         except Exception:  # a window closed while it was looked at
             pass
-        time.sleep(0.2)
+        poll_pause(0.2, time.time() - began)
 
 
 def label_area(s):
@@ -860,6 +874,31 @@ def screen_settles(label, rect, what="the screen to settle", timeout=WAIT):
     return path
 
 
+def pdf_page(pdf, stem, dpi=254, *args):
+    """The PDF's first page rendered at dpi (args: more options of pdftoppm, such as a cut-out) into the picture
+    file stem.ppm of the work folder, read. A plain pixel map: written and read back without encoding a PNG and
+    decoding it again through a tool, which a page of some million pixels would cost seconds of processor time."""
+    path = made(stem + ".ppm")
+    r = subprocess.run(["pdftoppm", "-r", str(dpi), "-f", "1", "-l", "1", "-singlefile"] + list(args) + [pdf, stem],
+                       capture_output=True)
+    if r.returncode != 0 or not os.path.exists(path):
+        raise StepFailed("pdftoppm could not render the first page of %s: %s"
+                         % (pdf, r.stderr.decode(errors="replace").strip()))
+    return Picture(path)
+
+
+def read_ppm(data):
+    """Where the pixels of a binary 8-bit pixel map (P6) start, with its width and height; None for any other
+    picture."""
+    m = re.match(rb"P6\s+(?:#[^\n]*\s+)*(\d+)\s+(?:#[^\n]*\s+)*(\d+)\s+(?:#[^\n]*\s+)*255\s", data[:200])
+    if not m:
+        return None
+    w, h = int(m.group(1)), int(m.group(2))
+    if len(data) - m.end() < 3 * w * h:
+        return None
+    return w, h, m.end()
+
+
 class Picture:
     """The pixels of a picture file (a screenshot), read once."""
 
@@ -869,6 +908,13 @@ class Picture:
         if own is not None:
             self.w, self.h, self.data = own
             self.start = 0
+            return
+        with open(path, "rb") as f:
+            data = f.read()
+        pixmap = read_ppm(data)
+        if pixmap is not None:
+            self.w, self.h, self.start = pixmap
+            self.data = data
             return
         data = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], capture_output=True, check=True).stdout
         fields, pos = [], 0

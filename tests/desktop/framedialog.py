@@ -1,10 +1,9 @@
 """The decorative frame as a person draws and edits it: "Neuer Rahmen" dragged over the label opens
 "Eigenschaften des Rahmen-Objektes:"; its pages and its small editors, and the print of the label into a PDF
 file rendered at ten pixels a millimetre."""
-import os
 import re
 
-from desktop import BUTTON, StepFailed, click, drag, find, main_window, page_point, wait_until, window
+from desktop import BUTTON, click, drag, find, main_window, page_point, wait_until, window
 import desktop
 
 DIALOG = "Eigenschaften des Rahmen-Objektes:"
@@ -59,10 +58,4 @@ def print_pdf(s, path):
 
 def first_page(pdf, stem):
     """The PDF's first page as a picture of ten pixels a millimetre."""
-    desktop.subprocess.run(["pdftoppm", "-r", "254", "-f", "1", "-l", "1", "-png", pdf, stem], check=True)
-    path = stem + "-1.png"
-    if not os.path.exists(path):
-        path = stem + "-01.png"
-    if not os.path.exists(path):
-        raise StepFailed("pdftoppm made no picture of the PDF's first page")
-    return desktop.Picture(desktop.made(path))
+    return desktop.pdf_page(pdf, stem)

@@ -87,8 +87,6 @@ class PatternLayout:
         self.layout = desktop.made(os.path.join(WORK, file))
         self.pdf = desktop.made(os.path.join(WORK, stem.lower() + ".pdf"))
         self.page = os.path.join(WORK, stem.lower() + "-seite")
-
-        desktop.made(self.page + ".png")
         self.saved = {}
 
     def patterns_in_place(self, path, where):
@@ -163,25 +161,16 @@ class PatternLayout:
         desktop.file_written(self.pdf)
 
     def in_pdf(self, s):
-        r = desktop.subprocess.run(["pdftoppm", "-r", "60", "-png", "-singlefile", "-f", "1", "-l", "1", self.pdf,
-                                    self.page], capture_output=True)
-        if r.returncode != 0 or not os.path.exists(self.page + ".png"):
-            raise StepFailed("pdftoppm could not render the PDF: %s" % r.stderr.decode(errors="replace"))
-        self.patterns_in_place(self.page + ".png", "the PDF")
+        self.patterns_in_place(desktop.pdf_page(self.pdf, self.page, 60).path, "the PDF")
 
     def dots_where_the_screen_shows_them(self, s):
         """The printed dots lie where the screen shows them: the region, found by its background colour on
         the screen and on a finer picture of the page, is cut into cells, and the share of dark dot pixels
         in each cell must rise and fall alike in both pictures (whatever the zoom of the screen)."""
-        fine = self.page + "-fein"
-        r = desktop.subprocess.run(["pdftoppm", "-r", "150", "-png", "-singlefile", "-f", "1", "-l", "1", self.pdf,
-                                    fine], capture_output=True)
-        desktop.made(fine + ".png")
-        if r.returncode != 0:
-            raise StepFailed("pdftoppm could not render the PDF: %s" % r.stderr.decode(errors="replace"))
+        fine = desktop.pdf_page(self.pdf, self.page + "-fein", 150).path
         colour = next(iter(self.fields.values()))
         screen = dot_cells(self.screen, colour, "the screen")
-        paper = dot_cells(fine + ".png", colour, "the PDF")
+        paper = dot_cells(fine, colour, "the PDF")
         alike = correlation(screen, paper)
         mirrored = correlation(screen, [paper[(i // DOT_COLUMNS) * DOT_COLUMNS + DOT_COLUMNS - 1 - i % DOT_COLUMNS]
                                         for i in range(len(paper))])

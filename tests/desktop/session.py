@@ -37,6 +37,8 @@ BESIDE_PROGRAM = re.compile(r"^(lib.*\.so(\.[\d.]+)?|tagora-metafile)$")
 # Where a program run by the session could leave files behind it: the folders everyone may write to, and
 # the root folder for a run as root.
 WATCHED = ["/tmp", "/var/tmp", "/dev/shm", "/run/lock", "/"]
+# Where the sessions' own folders lie (tempfile.mkdtemp with this prefix; TMPDIR of the suite is /tmp).
+SESSION_FOLDERS = "/tmp/tagora-desktop-"
 
 
 class Session:
@@ -44,7 +46,7 @@ class Session:
         self.name = name
         self.procs = []  # (name, Popen)
         self.token = "tagora-desktop-%d-%s" % (os.getpid(), name)
-        self.root = tempfile.mkdtemp(prefix="tagora-desktop-")
+        self.root = tempfile.mkdtemp(prefix=os.path.basename(SESSION_FOLDERS))
         os.chmod(self.root, 0o755)
         self.artifacts = artifacts
         if os.geteuid() == 0:
@@ -232,12 +234,14 @@ class Session:
             args = ["find", top, "-xdev"]
             if top == "/":
                 args += ["-maxdepth", "1"]
-            args += ["-newermt", "@%d" % int(self.started - 1), "(", "-user", str(self.uid), "-o", "-group",
-                     str(self.gid), ")", "-print"]
+            # Other sessions of the suite may run at the same time: their folders (this one's is looked at by
+            # stray_in_session) are not entered, which would cost each session a walk over all their copies.
+            args += ["(", "-path", SESSION_FOLDERS + "*", "-prune", ")", "-o", "(", "-newermt",
+                     "@%d" % int(self.started - 1), "(", "-user", str(self.uid), "-o", "-group", str(self.gid), ")",
+                     "-print", ")"]
             out = subprocess.run(args, capture_output=True, text=True).stdout
             for path in out.split("\n"):
-                # Other sessions of the suite may run at the same time.
-                if path and not path.startswith("/tmp/tagora-desktop-") and path != top:
+                if path and not path.startswith(SESSION_FOLDERS) and path != top:
                     found.append(path)
         if self.uid == os.getuid():  # no separate user: only what carries the program's names
             found = [f for f in found if "tagora" in f.lower() or f.lower().endswith((".tgb", ".tgl"))]

@@ -15,7 +15,6 @@ from desktop import BUTTON, label_area, main_window, new_layout, start_program
 
 PDF = desktop.made(os.path.join(WORK, "fuellung.pdf"))
 PAGE = os.path.join(WORK, "fuellung-seite")
-desktop.made(PAGE + ".png")
 LAYOUT = desktop.made(os.path.join(WORK, "fuellung.tgl"))
 STRUCTURE = desktop.made(os.path.join(WORK, "leinen.png"))
 STRUCTURE_ADDED = []
@@ -265,11 +264,8 @@ def print_pdf(s):
 
 def in_pdf(s):
     # The first label: 70 x 37 mm at the sheet's top left corner (rendered at 100 dpi, a little inside).
-    r = desktop.subprocess.run(["pdftoppm", "-r", "100", "-png", "-singlefile", "-f", "1", "-l", "1",
-                                "-x", "10", "-y", "10", "-W", "250", "-H", "125", PDF, PAGE], capture_output=True)
-    if r.returncode != 0 or not os.path.exists(PAGE + ".png"):
-        raise StepFailed("pdftoppm could not render the PDF: %s" % r.stderr.decode(errors="replace"))
-    fill_shows(PAGE + ".png", "the PDF")
+    page = desktop.pdf_page(PDF, PAGE, 100, "-x", "10", "-y", "10", "-W", "250", "-H", "125")
+    fill_shows(page.path, "the PDF")
 
 
 def save_to(s, first):

@@ -94,11 +94,7 @@ def colour(p):
 
 def first_page(pdf, stem):
     """The PDF's first page rendered at 254 dpi."""
-    desktop.subprocess.run(["pdftoppm", "-r", "254", "-f", "1", "-l", "1", "-png", pdf, stem], check=True)
-    path = desktop.made(stem + "-1.png")
-    if not os.path.exists(path):
-        path = desktop.made(stem + "-01.png")
-    return desktop.Picture(path)
+    return desktop.pdf_page(pdf, stem)
 
 
 def check_pdf(s):

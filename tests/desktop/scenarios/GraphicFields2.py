@@ -244,11 +244,7 @@ def print_pdf(s):
 
 
 def page_pixels():
-    desktop.subprocess.run(["pdftoppm", "-r", "254", "-f", "1", "-l", "1", "-png", PDF, PNG_STEM], check=True)
-    path = desktop.made(PNG_STEM + "-1.png")
-    if not os.path.exists(path):
-        path = desktop.made(PNG_STEM + "-01.png")
-    return desktop.Picture(path)
+    return desktop.pdf_page(PDF, PNG_STEM)
 
 
 def ink(p):

@@ -399,8 +399,8 @@ def prints_along_the_edited_path(s):
 
 def near_pixels(path, colour):
     """How many pixels of the picture at path lie near colour."""
-    r = desktop.subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True, check=True)
-    data = r.stdout
+    pic = desktop.Picture(path)
+    data = pic.data[pic.start:pic.start + 3 * pic.w * pic.h]
     return sum(1 for i in range(0, len(data) - 2, 3)
                if abs(data[i] - colour[0]) < 40 and abs(data[i + 1] - colour[1]) < 40 and abs(data[i + 2] - colour[2]) < 40)
 

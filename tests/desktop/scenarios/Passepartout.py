@@ -155,11 +155,7 @@ def grey(p):
 
 
 def picture_inside_opening(s):
-    desktop.subprocess.run(["pdftoppm", "-r", "254", "-f", "1", "-l", "1", "-png", PDF, PNG_STEM], check=True)
-    path = PNG_STEM + "-1.png"
-    if not os.path.exists(path):
-        path = PNG_STEM + "-01.png"
-    pic = desktop.Picture(desktop.made(path))
+    pic = desktop.pdf_page(PDF, PNG_STEM)
     # The mat with the picture: its frame's box in the right half of the first label.
     region = (33 * DPMM, 0, 70 * DPMM, 38 * DPMM)
     mat = box_of(pic, teal, *region)

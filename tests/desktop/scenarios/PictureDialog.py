@@ -97,9 +97,7 @@ def print_pdf(s):
 def pdf_shows_negative(s):
     # 100 dpi: a millimetre is about 3.9 pixels. The first label lies at the sheet's top left corner.
     base = os.path.join(WORK, "bild-seite")
-    subprocess.run(["pdftoppm", "-r", "100", "-f", "1", "-l", "1", "-png", "-singlefile", PDF, base],
-                   check=True, capture_output=True)
-    page = desktop.Picture(desktop.made(base + ".png"))
+    page = desktop.pdf_page(PDF, base, 100)
 
     def at(mm):
         return page.at(int(round(mm[0] * 100 / 25.4)), int(round((mm[1] + 0.5) * 100 / 25.4)))

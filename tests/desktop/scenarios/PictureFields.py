@@ -278,9 +278,7 @@ def print_pdf(s):
 
 def pdf_pictures(s):
     stem = os.path.join(WORK, "bilder-seite")
-    subprocess.run(["pdftoppm", "-r", str(int(DPMM * 25.4)), "-f", "1", "-l", "1", "-png", "-singlefile", PDF, stem],
-                   check=True, capture_output=True)
-    page = desktop.Picture(desktop.made(stem + ".png"))
+    page = desktop.pdf_page(PDF, stem, int(DPMM * 25.4))
 
     def at(mm):
         return page.at(int(round(mm[0] * DPMM)), int(round((mm[1] + 0.5) * DPMM)))

@@ -77,13 +77,30 @@ def print_from_19(s):
     CUPS.wait_for_job(1)
 
 
-def inked(page_png, row, col):
-    """Dark pixels inside a label (70 x 37 mm, 3 mm in from its edges) of a page rendered at 10 pixels a
-    millimetre."""
+DARK = bytes(range(128))  # grey values darker than half
+
+
+def inked(page, row, col):
+    """More than 200 dark pixels inside a label (70 x 37 mm, 3 mm in from its edges) of a page rendered in grey
+    at 10 pixels a millimetre: (width, height, where the pixels start, the file's bytes)."""
+    w, h, start, data = page
     x, y = col * 700 + 30, row * 370 + 30
-    r = subprocess.run(["convert", page_png, "-crop", "640x310+%d+%d" % (x, y), "-colorspace", "Gray", "-threshold",
-                        "50%", "-negate", "-format", "%[fx:mean*w*h]", "info:"], capture_output=True, text=True)
-    return int(round(float(r.stdout.strip() or 0))) > 200
+    dark = 0
+    for line in range(y, min(y + 310, h)):
+        at = start + line * w
+        pixels = data[at + x:at + min(x + 640, w)]
+        dark += len(pixels) - len(pixels.translate(None, DARK))
+    return dark > 200
+
+
+def grey_page(path):
+    """A grey page as pdftoppm -gray writes it (a binary grey map, P5), for inked."""
+    with open(path, "rb") as f:
+        data = f.read()
+    m = re.match(rb"P5\s+(\d+)\s+(\d+)\s+255\s", data)
+    if not m or len(data) - m.end() < int(m.group(1)) * int(m.group(2)):
+        raise StepFailed("%s is no grey page of pdftoppm" % path)
+    return int(m.group(1)), int(m.group(2)), m.end(), data
 
 
 def check_job(s):
@@ -97,11 +114,13 @@ def check_job(s):
     if not re.search(r"^Title:\s+Adressen$", info, re.M):
         raise StepFailed("the PDF's title is not the layout's name:\n" + info)
     base = os.path.join(WORK, "start-page")
-    subprocess.run(["pdftoppm", "-r", "254", "-png", pdf, base], check=True)
+    # Grey maps, read here at once: the pages are only searched for ink.
+    subprocess.run(["pdftoppm", "-r", "254", "-gray", pdf, base], check=True)
     pages = sorted(desktop.made(os.path.join(WORK, f)) for f in os.listdir(WORK)
-                   if f.startswith("start-page") and f.endswith(".png"))
+                   if f.startswith("start-page") and f.endswith(".pgm"))
     want = [{(6, 0), (6, 1), (6, 2)}, {(0, 0), (0, 1)}]
-    for n, page in enumerate(pages[:2]):
+    for n, path in enumerate(pages[:2]):
+        page = grey_page(path)
         got = {(r, c) for r in range(8) for c in range(3) if inked(page, r, c)}
         if got != want[n]:
             raise StepFailed("page %d has labels at %s, not at %s" % (n + 1, sorted(got), sorted(want[n])))

@@ -145,11 +145,7 @@ def probe(pic, ext, u, v, filled, what):
 
 
 def check_pdf(s):
-    desktop.subprocess.run(["pdftoppm", "-r", "254", "-f", "1", "-l", "1", "-png", PDF, PNG_STEM], check=True)
-    path = PNG_STEM + "-1.png"
-    if not os.path.exists(path):
-        path = PNG_STEM + "-01.png"
-    pic = desktop.Picture(desktop.made(path))
+    pic = desktop.pdf_page(PDF, PNG_STEM)
     heart = extent(pic, HEART)
     probe(pic, heart, 0.25, 0.25, True, "the heart's left lobe")
     probe(pic, heart, 0.75, 0.25, True, "the heart's right lobe")

@@ -106,11 +106,7 @@ def ink(p):
 
 
 def check_pdf(s):
-    desktop.subprocess.run(["pdftoppm", "-r", "254", "-f", "1", "-l", "1", "-png", PDF, PNG_STEM], check=True)
-    path = PNG_STEM + "-1.png"
-    if not os.path.exists(path):
-        path = PNG_STEM + "-01.png"
-    pic = desktop.Picture(desktop.made(path))
+    pic = desktop.pdf_page(PDF, PNG_STEM)
     # Only the first label carries a field: its ink's box is the shape's.
     half_w, half_h = pic.w // 2, pic.h // 3
     xs, ys = [], []

@@ -12,7 +12,7 @@ from desktop import BUTTON, main_window, new_layout, page_point, start_program
 
 TEXT_DIALOG = "Eigenschaften des Textes:"
 PDF = desktop.made(os.path.join(WORK, "schatten.pdf"))
-PAGE = desktop.made(os.path.join(WORK, "schatten-1.png"))
+PAGE = os.path.join(WORK, "schatten-1")
 DPI = 100
 
 
@@ -77,9 +77,7 @@ def print_pdf(s):
 
 
 def check_shadow(s):
-    desktop.subprocess.run(["pdftoppm", "-r", str(DPI), "-png", "-f", "1", "-l", "1", "-singlefile", PDF,
-                            PAGE[:-4]], check=True, capture_output=True)
-    page = desktop.Picture(PAGE)
+    page = desktop.pdf_page(PDF, PAGE, DPI)
     dark = [(x, y) for y in range(0, page.h // 3) for x in range(0, page.w // 2) if sum(page.at(x, y)) < 150]
     if len(dark) < 50:
         raise StepFailed("the PDF shows no text (%d dark pixels)" % len(dark))

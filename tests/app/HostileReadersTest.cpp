@@ -31,18 +31,23 @@
 #include <unistd.h>
 
 // Under AddressSanitizer every allocation carries red zones and freed memory waits in quarantine: the
-// bounds grow by this factor there, still far below what reading a device or a 10 GB file takes.
+// bounds grow by this factor there, still far below what reading a device or a 10 GB file takes. Its
+// checks also make the code several times slower, more so on a loaded machine: the time a refusal may
+// take grows by the other factor there, still far below a wait on a FIFO (the watchdog's 20 s). The
+// Release build holds the refusals to the plain second.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int64_t SanitizerMemoryFactor = 4;
+constexpr bool UnderAddressSanitizer = true;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr int64_t SanitizerMemoryFactor = 4;
+constexpr bool UnderAddressSanitizer = true;
 #else
-constexpr int64_t SanitizerMemoryFactor = 1;
+constexpr bool UnderAddressSanitizer = false;
 #endif
 #else
-constexpr int64_t SanitizerMemoryFactor = 1;
+constexpr bool UnderAddressSanitizer = false;
 #endif
+constexpr int64_t SanitizerMemoryFactor = UnderAddressSanitizer ? 4 : 1;
+constexpr int64_t SanitizerTimeFactor = UnderAddressSanitizer ? 5 : 1;
 
 namespace {
 
@@ -310,7 +315,7 @@ TEST_F(HostileReadersTest, EveryReaderRefusesAFifoADeviceAndAHugeSparseFileAtOnc
             const TOutcome outcome = RunWatched([&](const QString& F) { return Run(row, F); }, file, 20000);
             ASSERT_TRUE(outcome.Finished) << "the reader still waited or read after 20 s, or died";
             EXPECT_TRUE(outcome.Answer.Refused) << outcome.Answer.Said.toStdString();
-            EXPECT_LT(outcome.Milliseconds, 1000);
+            EXPECT_LT(outcome.Milliseconds, 1000 * SanitizerTimeFactor);
             EXPECT_LT(outcome.GrownKB, row.BoundKB * SanitizerMemoryFactor) << "KB more memory for the refusal";
             if (row.Says) {
                 EXPECT_TRUE(outcome.Answer.Said.contains(QStringLiteral("nicht")) ||

@@ -62,7 +62,10 @@ def open_text_dialog(s):
 
 def confirm_and_discard_show_pictures(s):
     d = open_text_dialog(s)
-    try:
+
+    def pictures_show():
+        # The window is in the tree before its first paint has reached the screen: looked at again until
+        # it has.
         shot = Picture(screenshot("text-dialog-buttons"))
         for caption in (re.compile("^(OK|Übernehmen)"), re.compile("^(Abbrechen|Verwerfen)")):
             buttons = find_all(d, BUTTON, caption)
@@ -73,6 +76,8 @@ def confirm_and_discard_show_pictures(s):
             coloured = [c for _, _, c in shot.ink(extents(buttons[0]), inset=5) if max(c) - min(c) > 40]
             if len(coloured) < 20:
                 raise StepFailed("the button %r shows no picture" % desktop.name(buttons[0]))
+    try:
+        until_holds(pictures_show, "the pictures of the text dialog's confirm and discard buttons")
     finally:
         click(find(d, BUTTON, re.compile("^Verwerfen")))
         gone(s.program, TEXT_DIALOG)

@@ -65,10 +65,10 @@ def slowness():
 
 def scaled(seconds):
     """A time-out of seconds on a quiet machine, stretched for this one: by its starts, and by the load
-    on the machine now (more work waiting to run than it has processors), which can come after a quick
-    start."""
+    on the machine now (more work waiting to run than the processors this session may use), which can
+    come after a quick start."""
     try:
-        busy = os.getloadavg()[0] / (os.cpu_count() or 1)
+        busy = os.getloadavg()[0] / max(1, len(os.sched_getaffinity(0)))
     except OSError:
         busy = 1.0
     return seconds * max(Pace.factor, min(MAX_SLOWNESS, busy))

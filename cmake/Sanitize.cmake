@@ -1,10 +1,11 @@
 # The sanitizer build (make test-sanitize, make fuzz): clang with AddressSanitizer and
 # UndefinedBehaviorSanitizer on the library, the tests and the fuzz targets. The library also carries
 # libFuzzer's coverage hooks, so one build tree serves both the test run and the fuzzers.
-# The widget code (tagora_widgets: dialogs, frames, controls) is built plain and unoptimised: it is half
-# of the library's compile time, mostly calls into Qt (not instrumented either), and the sanitizer
-# runtime still sees its allocations, so double frees and leaks there are caught all the same; what
-# reads untrusted bytes and computes lies outside it.
+# The widget code (tagora_widgets: dialogs, frames, controls) is built plain: it is half of the library's
+# compile time, mostly calls into Qt (not instrumented either), and the sanitizer runtime still sees its
+# allocations, so double frees and leaks there are caught all the same; what reads untrusted bytes and
+# computes lies outside it. make test-sanitize links the default tree's widget objects
+# (TAGORA_PLAIN_WIDGETS); a tree configured without them compiles the widgets here, unoptimised.
 # The metafile converter and the thumbnailer stay uninstrumented: they run under a 1 GB address-space
 # limit, which the sanitizer's shadow memory cannot live with (the converter runs only the third-party
 # libraries; the thumbnailer's reader has a fuzz target of its own).
@@ -88,8 +89,10 @@ foreach(t ${tagora_targets})
 endforeach()
 list(REMOVE_DUPLICATES san_test_targets)
 tagora_san_pch(library HEADERS ${TAGORA_PCH} FLAGS ${TAGORA_FUZZ_COVERAGE} TARGETS tagora_core)
-target_compile_options(tagora_widgets PRIVATE -O0)
-tagora_san_pch(widgets PLAIN HEADERS ${TAGORA_PCH} FLAGS -O0 TARGETS tagora_widgets)
+if(TARGET tagora_widgets)
+  target_compile_options(tagora_widgets PRIVATE -O0)
+  tagora_san_pch(widgets PLAIN HEADERS ${TAGORA_PCH} FLAGS -O0 TARGETS tagora_widgets)
+endif()
 tagora_san_pch(tests HEADERS ${TAGORA_TEST_PCH} FLAGS ${TAGORA_TEST_OPTIMIZE} -DGTEST_HAS_PTHREAD=1
                TARGETS ${san_test_targets})
 

@@ -600,9 +600,11 @@ TEST_F(FeldTabellePaintTest, ManyRowsPaintedInBandsAtOnceMatchOnePaintPixelForPi
         {"translucent cells and gaps", 0.9f, 0.25f, 0.6f, 3, 0x80FF00FF, 0x6000FF00, DashStyleDot, false, true},
         {"a shadow", 1, 0.5f, 0.5f, 10, Gelb, Gruen, DashStyleSolid, true, true},
     };
+    // Rows enough for 12 to 16 bands at every scale: band edges at many places within a row.
+    constexpr int zeilen = 120;
     for (const TFall& f : faelle) {
         auto t = DreiSpalten(layout.Bereich());
-        VieleZeilen(*t, 200);
+        VieleZeilen(*t, zeilen);
         t->SetInhHoeheFix(61.3f);
         t->SetHorzAbstand(f.Gap);
         t->SetVertAbstand(f.Gap);
@@ -613,7 +615,7 @@ TEST_F(FeldTabellePaintTest, ManyRowsPaintedInBandsAtOnceMatchOnePaintPixelForPi
         Farbe(t->GetSpalte(1)->Fuellung(), f.Zelle);
         t->HorzTrenn()->tliStil = f.Strich;
         t->VertTrenn()->tliStil = f.Strich;
-        const float w = 600, h = 200 * (61.3f + f.Gap) + 60;
+        const float w = 600, h = zeilen * (61.3f + f.Gap) + 60;
         const auto bild = [&](int Baender) {
             TMyGraphics::SetRowBandThreads(Baender);
             QImage image(int((w + 2 * Rand) * f.Scale) + 2, int((h + 2 * Rand) * f.Scale) + 2, QImage::Format_ARGB32);

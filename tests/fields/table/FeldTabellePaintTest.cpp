@@ -683,7 +683,9 @@ TEST_F(FeldTabellePaintTest, BandsPaintedFirstOnColdFacesMatchOnePaintInOneGo)
             }
             t->SetSpKZeigen(false);
             // Rows with room for their text at every size: a row without is painted whole by every band.
-            t->SetInhHoeheFix(100);
+            // Each row's text in a clip of its cell, which the raster engine makes as tall as the picture:
+            // rows of 200 (one to four in a band) keep text in every band at half the cost of rows of 100.
+            t->SetInhHoeheFix(200);
             t->GetSpalte(0)->SetBreiteFest(40);
             // Lines, gaps and the cells' fills take no font: left out, they would only cost time here (a
             // cell's fill at a new scale is a new mask at each of its places within the pixels, which
@@ -694,7 +696,7 @@ TEST_F(FeldTabellePaintTest, BandsPaintedFirstOnColdFacesMatchOnePaintInOneGo)
             t->ZWrFuellung()->Reset(false);
             for (int32_t i = 0; i < 3; ++i)
                 t->GetSpalte(i)->Fuellung()->Reset(false);
-            const int zeilen = int(float(baendrig.height()) / scale / 110) + 1;
+            const int zeilen = int(float(baendrig.height()) / scale / 210) + 1;
             QStringList eins, zwei, drei;
             for (int r = 0; r < zeilen; ++r) {
                 eins << QStringLiteral("%1 Äpfel").arg(r * 37 % 1000);
@@ -702,7 +704,7 @@ TEST_F(FeldTabellePaintTest, BandsPaintedFirstOnColdFacesMatchOnePaintInOneGo)
                 drei << QStringLiteral("Zeile %1").arg(r);
             }
             t->SetInhalte(zeilen, {eins, zwei, drei});
-            const float w = float(baendrig.width()) / scale, h = float(zeilen) * 110;
+            const float w = float(baendrig.width()) / scale, h = float(zeilen) * 210;
             const auto malen = [&](QImage& Bild, int Threads) {
                 TMyGraphics::SetRowBandThreads(Threads);
                 Bild.fill(Grund);

@@ -221,7 +221,9 @@ void TWriter::WriteBinary(const void* Data, int64_t Count)
 void TWriter::WriteString(const QString& Value)
 {
     const qsizetype L = Value.size();
-    const char16_t* u = reinterpret_cast<const char16_t*>(Value.utf16());
+    // constData(), not utf16(): utf16() copies a string held in static data (a literal) to end it with a
+    // zero, which writing the characters by count has no need of.
+    const char16_t* u = reinterpret_cast<const char16_t*>(Value.constData());
     qsizetype firstWide = 0;
     while (firstWide < L && u[firstWide] < 0x80)
         ++firstWide;

@@ -311,14 +311,19 @@ TEST(PatternCloth, AnAreaSmallerThanTheRepeatShowsItsPartOfTheWholeRepeat)
         {vichyPart.get(), vichyWhole.get(), 0, 1, {0, 0, 150, 150}},
         {vichyPart.get(), vichyWhole.get(), 20, 0.5f, {2900, 10, 200, 300}},
     };
+    // The repeat does not turn with the cloth (the angle is applied as it paints): each whole repeat is
+    // drawn once for every case, each case's part anew.
+    tartanWhole->CreateTexture();
     for (const auto& c : cases) {
         for (TPatternBasic* p : {c.Part, c.Whole}) {
             if (auto* t = dynamic_cast<TPatternTartan*>(p)) {
                 t->SetAngle(c.Angle);
-                t->CreateTexture();
+                if (p == c.Part)
+                    t->CreateTexture();
             } else if (auto* v = dynamic_cast<TPatternVichy*>(p)) {
                 v->SetAngle(c.Angle);
-                v->CreateTexture();
+                if (p == c.Part)
+                    v->CreateTexture();
             }
         }
         ASSERT_NE(dynamic_cast<TPatternTartan*>(c.Whole) ? dynamic_cast<TPatternTartan*>(c.Whole)->Brush()

@@ -600,9 +600,11 @@ TEST_F(FeldTabellePaintTest, ManyRowsPaintedInBandsAtOnceMatchOnePaintPixelForPi
         {"translucent cells and gaps", 0.9f, 0.25f, 0.6f, 3, 0x80FF00FF, 0x6000FF00, DashStyleDot, false, true},
         {"a shadow", 1, 0.5f, 0.5f, 10, Gelb, Gruen, DashStyleSolid, true, true},
     };
+    // Rows enough for 12 to 16 bands at every scale: band edges at many places within a row.
+    constexpr int zeilen = 120;
     for (const TFall& f : faelle) {
         auto t = DreiSpalten(layout.Bereich());
-        VieleZeilen(*t, 200);
+        VieleZeilen(*t, zeilen);
         t->SetInhHoeheFix(61.3f);
         t->SetHorzAbstand(f.Gap);
         t->SetVertAbstand(f.Gap);
@@ -613,7 +615,7 @@ TEST_F(FeldTabellePaintTest, ManyRowsPaintedInBandsAtOnceMatchOnePaintPixelForPi
         Farbe(t->GetSpalte(1)->Fuellung(), f.Zelle);
         t->HorzTrenn()->tliStil = f.Strich;
         t->VertTrenn()->tliStil = f.Strich;
-        const float w = 600, h = 200 * (61.3f + f.Gap) + 60;
+        const float w = 600, h = zeilen * (61.3f + f.Gap) + 60;
         const auto bild = [&](int Baender) {
             TMyGraphics::SetRowBandThreads(Baender);
             QImage image(int((w + 2 * Rand) * f.Scale) + 2, int((h + 2 * Rand) * f.Scale) + 2, QImage::Format_ARGB32);
@@ -681,7 +683,9 @@ TEST_F(FeldTabellePaintTest, BandsPaintedFirstOnColdFacesMatchOnePaintInOneGo)
             }
             t->SetSpKZeigen(false);
             // Rows with room for their text at every size: a row without is painted whole by every band.
-            t->SetInhHoeheFix(100);
+            // Each row's text in a clip of its cell, which the raster engine makes as tall as the picture:
+            // rows of 200 (one to four in a band) keep text in every band at half the cost of rows of 100.
+            t->SetInhHoeheFix(200);
             t->GetSpalte(0)->SetBreiteFest(40);
             // Lines, gaps and the cells' fills take no font: left out, they would only cost time here (a
             // cell's fill at a new scale is a new mask at each of its places within the pixels, which
@@ -692,7 +696,7 @@ TEST_F(FeldTabellePaintTest, BandsPaintedFirstOnColdFacesMatchOnePaintInOneGo)
             t->ZWrFuellung()->Reset(false);
             for (int32_t i = 0; i < 3; ++i)
                 t->GetSpalte(i)->Fuellung()->Reset(false);
-            const int zeilen = int(float(baendrig.height()) / scale / 110) + 1;
+            const int zeilen = int(float(baendrig.height()) / scale / 210) + 1;
             QStringList eins, zwei, drei;
             for (int r = 0; r < zeilen; ++r) {
                 eins << QStringLiteral("%1 Äpfel").arg(r * 37 % 1000);
@@ -700,7 +704,7 @@ TEST_F(FeldTabellePaintTest, BandsPaintedFirstOnColdFacesMatchOnePaintInOneGo)
                 drei << QStringLiteral("Zeile %1").arg(r);
             }
             t->SetInhalte(zeilen, {eins, zwei, drei});
-            const float w = float(baendrig.width()) / scale, h = float(zeilen) * 110;
+            const float w = float(baendrig.width()) / scale, h = float(zeilen) * 210;
             const auto malen = [&](QImage& Bild, int Threads) {
                 TMyGraphics::SetRowBandThreads(Threads);
                 Bild.fill(Grund);

@@ -1143,8 +1143,15 @@ void ShowPageOf(QWidget* W)
 void OpenEveryPage(QWidget* Window)
 {
     QApplication::processEvents();
-    for (int round = 0; round < 2; ++round) // pages made on a first show may hold tab controls of their own
+    // Pages made on a first show may hold tab controls of their own: a second round opens the pages of
+    // those that came in the first.
+    // (Held as guarded pointers: one made where an opened one was destroyed is new.)
+    QList<QPointer<QTabWidget>> opened;
+    for (int round = 0; round < 2; ++round)
         for (QTabWidget* tabs : Window->findChildren<QTabWidget*>()) {
+            if (std::any_of(opened.cbegin(), opened.cend(), [tabs](const QPointer<QTabWidget>& o) { return o == tabs; }))
+                continue;
+            opened << tabs;
             const int current = tabs->currentIndex();
             for (int i = 0; i < tabs->count(); ++i) {
                 if (!tabs->isTabEnabled(i) || !tabs->isTabVisible(i))

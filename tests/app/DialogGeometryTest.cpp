@@ -962,13 +962,31 @@ QSize SmallestSize(const QWidget* Window)
     return smallest.expandedTo(needed);
 }
 
+// Which page each page stack of a window shows (a tab control's among them), and which stacks show.
+QList<std::pair<QStackedWidget*, int>> PagesShown(QWidget* Window)
+{
+    QList<std::pair<QStackedWidget*, int>> shown;
+    for (QStackedWidget* stack : Window->findChildren<QStackedWidget*>())
+        shown.append({stack, stack->isVisible() ? stack->currentIndex() : -2});
+    return shown;
+}
+
 // Checks the window as it stands, then every page of every tab control, one after the other, with the
-// pages holding it shown; Keep is handed each look.
+// pages holding it shown; Keep is handed each look. A window that shows the very pages it showed at an
+// earlier look of this walk (a tab control back at the page it started on) is not looked at again.
 void LookAtEveryPage(QWidget* Shown, TGeometryCheck& Check, const std::function<void(QWidget*)>& Keep)
 {
     QApplication::processEvents();
-    Check.CheckTree(Shown);
-    Keep(Shown);
+    QList<QList<std::pair<QStackedWidget*, int>>> seen;
+    const auto look = [&] {
+        QList<std::pair<QStackedWidget*, int>> pages = PagesShown(Shown);
+        if (seen.contains(pages))
+            return;
+        seen << std::move(pages);
+        Check.CheckTree(Shown);
+        Keep(Shown);
+    };
+    look();
     for (QTabWidget* tabs : Shown->findChildren<QTabWidget*>()) {
         for (QWidget* w = tabs; w && w != Shown; w = w->parentWidget())
             if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget()))
@@ -983,8 +1001,7 @@ void LookAtEveryPage(QWidget* Shown, TGeometryCheck& Check, const std::function<
                 continue;
             tabs->setCurrentIndex(i);
             QApplication::processEvents();
-            Check.CheckTree(Shown);
-            Keep(Shown);
+            look();
         }
         tabs->setCurrentIndex(current);
     }

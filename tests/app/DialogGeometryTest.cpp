@@ -962,12 +962,19 @@ QSize SmallestSize(const QWidget* Window)
     return smallest.expandedTo(needed);
 }
 
-// Which page each page stack of a window shows (a tab control's among them), and which stacks show.
-QList<std::pair<QStackedWidget*, int>> PagesShown(QWidget* Window)
+// Which page each page stack of a window shows (a tab control's among them), which stacks show, and
+// where they stand: a page made on its first show may have grown the window.
+struct TPagesShown {
+    QSize Window;
+    QList<std::tuple<QStackedWidget*, int, QRect>> Stacks;
+    bool operator==(const TPagesShown&) const = default;
+};
+
+TPagesShown PagesShown(QWidget* Window)
 {
-    QList<std::pair<QStackedWidget*, int>> shown;
+    TPagesShown shown{Window->size(), {}};
     for (QStackedWidget* stack : Window->findChildren<QStackedWidget*>())
-        shown.append({stack, stack->isVisible() ? stack->currentIndex() : -2});
+        shown.Stacks.append({stack, stack->isVisible() ? stack->currentIndex() : -2, stack->geometry()});
     return shown;
 }
 
@@ -977,9 +984,9 @@ QList<std::pair<QStackedWidget*, int>> PagesShown(QWidget* Window)
 void LookAtEveryPage(QWidget* Shown, TGeometryCheck& Check, const std::function<void(QWidget*)>& Keep)
 {
     QApplication::processEvents();
-    QList<QList<std::pair<QStackedWidget*, int>>> seen;
+    QList<TPagesShown> seen;
     const auto look = [&] {
-        QList<std::pair<QStackedWidget*, int>> pages = PagesShown(Shown);
+        TPagesShown pages = PagesShown(Shown);
         if (seen.contains(pages))
             return;
         seen << std::move(pages);

@@ -962,13 +962,38 @@ QSize SmallestSize(const QWidget* Window)
     return smallest.expandedTo(needed);
 }
 
+// Which page each page stack of a window shows (a tab control's among them), which stacks show, and
+// where they stand: a page made on its first show may have grown the window.
+struct TPagesShown {
+    QSize Window;
+    QList<std::tuple<QStackedWidget*, int, QRect>> Stacks;
+    bool operator==(const TPagesShown&) const = default;
+};
+
+TPagesShown PagesShown(QWidget* Window)
+{
+    TPagesShown shown{Window->size(), {}};
+    for (QStackedWidget* stack : Window->findChildren<QStackedWidget*>())
+        shown.Stacks.append({stack, stack->isVisible() ? stack->currentIndex() : -2, stack->geometry()});
+    return shown;
+}
+
 // Checks the window as it stands, then every page of every tab control, one after the other, with the
-// pages holding it shown; Keep is handed each look.
+// pages holding it shown; Keep is handed each look. A window that shows the very pages it showed at an
+// earlier look of this walk (a tab control back at the page it started on) is not looked at again.
 void LookAtEveryPage(QWidget* Shown, TGeometryCheck& Check, const std::function<void(QWidget*)>& Keep)
 {
     QApplication::processEvents();
-    Check.CheckTree(Shown);
-    Keep(Shown);
+    QList<TPagesShown> seen;
+    const auto look = [&] {
+        TPagesShown pages = PagesShown(Shown);
+        if (seen.contains(pages))
+            return;
+        seen << std::move(pages);
+        Check.CheckTree(Shown);
+        Keep(Shown);
+    };
+    look();
     for (QTabWidget* tabs : Shown->findChildren<QTabWidget*>()) {
         for (QWidget* w = tabs; w && w != Shown; w = w->parentWidget())
             if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget()))
@@ -983,8 +1008,7 @@ void LookAtEveryPage(QWidget* Shown, TGeometryCheck& Check, const std::function<
                 continue;
             tabs->setCurrentIndex(i);
             QApplication::processEvents();
-            Check.CheckTree(Shown);
-            Keep(Shown);
+            look();
         }
         tabs->setCurrentIndex(current);
     }
@@ -1143,8 +1167,15 @@ void ShowPageOf(QWidget* W)
 void OpenEveryPage(QWidget* Window)
 {
     QApplication::processEvents();
-    for (int round = 0; round < 2; ++round) // pages made on a first show may hold tab controls of their own
+    // Pages made on a first show may hold tab controls of their own: a second round opens the pages of
+    // those that came in the first.
+    // (Held as guarded pointers: one made where an opened one was destroyed is new.)
+    QList<QPointer<QTabWidget>> opened;
+    for (int round = 0; round < 2; ++round)
         for (QTabWidget* tabs : Window->findChildren<QTabWidget*>()) {
+            if (std::any_of(opened.cbegin(), opened.cend(), [tabs](const QPointer<QTabWidget>& o) { return o == tabs; }))
+                continue;
+            opened << tabs;
             const int current = tabs->currentIndex();
             for (int i = 0; i < tabs->count(); ++i) {
                 if (!tabs->isTabEnabled(i) || !tabs->isTabVisible(i))

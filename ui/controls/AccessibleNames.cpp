@@ -379,6 +379,9 @@ public:
 
 void PutProgramFactoryFirst();
 
+// The window's latest posted naming: earlier ones it overtook do nothing.
+constexpr const char* NamingTurnProperty = "tagoraNamingTurn";
+
 class TAccessibleNamer : public QObject {
 public:
     using QObject::QObject;
@@ -391,8 +394,16 @@ public:
                 NameAccessibly(w);
             } else if (qobject_cast<QStackedWidget*>(w->parentWidget())) {
                 // A page that comes to the front is laid out by the layout request its showing posted.
+                // Pages shown together (a choice that brings nested pages to the front) name their
+                // window once, after the last of their layout requests: only the latest posted naming
+                // of a window runs.
                 QWidget* window = w->window();
-                QTimer::singleShot(0, window, [window] { NameAccessibly(window); });
+                const qulonglong turn = window->property(NamingTurnProperty).toULongLong() + 1;
+                window->setProperty(NamingTurnProperty, turn);
+                QTimer::singleShot(0, window, [window, turn] {
+                    if (window->property(NamingTurnProperty).toULongLong() == turn)
+                        NameAccessibly(window);
+                });
             }
         }
         return false;

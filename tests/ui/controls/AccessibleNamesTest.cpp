@@ -6,9 +6,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QBoxLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QSlider>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -86,6 +88,45 @@ TEST(AccessibleNames, CaptionsBecomeBuddiesAndButtonsGetNames)
     dlg.show();
     EXPECT_EQ(breite->accessibleName(), QStringLiteral("Etikettenbreite"));
     EXPECT_EQ(breiteText->buddy(), breite);
+}
+
+// Pages brought to the front together, each laid out by its layout only once shown: every page's
+// captions are paired, however many pages one choice shows at once.
+TEST(AccessibleNames, PagesShownTogetherAreAllNamed)
+{
+    QWidget dlg;
+    dlg.resize(400, 200);
+    auto* column = new QVBoxLayout(&dlg);
+    struct TPage {
+        QLabel* Caption;
+        QLineEdit* Field;
+    };
+    QList<QStackedWidget*> stacks;
+    QList<TPage> pages;
+    for (const QString& caption : {QStringLiteral("Winkel:"), QStringLiteral("Abstand:"), QStringLiteral("Dicke:")}) {
+        auto* stack = new QStackedWidget;
+        stack->addWidget(new QWidget);
+        auto* page = new QWidget;
+        auto* row = new QHBoxLayout(page);
+        auto* label = new QLabel(caption);
+        auto* field = new QLineEdit;
+        row->addWidget(label);
+        row->addWidget(field);
+        stack->addWidget(page);
+        column->addWidget(stack);
+        stacks << stack;
+        pages << TPage{label, field};
+    }
+    dlg.show();
+    QApplication::processEvents();
+    for (QStackedWidget* stack : stacks)
+        stack->setCurrentIndex(1);
+    QApplication::processEvents();
+    for (const TPage& page : pages) {
+        SCOPED_TRACE(page.Caption->text().toStdString());
+        EXPECT_EQ(page.Caption->buddy(), page.Field);
+        EXPECT_EQ(page.Field->accessibleName(), page.Caption->text().chopped(1));
+    }
 }
 
 // A tool bar's uncaptioned slider is read by the bar's title and its "»" button by what it offers; a

@@ -2,9 +2,11 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 # The real-session scenarios spend much of their time waiting on the program, the X server and the
-# accessibility bus, so make test runs more tests at once than it has cores: three per core on up to four
-# cores (with two per core a two-core machine stays a third idle), two per core beyond.
-TEST_JOBS ?= $(shell j=$(JOBS); if [ $$j -le 4 ]; then echo $$((3 * j)); else echo $$((2 * j)); fi)
+# accessibility bus, so make test runs more tests at once than it has cores: four per core on up to two
+# cores (with three per core a two-core machine stayed a quarter idle, and the stage took 664 s against
+# 455 s), three per core on up to four, two per core beyond.
+TEST_JOBS ?= $(shell j=$(JOBS); if [ $$j -le 2 ]; then echo $$((4 * j)); elif [ $$j -le 4 ]; then echo $$((3 * j)); \
+	else echo $$((2 * j)); fi)
 
 .PHONY: all deps configure build run test bench tsan sanitize-configure sanitize-build test-sanitize fuzz-build fuzz clean
 

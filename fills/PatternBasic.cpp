@@ -47,7 +47,7 @@ namespace {
 // in pieces, unless the painting thread is one of the pool's own. Where the process has a single core
 // that hand-off is pure cost (a quarter of a pattern of many elements), so there Paint runs in a pool
 // thread, whose fills stay in it, while the caller waits. With more cores, from a pool thread, and
-// when no pool thread is free at once, Paint runs where it is called.
+// when no pool thread is free, Paint runs where it is called.
 void PaintWithoutFillHandOff(const std::function<void()>& Paint)
 {
     QThreadPool* pool = QThreadPool::globalInstance();
@@ -57,14 +57,21 @@ void PaintWithoutFillHandOff(const std::function<void()>& Paint)
     }
     std::exception_ptr failure;
     QSemaphore done;
-    const bool started = pool->tryStart([&] {
+    const auto task = [&] {
         try {
             Paint();
         } catch (...) {
             failure = std::current_exception();
         }
         done.release();
-    });
+    };
+    // The pool thread of the paint before may still be on its way out of that task (its waiter went on
+    // at the release): on one core it gets there once this thread gives way.
+    bool started = pool->tryStart(task);
+    for (int attempt = 0; !started && attempt < 3; ++attempt) {
+        QThread::yieldCurrentThread();
+        started = pool->tryStart(task);
+    }
     if (!started) {
         Paint();
         return;

@@ -891,12 +891,16 @@ TEST(PatternPaint, OnASingleCoreAPatternPaintsInAPoolThread)
     auto paint = [&](TCountedFlower& Flower) {
         return Painted({300, 200}, [&](TMyGraphics* g) { Flower.Paint(g, TGPRectF{0, 0, 300, 200}, nullptr); });
     };
-    TCountedFlower many(&source);
-    const QImage elsewhere = paint(many);
-    EXPECT_EQ(many.Thread, QThread::currentThread());
-
     cpu_set_t all, one;
     ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    TCountedFlower many(&source);
+    const QImage elsewhere = paint(many);
+    // A process that may use only one core already paints in a pool thread.
+    if (CPU_COUNT(&all) > 1)
+        EXPECT_EQ(many.Thread, QThread::currentThread());
+    else
+        EXPECT_TRUE(QThreadPool::globalInstance()->contains(many.Thread));
+
     CPU_ZERO(&one);
     for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
         if (CPU_ISSET(cpu, &all)) {

@@ -604,12 +604,25 @@ def click_at(x, y, button=1, double=False):
 
 
 def click(acc, dx=None, dy=None, double=False):
-    """A click at the widget's centre, or at dx, dy from its top left corner."""
-    if dx is None:
-        x, y = centre(acc)
-    else:
+    """A click at the widget's centre, or at dx, dy from its top left corner. A window the window manager is
+    still placing moves away under the pointer: the click waits (a few seconds at most) until the widget stands
+    where the look before found it."""
+    def at():
+        if dx is None:
+            return centre(acc)
         ex, ey, _, _ = extents(acc)
-        x, y = ex + dx, ey + dy
+        return ex + dx, ey + dy
+    seen = [at()]
+
+    def stands():
+        now = at()
+        steady, seen[0] = now == seen[0], now
+        return steady
+    try:
+        wait_until(stands, "the %s %r to stand still" % (role(acc), name(acc)), 3)
+    except StepFailed:
+        pass
+    x, y = seen[0]
     log("click %s %r at %d,%d" % (role(acc), name(acc), x, y))
     click_at(x, y, double=double)
 

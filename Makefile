@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 TEST_JOBS ?= $(shell j=$(JOBS); if [ $$j -le 2 ]; then echo $$((4 * j)); elif [ $$j -le 4 ]; then echo $$((3 * j)); \
 	else echo $$((2 * j)); fi)
 
-.PHONY: all deps configure build run test ci-test bench tsan sanitize-configure sanitize-build sanitize-compile test-sanitize fuzz-build fuzz clean
+.PHONY: all deps configure build run test bench tsan sanitize-configure sanitize-build test-sanitize fuzz-build fuzz clean
 
 all: build
 
@@ -74,21 +74,7 @@ sanitize-configure: configure
 
 # Everything the sanitizer suite and the fuzz targets need, in one go.
 sanitize-build: sanitize-configure
-	@$(MAKE) --no-print-directory sanitize-compile
-
-sanitize-compile:
 	@$(SAN_ENV) cmake --build $(SAN_BUILD) -j $(JOBS) --target sanitize_tests fuzz_all
-
-# CI's tests: make test, with the sanitizer tree compiled beside them at the lowest priority. The real-session
-# scenarios leave about a quarter of the processors idle while they wait on the program, the X server and
-# the accessibility bus; the compiler takes that time and yields the rest to the tests. The stage ends when
-# both have; a failed compile is left to sanitize-build, which reports it.
-ci-test: build sanitize-configure
-	@nice -n 19 $(MAKE) --no-print-directory sanitize-compile >$(SAN_BUILD)/compiled-beside.log 2>&1 & compiler=$$!; \
-	status=0; (cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(TEST_JOBS)) || status=$$?; \
-	if wait $$compiler; then echo "The sanitizer tree was compiled beside the tests."; \
-	else echo "Compiling the sanitizer tree beside the tests failed ($(SAN_BUILD)/compiled-beside.log)."; fi; \
-	exit $$status
 
 test-sanitize: sanitize-configure
 	@$(SAN_ENV) cmake --build $(SAN_BUILD) -j $(JOBS) --target sanitize_tests

@@ -63,14 +63,14 @@ FUZZ_SEED ?=
 FUZZ_TARGETS ?= $(sort $(patsubst fuzz/Fuzz%.cpp,%,$(filter-out fuzz/FuzzSetup.cpp fuzz/FuzzDocument.cpp,$(wildcard fuzz/Fuzz*.cpp))))
 FUZZ_DIR = $(SAN_BUILD)/fuzz-run
 
-# The widget code is not instrumented there: the library links the default tree's widget objects, built
-# first (cmake/Sanitize.cmake).
+# The widget code and the tests' own code are not instrumented there: the library links the default tree's
+# widget objects, the test executables its test objects, built first (cmake/Sanitize.cmake).
 sanitize-configure: configure
 	@cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-16 \
 		-DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
 		-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" -DTAGORA_SANITIZE=ON -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON -DTAGORA_UNITY_BATCH=16 \
-		-DTAGORA_PLAIN_WIDGETS=$(abspath $(BUILD))/libtagora_widgets_archive.a >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target tagora_widgets_archive
+		-DTAGORA_PLAIN_WIDGETS=$(abspath $(BUILD))/libtagora_widgets_archive.a -DTAGORA_PLAIN_TESTS=$(abspath $(BUILD)) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target tagora_widgets_archive tagora_test_archives
 
 # Everything the sanitizer suite and the fuzz targets need, in one go.
 sanitize-build: sanitize-configure

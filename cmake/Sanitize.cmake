@@ -6,6 +6,10 @@
 # allocations, so double frees and leaks there are caught all the same; what reads untrusted bytes and
 # computes lies outside it. make test-sanitize links the default tree's widget objects
 # (TAGORA_PLAIN_WIDGETS); a tree configured without them compiles the widgets here, unoptimised.
+# The tests' own code is taken from the default tree likewise (TAGORA_PLAIN_TESTS): it drives the library
+# and checks what comes back; the library it drives is what the sanitizers watch. Memory the tests
+# allocate is still the sanitizer runtime's (red zones, quarantine, leaks); their own stack and globals
+# carry no red zones.
 # The metafile converter and the thumbnailer stay uninstrumented: they run under a 1 GB address-space
 # limit, which the sanitizer's shadow memory cannot live with (the converter runs only the third-party
 # libraries; the thumbnailer's reader has a fuzz target of its own).
@@ -81,20 +85,27 @@ function(tagora_use_san_pch name)
   endforeach()
 endfunction()
 
-set(san_test_targets test_common)
-foreach(t ${tagora_targets})
-  if(t MATCHES "^test_")
-    list(APPEND san_test_targets ${t})
-  endif()
-endforeach()
-list(REMOVE_DUPLICATES san_test_targets)
 tagora_san_pch(library HEADERS ${TAGORA_PCH} FLAGS ${TAGORA_FUZZ_COVERAGE} TARGETS tagora_core)
 if(TARGET tagora_widgets)
   target_compile_options(tagora_widgets PRIVATE -O0)
   tagora_san_pch(widgets PLAIN HEADERS ${TAGORA_PCH} FLAGS -O0 TARGETS tagora_widgets)
 endif()
-tagora_san_pch(tests HEADERS ${TAGORA_TEST_PCH} FLAGS ${TAGORA_TEST_OPTIMIZE} -DGTEST_HAS_PTHREAD=1
-               TARGETS ${san_test_targets})
+if(tagora_plain_tests)
+  # The test executables carry their own, plain copies of the library's inline functions and templates. An
+  # executable's definition takes the place of a shared library's by default: the library binds its calls
+  # to its own functions, so that it keeps running its instrumented copies.
+  target_link_options(tagora_core PRIVATE -Wl,-Bsymbolic-functions)
+else()
+  set(san_test_targets test_common)
+  foreach(t ${tagora_targets})
+    if(t MATCHES "^test_")
+      list(APPEND san_test_targets ${t})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES san_test_targets)
+  tagora_san_pch(tests HEADERS ${TAGORA_TEST_PCH} FLAGS ${TAGORA_TEST_OPTIMIZE} -DGTEST_HAS_PTHREAD=1
+                 TARGETS ${san_test_targets})
+endif()
 
 # Everything the test suite runs, and nothing else: no benches, no header check.
 set(tagora_test_targets tagora-metafile layercheck make_std_etiketten)

@@ -34,20 +34,12 @@
 // bounds grow by this factor there, still far below what reading a device or a 10 GB file takes. Its
 // checks also make the code several times slower, more so on a loaded machine: the time a refusal may
 // take grows by the other factor there, still far below a wait on a FIFO (the watchdog's 20 s). The
-// Release build holds the refusals to the plain second.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool UnderAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool UnderAddressSanitizer = true;
-#else
-constexpr bool UnderAddressSanitizer = false;
-#endif
-#else
-constexpr bool UnderAddressSanitizer = false;
-#endif
-constexpr int64_t SanitizerMemoryFactor = UnderAddressSanitizer ? 4 : 1;
-constexpr int64_t SanitizerTimeFactor = UnderAddressSanitizer ? 5 : 1;
+// Release build holds the refusals to the plain second. The running process is asked, not the compiler:
+// the sanitizer tree links the tests as the default tree built them, and only its library is instrumented.
+extern "C" void __asan_init() __attribute__((weak));
+const bool UnderAddressSanitizer = &__asan_init != nullptr;
+const int64_t SanitizerMemoryFactor = UnderAddressSanitizer ? 4 : 1;
+const int64_t SanitizerTimeFactor = UnderAddressSanitizer ? 5 : 1;
 
 namespace {
 

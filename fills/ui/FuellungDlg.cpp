@@ -526,15 +526,7 @@ void TDlgFuellung::BtnStrukturAddClick()
 
 void TDlgFuellung::AddStructureFile(const QString& FileName)
 {
-    QString used = FileName;
-    const QString folder = QDir(StructureFolder).absolutePath();
-    if (QFileInfo(FileName).absolutePath() != folder) {
-        QDir().mkpath(folder);
-        QString name;
-        CopyFileUnique(FileName, StructureFolder, name);
-        used = QDir(folder).filePath(QFileInfo(name).fileName());
-    }
-    TStruktur* added = GlobalStrukturen->AddItem(used);
+    TStruktur* added = AddChosenStructure(FileName, StructureFolder);
     FillStructureGrid();
     SelectStructure(added);
 }

@@ -5,6 +5,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/FileWriter.h"
+#include "platform/rtl/RegularFile.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -56,20 +57,44 @@ void CopyFileReplacing(const QString& Source, const QString& Target)
     Out.Commit();
 }
 
-bool CopyFileUnique(const QString& SourceFile, const QString& DestFolder, QString& UsedName)
+namespace {
+
+// A free name for Name in Folder (Bild.png, Bild1.png, Bild2.png …); N tells how many were taken.
+QString FreeNameIn(const QString& Folder, const QString& Name, int32_t& N)
 {
-    const QString Folder = IncludeTrailingPathDelimiter(DestFolder);
-    const QString Name = ExtractFileName(SourceFile);
     const QString Base = ExtractFileBaseName(Name);
     const QString Ext = ExtractFileExt(Name);
     QString Candidate = Name;
-    int32_t N = 0;
+    N = 0;
     // A folder of that name blocks the name as well as a file does.
     while (QFileInfo::exists(Folder + Candidate) && N < INT_MAX) {
         ++N;
         Candidate = Base + QString::number(N) + Ext;
     }
+    return Candidate;
+}
+
+} // namespace
+
+bool CopyFileUnique(const QString& SourceFile, const QString& DestFolder, QString& UsedName)
+{
+    const QString Folder = IncludeTrailingPathDelimiter(DestFolder);
+    int32_t N = 0;
+    const QString Candidate = FreeNameIn(Folder, ExtractFileName(SourceFile), N);
     CopyFileReplacing(SourceFile, Folder + Candidate);
+    UsedName = Candidate;
+    return N > 0;
+}
+
+bool CopyFileUnique(const QString& SourceFile, const QString& DestFolder, QString& UsedName, int64_t MaxBytes)
+{
+    const QByteArray Bytes = LoadRegularFile(SourceFile, MaxBytes);
+    const QString Folder = IncludeTrailingPathDelimiter(DestFolder);
+    int32_t N = 0;
+    const QString Candidate = FreeNameIn(Folder, ExtractFileName(SourceFile), N);
+    TFileWriter Out(Folder + Candidate);
+    Out.WriteBuffer(Bytes.constData(), Bytes.size());
+    Out.Commit();
     UsedName = Candidate;
     return N > 0;
 }

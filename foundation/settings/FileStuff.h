@@ -18,6 +18,9 @@ void CopyFileReplacing(const QString& Source, const QString& Target);
 // name of the copy without folder; the result tells whether a number had to be added.
 // Raises EFOpenError when the source cannot be read and EFileWriteError when the copy cannot be written.
 bool CopyFileUnique(const QString& SourceFile, const QString& DestFolder, QString& UsedName);
+// The same for a file the user chose: read first through the one reader, so that only a regular file of at
+// most MaxBytes is copied; anything else raises EFOpenError naming it and why, and nothing is written.
+bool CopyFileUnique(const QString& SourceFile, const QString& DestFolder, QString& UsedName, int64_t MaxBytes);
 // Copies every file of SourceFolder matching Mask (hidden ones included) into DestFolder, overwriting
 // (KeepExisting: only where DestFolder has nothing of that name, not even a link), and advances the shared
 // progress line once per file. A file that cannot be copied is skipped; the result is the number of files

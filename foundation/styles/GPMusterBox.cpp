@@ -7,6 +7,7 @@
 #include "foundation/styles/GPTextures.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPainter>
@@ -58,8 +59,15 @@ void TGPMusterBox::AddChosenFile(const QString& FileName)
     const QFileInfo file(FileName);
     if (QDir(file.absolutePath()) != QDir(FPath)) {
         QString used;
-        CopyFileUnique(FileName, FPath, used);
-        LoadAndAddBitmap(QDir(FPath).filePath(used));
+        CopyFileUnique(FileName, FPath, used, MaxLibraryTextureBytes);
+        const QString copy = QDir(FPath).filePath(used);
+        // A copy that is no texture does not stay in the library's folder.
+        try {
+            LoadAndAddBitmap(copy);
+        } catch (...) {
+            QFile::remove(copy);
+            throw;
+        }
     } else {
         LoadAndAddBitmap(QDir(FPath).filePath(file.fileName()));
     }

@@ -4,6 +4,7 @@
 #include "drawing/graphics/MyGraphics.h"
 #include "foundation/containers/ObjPool.h"
 #include "foundation/settings/Basics.h"
+#include "foundation/settings/FileStuff.h"
 #include "foundation/stream/ValueStream.h"
 #include "foundation/styles/ImageBrushFill.h"
 #include "platform/gdiplus/Brush.h"
@@ -14,6 +15,7 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 // ---------------------------------------------------------------- TStruktur
@@ -241,3 +243,20 @@ std::unique_ptr<TStruktur> NoStrukturHolder(TNoStrukturInit::Make());
 
 TStrukturen* GlobalStrukturen = GlobalStrukturenHolder.get();
 TStruktur* NoStruktur = NoStrukturHolder.get();
+
+TStruktur* AddChosenStructure(const QString& FileName, const QString& Folder)
+{
+    const QString folder = QDir(Folder).absolutePath();
+    if (QFileInfo(FileName).absolutePath() == folder)
+        return GlobalStrukturen->AddItem(FileName);
+    QDir().mkpath(folder);
+    QString name;
+    CopyFileUnique(FileName, folder, name, MaxStrukturFileBytes);
+    const QString copy = QDir(folder).filePath(name);
+    try {
+        return GlobalStrukturen->AddItem(copy);
+    } catch (...) {
+        QFile::remove(copy);
+        throw;
+    }
+}

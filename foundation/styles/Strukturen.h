@@ -106,5 +106,9 @@ private:
 };
 
 extern TStrukturen* GlobalStrukturen;
+// A structure file the user chose, added to GlobalStrukturen: a file outside Folder is copied there first
+// under a free name, read through the one reader (EFOpenError naming it and why for anything but a
+// regular file of at most MaxStrukturFileBytes, nothing copied); a copy that is no structure is removed again.
+TStruktur* AddChosenStructure(const QString& FileName, const QString& Folder);
 // Blank structure that fills nothing.
 extern TStruktur* NoStruktur;

@@ -1,5 +1,6 @@
 #include "platform/gdiplus/Codecs.h"
 
+#include "platform/gdiplus/DirectDecoders.h"
 #include "platform/gdiplus/MetafileCheck.h"
 #include "platform/gdiplus/MetafileProcess.h"
 #include "platform/gdiplus/PixelMemory.h"
@@ -567,6 +568,82 @@ bool TiffWithinLimits(const QByteArray& Data, int Frame)
     return TileWidth == 0 || TileLength == 0 || Bytes(TileWidth, TileLength) <= 2 * Limit;
 }
 
+namespace {
+
+// One decode through Qt's reader into a picture laid out beforehand with every byte Fill (0 when Fill
+// is negative), so that whatever the reader leaves unwritten is the same each time, never the memory's
+// old contents. Out takes the frame count and TooLarge.
+bool ReadWithQt(const QByteArray& Data, const char* Format, int Frame, int Fill, QImage& Image, TDecoded& Out)
+{
+    QByteArray Copy = Data;
+    QBuffer Buffer(&Copy);
+    Buffer.open(QIODevice::ReadOnly);
+    QImageReader Reader(&Buffer, Format);
+    Reader.setAutoTransform(false);
+    const QSize Size = Reader.size();
+    if (Size.width() > 0 && Size.height() > 0 && !Affordable(Size.width(), Size.height())) {
+        Out.TooLarge = true;
+        return false;
+    }
+    const int Count = Reader.imageCount();
+    Out.FrameCount = Count > 0 ? Count : 1;
+    if (Frame > 0 && !Reader.jumpToImage(Frame))
+        return false;
+    // Qt's readers write into a picture of the size and format they need when they are given one.
+    const QImage::Format Laid = Frame > 0 ? QImage::Format_Invalid : Reader.imageFormat();
+    if (Size.isValid() && !Size.isEmpty() && Laid != QImage::Format_Invalid) {
+        Image = GdipPixels::NewImage(Size.width(), Size.height(), Laid);
+        if (!Image.isNull())
+            std::memset(Image.bits(), std::max(Fill, 0), size_t(Image.sizeInBytes()));
+    }
+    return Reader.read(&Image) && !Image.isNull();
+}
+
+// First and Second are one picture read twice, laid out with different bytes: a pixel in which they
+// differ was written by nothing of the file and becomes transparent. The picture as it is when every
+// pixel was written.
+QImage HolesMadeTransparent(const QImage& First, const QImage& Second)
+{
+    if (First.size() != Second.size() || First.format() != Second.format())
+        return QImage();
+    const int W = First.width(), H = First.height(), Depth = First.depth();
+    auto Differs = [&](int X, int Y) {
+        const uchar* A = First.constScanLine(Y);
+        const uchar* B = Second.constScanLine(Y);
+        if (Depth >= 8)
+            return std::memcmp(A + size_t(X) * (Depth / 8), B + size_t(X) * (Depth / 8), size_t(Depth / 8)) != 0;
+        // 1 or 4 bits a pixel, most significant first (what BMP readers give)
+        const int Bit = X * Depth;
+        const uchar Mask = uchar(((1 << Depth) - 1) << (8 - Depth - Bit % 8));
+        return ((A[Bit / 8] ^ B[Bit / 8]) & Mask) != 0;
+    };
+    QImage Result;
+    for (int Y = 0; Y < H; ++Y) {
+        for (int X = 0; X < W; ++X) {
+            if (!Differs(X, Y))
+                continue;
+            if (Result.isNull())
+                Result = First.convertToFormat(QImage::Format_ARGB32);
+            reinterpret_cast<QRgb*>(Result.scanLine(Y))[X] = 0;
+        }
+    }
+    return Result.isNull() ? First : Result;
+}
+
+// How many directories a TIFF's chain holds, walked with a bound; 0 when the header is not a TIFF's.
+int TiffDirectoryCount(const QByteArray& Data)
+{
+    if (Data.size() < 8)
+        return 0;
+    QByteArray Copy = Data;
+    QBuffer Buffer(&Copy);
+    Buffer.open(QIODevice::ReadOnly);
+    QImageReader Reader(&Buffer, "tiff");
+    return std::max(Reader.imageCount(), 0);
+}
+
+} // namespace
+
 bool DecodeRaster(const QByteArray& Data, TImageKind Kind, TDecoded& Out, int Frame)
 {
     if (Kind == TImageKind::Jpeg)
@@ -620,24 +697,40 @@ bool DecodeRaster(const QByteArray& Data, TImageKind Kind, TDecoded& Out, int Fr
         Out.TooLarge = true;
         return false;
     }
-    LimitQtReaders();
-    QByteArray Copy = Data;
-    QBuffer Buffer(&Copy);
-    Buffer.open(QIODevice::ReadOnly);
-    QImageReader Reader(&Buffer, Format);
-    Reader.setAutoTransform(false);
-    const QSize Size = Reader.size();
-    if (Size.width() > 0 && Size.height() > 0 && !Affordable(Size.width(), Size.height())) {
-        Out.TooLarge = true;
-        return false;
+    // Qt's readers leave these partly unwritten; their own libraries read them whole.
+    if (Kind == TImageKind::Png && PngNeedsDirectDecode(Data)) {
+        Out.Image = DecodePngDirect(Data, MaxPictureBytes * 2);
+        if (Out.Image.isNull())
+            return false;
+        Out.DpiX = Out.DpiY = 96.0;
+        PngResolution(Data, Out.DpiX, Out.DpiY);
+        Out.DpiX = SaneDpi(Out.DpiX);
+        Out.DpiY = SaneDpi(Out.DpiY);
+        return true;
     }
-    const int Count = Reader.imageCount();
-    Out.FrameCount = Count > 0 ? Count : 1;
-    if (Frame > 0 && !Reader.jumpToImage(Frame))
-        return false;
+    if (Kind == TImageKind::Tiff && TiffNeedsDirectDecode(Data, std::max(Frame, 0))) {
+        Out.Image = DecodeTiffDirect(Data, std::max(Frame, 0), MaxPictureBytes, Out.DpiX, Out.DpiY);
+        Out.DpiX = SaneDpi(Out.DpiX);
+        Out.DpiY = SaneDpi(Out.DpiY);
+        Out.FrameCount = std::max(TiffDirectoryCount(Data), 1);
+        return !Out.Image.isNull();
+    }
+    LimitQtReaders();
+    // A BMP's RLE runs may skip pixels or end early: what no run wrote is not part of the picture.
+    const bool MayLeaveHoles = Kind == TImageKind::Bmp && ReadLe32(Data, 14) >= 40 &&
+                               (ReadLe32(Data, 30) == 1 || ReadLe32(Data, 30) == 2);
     QImage Image;
-    if (!Reader.read(&Image) || Image.isNull())
+    if (!ReadWithQt(Data, Format, Frame, MayLeaveHoles ? 0x00 : -1, Image, Out))
         return false;
+    if (MayLeaveHoles) {
+        QImage Second;
+        TDecoded Ignored;
+        if (!ReadWithQt(Data, Format, Frame, 0xFF, Second, Ignored))
+            return false;
+        Image = HolesMadeTransparent(Image, Second);
+        if (Image.isNull())
+            return false;
+    }
     Out.DpiX = Out.DpiY = 96.0;
     if (Kind == TImageKind::Png) {
         PngResolution(Data, Out.DpiX, Out.DpiY);

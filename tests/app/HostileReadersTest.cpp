@@ -9,11 +9,15 @@
 #include "app/opendialog/OpenFileLists.h"
 #include "drawing/gdiplus/ImageHelpers.h"
 #include "foundation/settings/ProgOptionen.h"
+#include "foundation/styles/GPMusterBox.h"
+#include "foundation/styles/GPTextures.h"
+#include "foundation/styles/Strukturen.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 #include "ui/properties/dialogs/GraphicFontCharsDlg.h"
 #include "ui/properties/dialogs/GraphicFontsDlg.h"
+#include "ui/properties/frames/FraObjRahmen.h"
 #include "variables/Seriendruck.h"
 #include "variables/TextFormat.h"
 
@@ -269,6 +273,43 @@ std::vector<TReaderRow> Rows()
              QString problem;
              const std::unique_ptr<TGPBitmap> picture = sd.GetBitmap(QStringLiteral("Bild"), QString(), &problem);
              return TAnswer{picture == nullptr, problem};
+         }},
+        {"the decorative frame's symbol picture (Grafik auswählen)", "emf", Picture, true, fAll,
+         [](const QString& F, OpenDocumentTest&) {
+             QString problem;
+             const QByteArray bytes = ReadSymbolPicture(F, problem);
+             return TAnswer{bytes.isEmpty(), problem};
+         }},
+        // A texture or structure from elsewhere is copied into the library's folder: refused before a byte
+        // is copied, and the list keeps what it had.
+        {"a texture added to a pattern list", "png", Picture, true, fAll,
+         [](const QString& F, OpenDocumentTest& T) {
+             const QString library = static_cast<HostileReadersTest&>(T).Folder() + QStringLiteral("/Texturen");
+             QDir().mkpath(library);
+             TGPMusterBox box;
+             box.SetPath(library);
+             const int32_t before = GlobalTextures->Count();
+             QString said;
+             try {
+                 box.AddChosenFile(F);
+             } catch (const Exception& e) {
+                 said = e.Message();
+             }
+             const bool untouched = QDir(library).isEmpty() && GlobalTextures->Count() == before && box.ComboBox()->count() == 0;
+             return TAnswer{untouched, untouched ? said : QStringLiteral("copied or added")};
+         }},
+        {"a structure added in the fill dialog", "png", Picture, true, fAll,
+         [](const QString& F, OpenDocumentTest& T) {
+             const QString library = static_cast<HostileReadersTest&>(T).Folder() + QStringLiteral("/Strukturen");
+             const int32_t before = GlobalStrukturen->Count();
+             QString said;
+             try {
+                 AddChosenStructure(F, library);
+             } catch (const Exception& e) {
+                 said = e.Message();
+             }
+             const bool untouched = QDir(library).isEmpty() && GlobalStrukturen->Count() == before;
+             return TAnswer{untouched, untouched ? said : QStringLiteral("copied or added")};
          }},
         // A large file's head is what the preview shows (NUL bytes as signs): only the other two are refused.
         {"the text import's preview", "txt", Small, true, fFifo | fZero,

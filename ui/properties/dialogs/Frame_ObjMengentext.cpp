@@ -7,6 +7,7 @@
 #include "platform/vcl/Colors.h"
 #include "platform/vcl/Timer.h"
 #include "ui/controls/ExtDialog.h"
+#include "ui/controls/edits/NumEdit.h"
 #include "ui/controls/panels/ColorDlg.h"
 #include "ui/controls/panels/KalPanel.h"
 #include "ui/controls/richedit/MyRichEdit.h"
@@ -545,9 +546,15 @@ void TFraObjMengentext::ApplySize(const QString& Text)
     if (FUpdating || !FFeld)
         return;
     bool ok = false;
-    int32_t size = Text.trimmed().toInt(&ok);
-    if (!ok)
-        size = 8;
+    int32_t size = NumEditLogic::TypedNumberText(Text, false).toInt(&ok);
+    if (!ok) {
+        // Nothing is applied for a text that is no whole size; the box shows the size the text has again.
+        if (!Text.trimmed().isEmpty())
+            RefuseNumberInput(CBSize, QStringLiteral("„%1“ ist kein Schriftgrad. Geben Sie eine ganze Zahl wie 10 ein.")
+                                          .arg(Text.trimmed().left(30)));
+        UpdateCharButtons();
+        return;
+    }
     if (size < 1) {
         UpdateCharButtons(); // no font of less than a point
         return;

@@ -7,6 +7,7 @@
 #include "text/formatted/MyFormCaret.h"
 #include "text/formattededit/MyFormTextEdit.h"
 #include "ui/controls/ExtDialog.h"
+#include "ui/controls/edits/NumEdit.h"
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/panels/ColorDlg.h"
 #include "ui/controls/panels/KalPanel.h"
@@ -367,10 +368,17 @@ void TFraObjVarText::SonderzeichenClick(bool Symbole)
 
 void TFraObjVarText::ApplyTypedSize(const QString& Text)
 {
+    const QString number = NumEditLogic::TypedNumberText(Text, true);
     bool ok = false;
-    float size = QString(Text).trimmed().replace(u',', u'.').toFloat(&ok);
-    if (!ok || !std::isfinite(size))
-        size = 8;
+    const float size = QString(number).replace(u',', u'.').toFloat(&ok);
+    if (!ok || !std::isfinite(size)) {
+        // Nothing is applied for a text that is no size; the box shows the size the text has again.
+        if (!Text.trimmed().isEmpty())
+            RefuseNumberInput(CBSize, QStringLiteral("„%1“ ist kein Schriftgrad. Geben Sie eine Zahl wie 10 oder 10,5 ein.")
+                                          .arg(Text.trimmed().left(30)));
+        UpdateButtons();
+        return;
+    }
     if (size < 1) {
         UpdateButtons(); // no font of less than a point
         return;

@@ -105,8 +105,16 @@ bool TSchriftgradBox::KeyTaken(QKeyEvent* Key)
         return true;
     }
     const QString text = Key->text();
-    if (FKomma && text == QStringLiteral(".") && !(Key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        lineEdit()->insert(QStringLiteral(",")); // the decimal comma, from the full stop and the keypad alike
+    if ((text == QStringLiteral(".") || text == QStringLiteral(",")) &&
+        !(Key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        // The decimal comma, from the full stop and the keypad alike; refused with a word where the size
+        // takes no decimals or already has its comma.
+        const QString why =
+            NumEditLogic::DecimalMarkRefusal(NumberSpotOf(lineEdit(), FKomma, false, lineEdit()->maxLength()));
+        if (why.isEmpty())
+            lineEdit()->insert(QStringLiteral(","));
+        else
+            RefuseNumberInput(lineEdit(), why);
         return true;
     }
     if (text.isEmpty() || Key->key() == Qt::Key_Backspace || Key->key() == Qt::Key_Delete ||

@@ -12,6 +12,8 @@
 #include "platform/gdiplus/Image.h"
 #include "platform/gdi/WinTypes.h"
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/RegularFile.h"
+#include "pictures/PictureBytes.h"
 #include "pictures/ui/BildQuelleFrames.h"
 #include "ui/controls/DataComboBox.h"
 #include "ui/controls/ExtDialog.h"
@@ -101,6 +103,25 @@ bool SymbolMetafileLesbar(const QByteArray& Bytes)
     const int64_t laenge = MetafileLength(Bytes);
     return laenge > 0 && laenge <= Bytes.size() && TGPMetafile(Bytes).GetLastStatus() == Ok;
 }
+
+} // namespace
+
+QByteArray ReadSymbolPicture(const QString& FileName, QString& Problem)
+{
+    const TRegularFile file = ReadRegularFile(FileName, MaxPictureFileBytes());
+    Problem = RegularFileProblem(FileName, file, MaxPictureFileBytes());
+    if (!file.Ok())
+        return QByteArray();
+    if (!SymbolMetafileLesbar(file.Bytes)) {
+        Problem = QStringLiteral("Die Datei \"%1\" enthält keine lesbare Grafik (WMF oder EMF).\nBitte wählen Sie "
+                                 "eine unbeschädigte Grafikdatei aus.")
+                      .arg(FileName);
+        return QByteArray();
+    }
+    return file.Bytes;
+}
+
+namespace {
 
 QBrush RahmenSchachbrett()
 {
@@ -690,13 +711,11 @@ void TFraObjRahmen::BtnSRGrafikClick(bool Vertikal)
     QString datei;
     if (!Editoren().Grafik(datei))
         return;
-    QFile f(datei);
-    const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    if (!SymbolMetafileLesbar(bytes)) {
+    QString problem;
+    const QByteArray bytes = ReadSymbolPicture(datei, problem);
+    if (!problem.isEmpty()) {
         if (TFraObjGrafik::ShowErrorHook())
-            TFraObjGrafik::ShowErrorHook()(this, QStringLiteral("Die Datei \"%1\" enthält keine lesbare Grafik (WMF oder "
-                                                                "EMF).\nBitte wählen Sie eine unbeschädigte Grafikdatei aus.")
-                                                     .arg(datei));
+            TFraObjGrafik::ShowErrorHook()(this, problem);
         return;
     }
     QByteArray& arbeit = Vertikal ? FGrafikV : FGrafikH;

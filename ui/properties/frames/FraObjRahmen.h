@@ -17,6 +17,11 @@
 #include <memory>
 #include <vector>
 
+// The picture the user chose for a border of symbol pictures, read through the one reader: a regular file
+// of at most MaxPictureFileBytes holding a readable WMF or EMF. Otherwise empty, with Problem the German
+// sentence that names the file and why (empty when it was read).
+QByteArray ReadSymbolPicture(const QString& FileName, QString& Problem);
+
 class QPainter;
 class QRadioButton;
 class TDataComboBox;

@@ -130,9 +130,13 @@ TEST_F(FeldMengenTextDlgTest, SizeBoxSetsWholePointSizes)
     gross.setFontPointSize(20);
     ZweiWoerter(fra->REText, gross);
     EXPECT_TRUE(fra->CBSize->currentText().isEmpty());
+    // Passing through the empty box of a mixed selection changes no size.
     fra->CBSize->setFocus();
     fra->REText->setFocus();
-    EXPECT_EQ(fra->REText->SelAttributes()->Size(), 8);
+    EXPECT_TRUE(fra->CBSize->currentText().isEmpty());
+    QTextCursor erstes(fra->REText->document());
+    erstes.setPosition(2);
+    EXPECT_EQ(erstes.charFormat().fontPointSize(), 20);
 
     fra->REText->selectAll();
     fra->CBSize->setFocus();
@@ -149,6 +153,32 @@ TEST_F(FeldMengenTextDlgTest, SizeBoxSetsWholePointSizes)
     SendKey(fra->CBSize->lineEdit(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     EXPECT_EQ(fra->REText->SelAttributes()->Size(), 3);
     EXPECT_EQ(fra->CBSize->currentText(), QStringLiteral("3"));
+
+    // A decimal mark is refused with a word as it is typed, and a text that is no whole size applies nothing.
+    struct Fall {
+        const char* Getippt;
+        const char* Steht; // what the box holds after the typing
+        int Piepser;
+    };
+    for (const Fall fall : {Fall{"10.5", "105", 1}, Fall{"10,5", "105", 1}, Fall{"1,,5", "15", 2},
+                            Fall{"1.5.5", "155", 2}}) {
+        SCOPED_TRACE(fall.Getippt);
+        fra->CBSize->setFocus();
+        fra->CBSize->lineEdit()->selectAll();
+        ResetBeepLog();
+        TypeText(fra->CBSize->lineEdit(), QString::fromUtf8(fall.Getippt));
+        EXPECT_EQ(fra->CBSize->currentText(), QString::fromUtf8(fall.Steht));
+        EXPECT_EQ(BeepLog().Count, fall.Piepser);
+        fra->REText->setFocus();
+    }
+    for (const char* text : {"10.5", "10,5", "1,,5", "1.5.5", "x"}) {
+        SCOPED_TRACE(text);
+        fra->ApplySize(QStringLiteral("3"));
+        ResetBeepLog();
+        fra->ApplySize(QString::fromUtf8(text));
+        EXPECT_EQ(fra->REText->SelAttributes()->Size(), 3);
+        EXPECT_EQ(BeepLog().Count, 1);
+    }
 }
 
 TEST_F(FeldMengenTextDlgTest, EditorIsAsWideAsTheInnerWidthAfterASizeChange)

@@ -109,7 +109,9 @@ TEST_F(FeldVarTextDlgTest, SizeBoxAppliesTypedSizesWithinOneToFortyEightPoints)
         const char* Getippt;
         float Erwartet;
     };
-    for (const Fall fall : {Fall{"72", 48}, Fall{"7,5", 7.5f}, Fall{"3", 3}, Fall{"0", 3}, Fall{"ab-1,5x", 1.5f}}) {
+    // A full stop is the decimal comma; a second decimal mark is refused as it is typed.
+    for (const Fall fall : {Fall{"72", 48}, Fall{"7,5", 7.5f}, Fall{"3", 3}, Fall{"0", 3}, Fall{"ab-1,5x", 1.5f},
+                            Fall{"10.5", 10.5f}, Fall{"10,5", 10.5f}, Fall{"1,,5", 1.5f}, Fall{"1.5.5", 1.55f}}) {
         SCOPED_TRACE(fall.Getippt);
         TFeldVarText* f = Feld(QStringLiteral("Text"));
         TFraObjVarText* fra = Oeffnen(f);
@@ -124,6 +126,26 @@ TEST_F(FeldVarTextDlgTest, SizeBoxAppliesTypedSizesWithinOneToFortyEightPoints)
         EXPECT_EQ(QApplication::focusWidget(), fra->TextEdit);
         dlg->Abschluss(2);
     }
+}
+
+// A text that is no size reaches the size box another way (a paste the box had no say in): nothing is
+// applied, with a word, and the box shows the size again.
+TEST_F(FeldVarTextDlgTest, ATextThatIsNoSizeAppliesNothing)
+{
+    TFeldVarText* f = Feld(QStringLiteral("Text"));
+    TFraObjVarText* fra = Oeffnen(f);
+    SendKey(fra->TextEdit, Qt::Key_A, Qt::ControlModifier);
+    fra->ApplyTypedSize(QStringLiteral("12"));
+    for (const char* text : {"1,,5", "1.5.5", "zwölf"}) {
+        SCOPED_TRACE(text);
+        ResetBeepLog();
+        fra->ApplyTypedSize(QString::fromUtf8(text));
+        EXPECT_FLOAT_EQ(ErsteGroesse(f), 12);
+        EXPECT_EQ(BeepLog().Count, 1);
+    }
+    fra->ApplyTypedSize(QStringLiteral("10.5"));
+    EXPECT_FLOAT_EQ(ErsteGroesse(f), 10.5f);
+    dlg->Abschluss(2);
 }
 
 TEST_F(FeldVarTextDlgTest, ChosenDataFieldIsInsertedBeforeOrReplacesTheMarkedVariable)

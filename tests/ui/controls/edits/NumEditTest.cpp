@@ -2,11 +2,13 @@
 #include "ui/controls/edits/NumEdit.h"
 #include "ui/controls/edits/NumInput.h"
 #include "ui/controls/grid/GridEditors.h"
+#include "ui/properties/frames/FormatLeiste.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QPushButton>
 #include <climits>
+#include <memory>
 #include <gtest/gtest.h>
 
 TEST(NumEdit, ReadsTypedTextUnderGermanSettings)
@@ -226,7 +228,7 @@ std::vector<TKeyStroke> KeypadOneAndAHalf(bool German)
             {Qt::Key_5, QStringLiteral("5"), Qt::KeypadModifier}};
 }
 
-enum class TBox { Float, FloatInput, GridFloat, FloatWhole, Int, IntInput };
+enum class TBox { Float, FloatInput, GridFloat, FloatWhole, Int, IntInput, FontSize, WholeFontSize };
 const char* BoxName(TBox Box)
 {
     switch (Box) {
@@ -236,6 +238,8 @@ const char* BoxName(TBox Box)
     case TBox::FloatWhole: return "TFloatEdit without decimals";
     case TBox::Int: return "TNumEdit";
     case TBox::IntInput: return "TIntInput";
+    case TBox::FontSize: return "TSchriftgradBox with decimals";
+    case TBox::WholeFontSize: return "TSchriftgradBox of whole sizes";
     }
     return "";
 }
@@ -270,6 +274,23 @@ TEST(NumberBoxes, DecimalMarksTypeTheDecimalComma)
         {"1.5", Typed("1.5"), TBox::Int, "15", 15, 1},
         {"1,5", Typed("1,5"), TBox::Int, "15", 15, 1},
         {"keypad, German map", KeypadOneAndAHalf(true), TBox::IntInput, "15", 15, 1},
+        // A second mark is refused, whichever it is.
+        {"10.5", Typed("10.5"), TBox::Float, "10,50", 10.5, 0},
+        {"1,,5", Typed("1,,5"), TBox::Float, "1,50", 1.5, 1},
+        {"1.5.5", Typed("1.5.5"), TBox::Float, "1,55", 1.55, 1},
+        {"1,,5", Typed("1,,5"), TBox::GridFloat, "1,5", 1.5, 1},
+        {"1.5.5", Typed("1.5.5"), TBox::FloatInput, "1,55", 1.55, 1},
+        {"1,,5", Typed("1,,5"), TBox::Int, "15", 15, 2},
+        {"1.5.5", Typed("1.5.5"), TBox::IntInput, "155", 155, 2},
+        // The font size boxes of the text frames' tool bars: the text they apply once left.
+        {"10.5", Typed("10.5"), TBox::FontSize, "10,5", 10.5, 0},
+        {"10,5", Typed("10,5"), TBox::FontSize, "10,5", 10.5, 0},
+        {"1,,5", Typed("1,,5"), TBox::FontSize, "1,5", 1.5, 1},
+        {"1.5.5", Typed("1.5.5"), TBox::FontSize, "1,55", 1.55, 1},
+        {"10.5", Typed("10.5"), TBox::WholeFontSize, "105", 105, 1},
+        {"10,5", Typed("10,5"), TBox::WholeFontSize, "105", 105, 1},
+        {"1,,5", Typed("1,,5"), TBox::WholeFontSize, "15", 15, 2},
+        {"1.5.5", Typed("1.5.5"), TBox::WholeFontSize, "155", 155, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(BoxName(c.Box)) + ": " + c.Name);
@@ -314,6 +335,18 @@ TEST(NumberBoxes, DecimalMarksTypeTheDecimalComma)
             in->SetMax(1000);
             numberEdit = in->NumEdit();
             value = [in] { return double(in->Value()); };
+            break;
+        }
+        case TBox::FontSize:
+        case TBox::WholeFontSize: {
+            const bool decimals = c.Box == TBox::FontSize;
+            auto* box = new TSchriftgradBox(&window, 4, decimals);
+            auto applied = std::make_shared<QString>();
+            box->OnApply = [applied](const QString& Text, bool) { *applied = Text; };
+            edit = box->lineEdit();
+            value = [applied, decimals] {
+                return NumEditLogic::TypedNumberText(*applied, decimals).replace(u',', u'.').toDouble();
+            };
             break;
         }
         }

@@ -274,7 +274,12 @@ TEST_F(HostileVariablesTest, ACounterSteppingPastItsRangeStopsAtItsEdge)
     for (auto it = line.globalMatch(printed); it.hasNext();)
         shown << it.next().captured(1);
     ASSERT_GE(shown.size(), 4) << printed.toStdString();
-    EXPECT_EQ(shown.first(), QStringLiteral("2147483000"));
-    for (const QString& zahl : shown.mid(1).filter(QRegularExpression(QStringLiteral("^(?!2147483000$)"))))
-        EXPECT_EQ(zahl, QStringLiteral("2147483647")) << printed.toStdString();
+    // Each label shows the counter in three fields, and the PDF's text need not come label
+    // by label: the lines of one label show the start, the step takes those of the three others to the
+    // edge, where they stay. A counter that never stepped shows the start on every line.
+    constexpr int labels = 4;
+    ASSERT_EQ(shown.size() % labels, 0) << printed.toStdString();
+    const qsizetype perLabel = shown.size() / labels;
+    EXPECT_EQ(shown.count(QStringLiteral("2147483000")), perLabel) << printed.toStdString();
+    EXPECT_EQ(shown.count(QStringLiteral("2147483647")), shown.size() - perLabel) << printed.toStdString();
 }

@@ -23,6 +23,10 @@
 
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
+#include <sys/user.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -235,3 +239,216 @@ TEST_F(OpenDocumentTest, KillsDuringSavesOfALargeLayoutLeaveOldOrNewWhole)
     ASSERT_TRUE(Datei->SaveLayout(false)) << Meldungen.join(u'\n').toStdString();
     EXPECT_TRUE(uebrig().isEmpty()) << uebrig().join(u' ').toStdString();
 }
+
+#if defined(__x86_64__)
+
+namespace {
+
+// The moments a kill must be able to come in without harm, each found by the system call the save makes
+// there: the child is traced (ptrace), stopped at that call and killed, so the kill comes exactly there
+// however fast or loaded the machine is.
+enum class TKillAt {
+    MidWrite,          // half the new layout written into the temporary file, the other half not yet
+    BeforeRename,      // the temporary file written, flushed and closed, the rename not yet made
+    AfterRename,       // the new file in place, the folder not yet flushed
+    AfterBackupLink,   // the backup's second name made, not yet renamed to the backup
+    BeforeBackupRename // the same, at the rename's call
+};
+
+const char* KillAtName(TKillAt At)
+{
+    switch (At) {
+    case TKillAt::MidWrite: return "in the middle of the write";
+    case TKillAt::BeforeRename: return "just before the rename";
+    case TKillAt::AfterRename: return "just after the rename";
+    case TKillAt::AfterBackupLink: return "just after the backup's link";
+    case TKillAt::BeforeBackupRename: return "at the backup's rename";
+    }
+    return "";
+}
+
+// A string of the traced process, read from its memory.
+QByteArray TracedString(pid_t Pid, unsigned long long Address)
+{
+    QFile mem(QStringLiteral("/proc/%1/mem").arg(Pid));
+    if (Address == 0 || !mem.open(QIODevice::ReadOnly) || !mem.seek(qint64(Address)))
+        return {};
+    const QByteArray bytes = mem.read(4096);
+    return bytes.left(bytes.indexOf('\0'));
+}
+
+QByteArray FdPath(pid_t Pid, unsigned long long Fd)
+{
+    return QFile::encodeName(QFile::symLinkTarget(QStringLiteral("/proc/%1/fd/%2").arg(Pid).arg(Fd)));
+}
+
+// The child process of SaveLoopOfTheKillTest, started with its output on a pipe.
+struct TSaveChild {
+    pid_t Pid = -1;
+    int Out = -1;
+};
+
+TSaveChild StartSaveChild(const QString& Ziel, const QString& TempFolder)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return {};
+    const QByteArray program = QFile::encodeName(QCoreApplication::applicationFilePath());
+    const QByteArray ziel = QFile::encodeName(Ziel), temp = QFile::encodeName(TempFolder);
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(fds[1], 1);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        ::setenv("TAGORA_KILL_CHILD", ziel.constData(), 1);
+        ::setenv("TMPDIR", temp.constData(), 1);
+        ::execl(program.constData(), program.constData(), "--gtest_filter=OpenDocumentTest.SaveLoopOfTheKillTest",
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    return {pid, fds[0]};
+}
+
+// Waits for "bereit" on the child's output; false after a minute without it.
+bool WaitReady(const TSaveChild& Child)
+{
+    QByteArray got;
+    QElapsedTimer uhr;
+    uhr.start();
+    while (!got.contains("bereit") && uhr.elapsed() < 60000) {
+        pollfd p{Child.Out, POLLIN, 0};
+        if (::poll(&p, 1, 1000) <= 0)
+            continue;
+        char buffer[256];
+        const ssize_t n = ::read(Child.Out, buffer, sizeof buffer);
+        if (n <= 0)
+            return false;
+        got.append(buffer, n);
+    }
+    return got.contains("bereit");
+}
+
+// Traces the child's main thread from its next system call on and kills it at At. False when the child
+// ended or the moment did not come within a minute of saves.
+bool KillAt(pid_t Pid, TKillAt At, const QByteArray& Layout)
+{
+    if (::ptrace(PTRACE_SEIZE, Pid, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD)) != 0 ||
+        ::ptrace(PTRACE_INTERRUPT, Pid, nullptr, nullptr) != 0)
+        return false;
+    const QByteArray folder = Layout.left(Layout.lastIndexOf('/') + 1);
+    bool entering = true, halved = false;
+    int halvedFd = -1;
+    QElapsedTimer uhr;
+    uhr.start();
+    for (;;) {
+        int status = 0;
+        if (::waitpid(Pid, &status, __WALL) != Pid || WIFEXITED(status) || WIFSIGNALED(status))
+            return false;
+        const bool syscallStop = WIFSTOPPED(status) && WSTOPSIG(status) == (SIGTRAP | 0x80);
+        if (syscallStop) {
+            user_regs_struct regs{};
+            ::ptrace(PTRACE_GETREGS, Pid, nullptr, &regs);
+            const auto call = regs.orig_rax;
+            bool kill = false;
+            if (call == SYS_write) {
+                const QByteArray path = FdPath(Pid, regs.rdi);
+                const bool temporary = path.startsWith(folder) && path != Layout &&
+                                       path.mid(folder.size()).startsWith(Layout.mid(folder.size())) &&
+                                       !path.contains(".ref") && !path.contains("tgbak");
+                if (At == TKillAt::MidWrite && entering && temporary) {
+                    if (!halved && regs.rdx > 1) {
+                        // Only half this time: the writer writes the rest with a second call, and the kill
+                        // comes at that one.
+                        regs.rdx /= 2;
+                        ::ptrace(PTRACE_SETREGS, Pid, nullptr, &regs);
+                        halved = true;
+                        halvedFd = int(regs.rdi);
+                    } else if (halved && int(regs.rdi) == halvedFd) {
+                        kill = true;
+                    }
+                }
+            } else if (call == SYS_rename || call == SYS_renameat || call == SYS_renameat2 || call == SYS_link ||
+                       call == SYS_linkat) {
+                const bool at = call != SYS_rename && call != SYS_link;
+                const QByteArray from = TracedString(Pid, at ? regs.rsi : regs.rdi);
+                const QByteArray to = TracedString(Pid, at ? regs.r10 : regs.rsi);
+                const bool isLink = call == SYS_link || call == SYS_linkat;
+                const bool toLayout = to == Layout || to.endsWith('/' + Layout.mid(folder.size()));
+                const bool toBackup = to.endsWith(".tgbak") && !to.endsWith(".~tgbak");
+                switch (At) {
+                case TKillAt::MidWrite: break;
+                case TKillAt::BeforeRename: kill = entering && !isLink && toLayout; break;
+                case TKillAt::AfterRename: kill = !entering && !isLink && toLayout; break;
+                case TKillAt::AfterBackupLink: kill = !entering && isLink && to.endsWith(".~tgbak"); break;
+                case TKillAt::BeforeBackupRename: kill = entering && !isLink && toBackup && from.endsWith(".~tgbak"); break;
+                }
+            }
+            if (kill) {
+                ::kill(Pid, SIGKILL);
+                ::waitpid(Pid, &status, __WALL);
+                return true;
+            }
+            entering = !entering;
+        }
+        if (uhr.elapsed() > 60000) {
+            ::kill(Pid, SIGKILL);
+            ::waitpid(Pid, &status, __WALL);
+            return false;
+        }
+        // A stop of another kind (the interrupt, a signal) passes its signal on, if it carries one.
+        const int pass = WIFSTOPPED(status) && !syscallStop && (status >> 16) == 0 && WSTOPSIG(status) != SIGTRAP
+                             ? WSTOPSIG(status)
+                             : 0;
+        if (WIFSTOPPED(status) && (status >> 16) == PTRACE_EVENT_STOP)
+            entering = true;
+        ::ptrace(PTRACE_SYSCALL, Pid, nullptr, reinterpret_cast<void*>(intptr_t(pass)));
+    }
+}
+
+} // namespace
+
+// A kill at each step of a save where it could do harm: in the middle of writing the temporary file,
+// before and after its rename over the layout, after the backup's second name was made and at its rename.
+// The layout and its backup are each the old or the new version whole, and the next save leaves nothing
+// behind.
+TEST_F(OpenDocumentTest, KillsAtEachStepOfASaveLeaveOldOrNewWhole)
+{
+    const QString ziel = Dir.filePath(QStringLiteral("Gross"));
+    const QByteArray layout = QFile::encodeName(ziel + QStringLiteral(".tgl"));
+    for (const TKillAt at : {TKillAt::MidWrite, TKillAt::BeforeRename, TKillAt::AfterRename,
+                             TKillAt::AfterBackupLink, TKillAt::BeforeBackupRename}) {
+        SCOPED_TRACE(KillAtName(at));
+        QFile::remove(ziel + QStringLiteral(".ref0"));
+        QFile::remove(ziel + QStringLiteral(".ref1"));
+        const TSaveChild child = StartSaveChild(ziel, Dir.path());
+        ASSERT_GT(child.Pid, 0);
+        const bool ready = WaitReady(child);
+        const bool killed = ready && KillAt(child.Pid, at, layout);
+        if (!killed) {
+            ::kill(child.Pid, SIGKILL);
+            ::waitpid(child.Pid, nullptr, 0);
+        }
+        ::close(child.Out);
+        ASSERT_TRUE(ready) << "the child never got ready";
+        ASSERT_TRUE(killed) << "the save never came to that step";
+        const QByteArray ref0 = FileBytes(ziel + QStringLiteral(".ref0"));
+        const QByteArray ref1 = FileBytes(ziel + QStringLiteral(".ref1"));
+        ASSERT_GT(ref0.size(), 1000000);
+        ASSERT_NE(ref0, ref1);
+        const QByteArray datei = FileBytes(ziel + QStringLiteral(".tgl"));
+        EXPECT_TRUE(datei == ref0 || datei == ref1) << "the layout is not whole (" << datei.size() << " bytes)";
+        const QByteArray backup = FileBytes(ziel + QStringLiteral(".tgbak"));
+        EXPECT_TRUE(backup == ref0 || backup == ref1) << "the backup is not whole (" << backup.size() << " bytes)";
+    }
+    // The next save takes away what the killed ones left, and leaves nothing of its own.
+    Datei->OnSaveDialog = [&](const QString&) { return ziel + QStringLiteral(".tgl"); };
+    ASSERT_TRUE(Datei->SaveLayout(false)) << Meldungen.join(u'\n').toStdString();
+    EXPECT_TRUE(QDir(Dir.path())
+                    .entryList({QStringLiteral("Gross.tgl.~*"), QStringLiteral("Gross*.~tgbak")},
+                               QDir::Files | QDir::Hidden | QDir::System)
+                    .isEmpty());
+}
+
+#endif

@@ -52,6 +52,9 @@ void LimitQtReaders();
 // A PNG's chunk list walked from the signature to IEND: false when a chunk claims more bytes than
 // the file holds or the list ends before IEND. Qt's reader would otherwise spin over such claims.
 bool PngChunksWithinFile(const QByteArray& Data);
+// Whether Qt's PNG reader would leave part of this picture unwritten (16-bit RGB with a transparent
+// colour: it writes no alpha), so that it must be read through libpng (DecodePngDirect).
+bool PngNeedsDirectDecode(const QByteArray& Data);
 
 // The long side of the preview picture a layout file stores, in pixels, and the most its readers take: a
 // label of two metres by one is stored at 4,096 x 2,048.

@@ -21,21 +21,6 @@ bool Fits(int64_t W, int64_t H, int64_t BytesPerPixel, int64_t MaxBytes)
     return W > 0 && H > 0 && W <= 65535 && H <= 65535 && W * H * BytesPerPixel <= MaxBytes;
 }
 
-// The chunk of Type before the picture data, walked from the signature; -1 when there is none.
-qsizetype PngChunkBeforeData(const QByteArray& D, const char* Type)
-{
-    qsizetype Pos = 8;
-    for (int Guard = 0; Guard < 10000 && Pos + 12 <= D.size(); ++Guard) {
-        const uint32_t Len = ReadBe32(D, Pos);
-        if (std::memcmp(D.constData() + Pos + 4, Type, 4) == 0)
-            return Pos;
-        if (std::memcmp(D.constData() + Pos + 4, "IDAT", 4) == 0 || Len > uint32_t(D.size() - Pos - 12))
-            return -1;
-        Pos += 12 + qsizetype(Len);
-    }
-    return -1;
-}
-
 // What libpng needs across its jump: kept on the heap, so that nothing the jump passes over is a local
 // changed after setjmp.
 struct TPngDirectRead {
@@ -107,14 +92,6 @@ std::unique_ptr<TIFF, TTiffClose> OpenTiff(TTiffSource& Source, int64_t MaxBytes
 }
 
 } // namespace
-
-bool PngNeedsDirectDecode(const QByteArray& Data)
-{
-    if (Data.size() < 33 || std::memcmp(Data.constData() + 12, "IHDR", 4) != 0)
-        return false;
-    const uint8_t Depth = uint8_t(Data[24]), Colour = uint8_t(Data[25]);
-    return Depth == 16 && Colour == 2 && PngChunkBeforeData(Data, "tRNS") >= 0;
-}
 
 QImage DecodePngDirect(const QByteArray& Data, int64_t MaxBytes)
 {

@@ -9,8 +9,6 @@
 
 namespace GdipCodecs {
 
-// Whether a PNG must go through DecodePngDirect: 16-bit RGB with a tRNS chunk before its picture data.
-bool PngNeedsDirectDecode(const QByteArray& Data);
 // The whole picture through libpng as Format_RGBA64, the transparent colour made transparent; a null
 // image for a damaged or cut-off file, or one whose pixels would need more than MaxBytes.
 QImage DecodePngDirect(const QByteArray& Data, int64_t MaxBytes);

@@ -50,6 +50,10 @@ QImage DecodeThumbnail(TReader& Reader, int64_t Length)
     QByteArray png = GdipCodecs::PngPictureOnly(read, Length, GdipCodecs::PreviewMaxSide);
     if (png.isEmpty())
         return {};
+    // Qt's reader leaves the alpha of a 16-bit RGB picture with a transparent colour unwritten: no preview
+    // the program writes is one, and such a preview shows the stock picture rather than memory's contents.
+    if (GdipCodecs::PngNeedsDirectDecode(png))
+        return {};
     QBuffer buffer(&png);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "png");
@@ -62,7 +66,10 @@ QImage DecodeThumbnail(TReader& Reader, int64_t Length)
     const int bits = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
     if (int64_t(size.width()) * size.height() * std::max(bits, 32) > MaxPreviewImagePixels * 32)
         return {};
-    QImage image;
+    // Laid out beforehand, so that whatever the reader leaves unwritten is the same every time.
+    QImage image(size, reader.imageFormat());
+    if (!image.isNull())
+        image.fill(0);
     return reader.read(&image) ? image : QImage();
 }
 

@@ -34,7 +34,7 @@ void PngReadBytes(png_structp Png, png_bytep Into, size_t Count)
 {
     auto* Read = static_cast<TPngDirectRead*>(png_get_io_ptr(Png));
     if (Count > size_t(Read->Data->size()) - Read->Pos)
-        png_error(Png, "cut off");
+        png_error(Png, "");
     std::memcpy(Into, Read->Data->constData() + Read->Pos, Count);
     Read->Pos += Count;
 }
@@ -109,7 +109,7 @@ QImage DecodePngDirect(const QByteArray& Data, int64_t MaxBytes)
     png_read_info(Png, Info);
     const png_uint_32 W = png_get_image_width(Png, Info), H = png_get_image_height(Png, Info);
     if (!Fits(W, H, 8, MaxBytes))
-        png_error(Png, "too large");
+        png_error(Png, "");
     // Every kind comes out as 16-bit RGBA: palettes and low depths expanded, the transparent colour as
     // alpha, an opaque alpha added where the file has none; samples in this machine's byte order.
     png_set_expand_16(Png);
@@ -124,10 +124,10 @@ QImage DecodePngDirect(const QByteArray& Data, int64_t MaxBytes)
     png_set_interlace_handling(Png);
     png_read_update_info(Png, Info);
     if (png_get_rowbytes(Png, Info) != size_t(W) * 8)
-        png_error(Png, "unexpected row size");
+        png_error(Png, "");
     Read->Image = QImage(int(W), int(H), QImage::Format_RGBA64);
     if (Read->Image.isNull())
-        png_error(Png, "no memory");
+        png_error(Png, "");
     Read->Rows.resize(H);
     for (png_uint_32 Y = 0; Y < H; ++Y)
         Read->Rows[Y] = Read->Image.scanLine(int(Y));

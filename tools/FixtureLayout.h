@@ -21,6 +21,10 @@ struct TFixtureSheet {
     float Breite = 2100, Hoehe = 2970;
     int32_t Spalten = 1, Reihen = 1;
     float RandLinks = 0, RandOben = 0;
+    // A sheet of its own size (a label printer's one label); 0: DIN A4.
+    float BlattBreite = 0, BlattHoehe = 0;
+    // The printer the layout names; none when empty.
+    QString Drucker;
 };
 
 using TFixtureFill = std::function<void(TLayoutBereich* Bereich, TLayer* Layer)>;
@@ -38,11 +42,18 @@ inline bool WriteFixtureLayout(const QString& FileName, const TFixtureSheet& She
     e->SetRandOben(Sheet.RandOben);
     e->SetSpalten(Sheet.Spalten);
     e->SetReihen(Sheet.Reihen);
+    if (Sheet.BlattBreite > 0 && Sheet.BlattHoehe > 0) {
+        blatt.SetBlattFormat(bfFrei);
+        blatt.SetBlattBreite(int32_t(Sheet.BlattBreite));
+        blatt.SetBlattHoehe(int32_t(Sheet.BlattHoehe));
+    }
     auto layout = std::make_unique<TTGALayout>();
     auto datei = std::make_unique<TLayoutDatei>(layout.get(), &felder);
     datei->OnSaveDialog = [&FileName](const QString&) { return FileName; };
     layout->SetEtikettenBlatt(&blatt);
     layout->SetEtikett(true);
+    if (!Sheet.Drucker.isEmpty())
+        layout->SetDrucker(Sheet.Drucker);
     Fill(layout->LayoutEtikett1(), static_cast<TLayoutSeite*>(layout->Etikett1())->Layers()->AktLayer());
     const bool ok = datei->SaveLayout(false);
     datei.reset();

@@ -2,9 +2,10 @@
 LabelWriter 450 and a Brother QL-570 that use the drivers' own descriptions and filters, the raster each driver
 reads kept. One-label layouts (tools/MakeLabelPrinterLayouts.cpp), each opened with -file= and printed once to its
 label printer and once to "PDF-Datei": 89 x 28 mm (a size the DYMO lists upright) and 89 x 30 mm (one it does not
-list, wider than its head) on the DYMO, 62 x 40 mm on the Brother's 62 mm tape; the raster the driver reads holds
-all the ink of the PDF at 1:1. An area over the whole 89 x 28 mm label: before the job the program says that the
-DYMO cannot print to the label's edges, naming the printer and the edges, and "Ja" prints it all the same."""
+list, wider than its head) on the DYMO, 62 x 40 mm on the Brother's 62 mm tape; the raster the driver reads is no
+wider than the printer's head and holds all the ink of the PDF at 1:1. An area over the whole 89 x 28 mm label:
+before the job the program says that the DYMO cannot print to the label's edges, naming the printer and the edges,
+and "Ja" prints it all the same."""
 import ctypes
 import os
 import re
@@ -108,7 +109,7 @@ def raster_ink(path):
 
 
 def pdf_ink(pdf, stem):
-    picture = desktop.pdf_page(pdf, os.path.join(WORK, stem), DPI, "-gray")
+    picture = desktop.pdf_page(pdf, os.path.join(WORK, stem), DPI)
     dots = [(x, y) for y in range(picture.h) for x, (r, _, _) in enumerate(picture.row(y)) if r < 128]
     return Ink(picture.w, picture.h, dots)
 
@@ -122,7 +123,8 @@ def print_label(s, pdf=None):
     identical_labels_print(s, 1, d, picker=False)
 
 
-def whole_at_queue(fixture, queue):
+def whole_at_queue(fixture, queue, head):
+    """A step: fixture printed to queue, whose head prints head millimetres across the label's feed."""
     def step(s):
         open_layout(s, fixture)
         rasters = len(CUPS.raster_files(queue))
@@ -137,6 +139,10 @@ def whole_at_queue(fixture, queue):
         desktop.file_written(pdf)
         at_queue, filed = raster_ink(raster), pdf_ink(pdf, fixture[:-4])
         desktop.log("%s: the driver read %s; the PDF has %s" % (fixture, at_queue, filed))
+        # The driver prints no wider than its head: a page wider than that loses what lies beyond.
+        if at_queue.width > head * DPI / 25.4 + 1:
+            raise StepFailed("%s: the driver got a page %d dots wide; its head prints %d" % (fixture, at_queue.width,
+                                                                                         head * DPI / 25.4))
         # Turned or not, the same ink at the same scale: nothing cut off, nothing shrunk.
         turned = (at_queue.width > at_queue.height) != (filed.width > filed.height)
         box = tuple(reversed(at_queue.box)) if turned else at_queue.box
@@ -172,10 +178,10 @@ def body(s):
     s.step("a print service with a DYMO LabelWriter 450 and a Brother QL-570 and their drivers", scheduler)
     try:
         s.step("89 x 28 mm, a size the DYMO lists: the driver gets all of it at 1:1",
-               whole_at_queue("Dymo89x28.tgl", "DYMO"))
+               whole_at_queue("Dymo89x28.tgl", "DYMO", 56.9))
         s.step("89 x 30 mm, wider than the DYMO's head and a size it does not list: all of it at 1:1",
-               whole_at_queue("Dymo89x30.tgl", "DYMO"))
-        s.step("62 x 40 mm on the Brother's 62 mm tape: all of it at 1:1", whole_at_queue("Brother62.tgl", "Brother"))
+               whole_at_queue("Dymo89x30.tgl", "DYMO", 56.9))
+        s.step("62 x 40 mm on the Brother's 62 mm tape: all of it at 1:1", whole_at_queue("Brother62.tgl", "Brother", 62.1))
         s.step("an area over the whole label: the DYMO's edges said before the job, printed all the same",
                edges_said_before_the_job)
     finally:

@@ -69,11 +69,13 @@ int main(int argc, char** argv)
     bool ok = WriteFixtureLayout(target.filePath(QStringLiteral("Dymo89x28.tgl")), Label(890, 280, dymo),
                                  MitText(QStringLiteral("Tagora Etikett 89 x 28"), 100, 60, 690, 160));
     ok = WriteFixtureLayout(target.filePath(QStringLiteral("Dymo89x30.tgl")), Label(890, 300, dymo),
-                            MitText(QStringLiteral("OTTO 89 x 30 mm"), 60, 60, 770, 180)) && ok;
-    ok = WriteFixtureLayout(target.filePath(QStringLiteral("Brother62.tgl")), Label(620, 400, brother),
-                            MitText(QStringLiteral("Brother 62 mm"), 60, 100, 500, 200)) && ok;
-    ok = WriteFixtureLayout(target.filePath(QStringLiteral("DymoFlaeche.tgl")), Label(890, 280, dymo), MitFlaeche) &&
+                            MitText(QStringLiteral("OTTO 89 x 30 mm"), 60, 60, 770, 180)) &&
         ok;
+    ok = WriteFixtureLayout(target.filePath(QStringLiteral("Brother62.tgl")), Label(620, 400, brother),
+                            MitText(QStringLiteral("Brother 62 mm"), 60, 100, 500, 200)) &&
+        ok;
+    ok =
+        WriteFixtureLayout(target.filePath(QStringLiteral("DymoFlaeche.tgl")), Label(890, 280, dymo), MitFlaeche) && ok;
     DoneEtikettenModul();
     return ok ? 0 : 1;
 }

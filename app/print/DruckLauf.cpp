@@ -426,8 +426,9 @@ std::vector<std::pair<const TFeldBasis*, TGPRectF>> LabelContent(const TLayoutBa
         if (!bereich || bereich->Seite() != Seite)
             continue;
         const TGPRectF& paint = bereich->PaintRect();
-        content.push_back({feld, TGPRectF{feld->AlignLeft() - paint.X, feld->AlignTop() - paint.Y, feld->AlignWidth(),
-                                          feld->AlignHeight()}});
+        content.push_back({feld,
+                           TGPRectF{feld->AlignLeft() - paint.X, feld->AlignTop() - paint.Y, feld->AlignWidth(),
+                                    feld->AlignHeight()}});
     }
     return content;
 }
@@ -461,7 +462,8 @@ QStringList PageForQueue(const TTGALayout& Layout, TPrinter* Printer)
     // The queue takes the page only turned a quarter, on a size of its own range: the page goes upright in
     // that size, turned onto it, so that no filter of the queue has to guess.
     if (place.Fit == mfCustom && place.Turned) {
-        Printer->ChangePaperSize(int32_t(std::lround(place.MediaWidth * 10)), int32_t(std::lround(place.MediaLength * 10)));
+        Printer->ChangePaperSize(int32_t(std::lround(place.MediaWidth * 10)),
+                                 int32_t(std::lround(place.MediaLength * 10)));
         Printer->SetOrientation(poLandscape);
     }
     // A size of the range is named to the queue as such: the print service would otherwise put the page on a
@@ -496,13 +498,15 @@ QStringList PageForQueue(const TTGALayout& Layout, TPrinter* Printer)
                 ? TGPRectF{eti.X + eti.Width - (r.Y + r.Height), eti.Y + r.X, r.Height, r.Width}
                 : TGPRectF{eti.X + r.X, eti.Y + r.Y, r.Width, r.Height};
             // A tenth of a millimetre is no cut: the strips are known to no better.
-            const bool l = p.X < links - 1, t = p.Y < oben - 1, rr = p.X + p.Width > rechts + 1,
-                       b = p.Y + p.Height > unten + 1;
+            const bool l = p.X < links - 1;
+            const bool t = p.Y < oben - 1;
+            const bool re = p.X + p.Width > rechts + 1;
+            const bool u = p.Y + p.Height > unten + 1;
             cutLeft |= l;
             cutTop |= t;
-            cutRight |= rr;
-            cutBottom |= b;
-            if ((l || t || rr || b) && !felder.contains(feld->FeldName()))
+            cutRight |= re;
+            cutBottom |= u;
+            if ((l || t || re || u) && !felder.contains(feld->FeldName()))
                 felder << feld->FeldName();
         }
     });
@@ -517,10 +521,15 @@ QStringList PageForQueue(const TTGALayout& Layout, TPrinter* Printer)
         raender << QStringLiteral("am rechten Rand %1").arg(Mm(place.Strips.Right));
     if (cutBottom)
         raender << QStringLiteral("am unteren Rand %1").arg(Mm(place.Strips.Bottom));
+    return RandZeilen(name, einzeln, raender, felder);
+}
+
+QStringList RandZeilen(const QString& Drucker, bool Einzeln, const QStringList& Raender, const QStringList& Felder)
+{
     return {QStringLiteral("Der Drucker \"%1\" druckt %2 nicht bis an den Rand: %3 bleiben frei.")
-                .arg(name, einzeln ? QStringLiteral("das Etikett") : QStringLiteral("das Blatt"),
-                     raender.join(QStringLiteral(", "))),
-            QStringLiteral("Was dort liegt, fehlt im Druck, von: %1.").arg(felder.join(QStringLiteral(", "))),
+                .arg(Drucker, Einzeln ? QStringLiteral("das Etikett") : QStringLiteral("das Blatt"),
+                     Raender.join(QStringLiteral(", "))),
+            QStringLiteral("Was dort liegt, fehlt im Druck, von: %1.").arg(Felder.join(QStringLiteral(", "))),
             QStringLiteral("Rücken Sie den Inhalt vom Rand ab oder wählen Sie unter \"Drucker einrichten\" einen "
                            "anderen Drucker.")};
 }

@@ -117,6 +117,9 @@ bool PrintJob(TTGALayout* Layout, TDruckArt Kind, int32_t StartLabel, int32_t An
 // whole, or content of the labels in the strips along the edges it cannot print, naming the printer and the
 // edges. Empty when all of it prints, for the PDF printer and a queue that describes no media.
 QStringList PageForQueue(const TTGALayout& Layout, TPrinter* Printer);
+// The lines that say that Drucker cannot print the edges Raender ("am linken Rand 5,8 mm" …) of the label
+// (Einzeln) or the sheet, and the fields that lie there.
+QStringList RandZeilen(const QString& Drucker, bool Einzeln, const QStringList& Raender, const QStringList& Felder);
 
 // The sheet as the start-label picker draws it.
 TDruckStartBlatt DruckStartBlattOf(const TEtikettenBlatt& Blatt);

@@ -63,10 +63,7 @@ TMediaStrips StripsOf(double Left, double Bottom, double Right, double Top)
 
 // The strips of media turned a quarter under a page: the page's left edge leaves the printer first, its top
 // lies on the media's right edge (as the print service's filters turn a page that is wider than its media).
-TMediaStrips Turn(const TMediaStrips& Upright)
-{
-    return {Upright.Top, Upright.Right, Upright.Bottom, Upright.Left};
-}
+TMediaStrips Turn(const TMediaStrips& Upright) { return {Upright.Top, Upright.Right, Upright.Bottom, Upright.Left}; }
 
 bool Same(double A, double B) { return std::abs(A - B) < MediaSizeTolerance; }
 
@@ -127,8 +124,8 @@ TQueueMedia ParseQueueMedia(const QByteArray& Ppd)
             continue;
         TQueueMediaSize size{name, f.Width, f.Length, {}};
         if (f.Area.size() >= 4)
-            size.Strips = StripsOf(f.Area[0], f.Area[1], f.Width / MmPerPoint - f.Area[2],
-                                   f.Length / MmPerPoint - f.Area[3]);
+            size.Strips =
+                StripsOf(f.Area[0], f.Area[1], f.Width / MmPerPoint - f.Area[2], f.Length / MmPerPoint - f.Area[3]);
         media.Sizes.push_back(size);
     }
     if (maxMediaWidth > 0 && (media.MaxWidth <= 0 || media.MaxWidth > maxMediaWidth))

@@ -104,7 +104,8 @@ protected:
 
 TEST_F(LabelPrinterRun, ALabelWiderThanTheHeadGoesTurnedInASizeOfThePrintersRange)
 {
-    ASSERT_EQ(SharedPrinter()->PrinterName(), QStringLiteral("DYMO")) << SharedPrinter()->Printers()->Text().toStdString();
+    ASSERT_EQ(SharedPrinter()->PrinterName(), QStringLiteral("DYMO"))
+        << SharedPrinter()->Printers()->Text().toStdString();
     // 89 × 30 mm: no size the DYMO lists, and 89 mm is more than its 56.9 mm head takes.
     OneLabel(890, 300, 100, 60, 690, 180);
     EXPECT_EQ(Run(true), QStringList()) << "the whole label prints";
@@ -112,7 +113,7 @@ TEST_F(LabelPrinterRun, ALabelWiderThanTheHeadGoesTurnedInASizeOfThePrintersRang
     ASSERT_FALSE(job.isEmpty()) << Cups.Log().toStdString();
     const QStringList options = Cups.Options(job).split(QLatin1Char(' '));
     EXPECT_TRUE(options.contains(QStringLiteral("PageSize=Custom.30.00x89.00mm"))) << options.join(' ').toStdString();
-    EXPECT_TRUE(options.contains(QStringLiteral("landscape"))) << options.join(' ').toStdString();
+    EXPECT_TRUE(options.contains(QStringLiteral("media=Custom.30x89mm"))) << options.join(' ').toStdString();
     EXPECT_EQ(SharedPrinter()->SheetWidth(), 890) << "the page as the label stands";
     EXPECT_EQ(SharedPrinter()->SheetHeight(), 300);
 }
@@ -126,14 +127,32 @@ TEST_F(LabelPrinterRun, WhatThePrinterCannotPrintIsSaidBeforeTheJobByPrinterAndE
         QStringList Gesagt; // parts of the lines; none: nothing is said
     };
     const TCase cases[] = {
-        {"an area over the whole 30252 address label", 890, 280, 0, 0, 890, 280,
+        {"an area over the whole 30252 address label",
+         890,
+         280,
+         0,
+         0,
+         890,
+         280,
          {QStringLiteral("Der Drucker \"DYMO\" druckt das Etikett nicht bis an den Rand: am linken Rand 5,8 mm, am "
                          "oberen Rand 1,0 mm, am rechten Rand 1,5 mm, am unteren Rand 1,5 mm bleiben frei."),
           QStringLiteral("Fläche")}},
         {"an area clear of the edges", 890, 280, 100, 50, 690, 180, {}},
-        {"only the first part of the label's length", 890, 280, 20, 100, 100, 80,
+        {"only the first part of the label's length",
+         890,
+         280,
+         20,
+         100,
+         100,
+         80,
          {QStringLiteral("am linken Rand 5,8 mm bleiben frei")}},
-        {"a label wider than the head both ways", 600, 600, 100, 100, 400, 400,
+        {"a label wider than the head both ways",
+         600,
+         600,
+         100,
+         100,
+         400,
+         400,
          {QStringLiteral("Das Etikett von 60,0 mm × 60,0 mm passt in keine Papiergröße des Druckers \"DYMO\"."),
           QStringLiteral("Im Druck fehlten 3,1 mm seiner Breite und 0,0 mm seiner Höhe.")}},
     };
@@ -141,10 +160,12 @@ TEST_F(LabelPrinterRun, WhatThePrinterCannotPrintIsSaidBeforeTheJobByPrinterAndE
         SCOPED_TRACE(c.Name);
         OneLabel(c.Breite, c.Hoehe, c.X, c.Y, c.W, c.H);
         const QString gesagt = Run(false).join(QLatin1Char('\n'));
-        if (c.Gesagt.isEmpty())
+        if (c.Gesagt.isEmpty()) {
             EXPECT_EQ(gesagt, QString());
-        for (const QString& teil : c.Gesagt)
+        }
+        for (const QString& teil : c.Gesagt) {
             EXPECT_TRUE(gesagt.contains(teil)) << gesagt.toStdString();
+        }
     }
     EXPECT_EQ(Cups.Jobs().size(), 1) << "only the label that was said nothing of went to the queue";
 }

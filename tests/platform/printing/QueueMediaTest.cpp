@@ -67,7 +67,15 @@ TEST(QueueMedia, LabelAndSheetPrintersTakeAPageAsItStandsTurnedOrNotAtAll)
         {"Brother 90 x 29 mm", &brotherMedia, 90, 29, mfListed, true, 28.93, 89.96, {2.96, 1.52, 2.96, 1.52}},
         {"Brother 62 x 40 mm", &brotherMedia, 62, 40, mfCustom, false, 62, 40, {1.52, 2.96, 1.52, 2.96}},
         {"A4 sheet printer", &sheetMedia, 210, 297, mfListed, false, 209.9, 297.04, {5.0, 4.94, 4.94, 5.0}},
-        {"A4 across on the sheet printer", &sheetMedia, 297, 210, mfListed, true, 209.9, 297.04, {4.94, 4.94, 5.0, 5.0}},
+        {"A4 across on the sheet printer",
+         &sheetMedia,
+         297,
+         210,
+         mfListed,
+         true,
+         209.9,
+         297.04,
+         {4.94, 4.94, 5.0, 5.0}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -113,9 +113,10 @@ bool PrintJob(TTGALayout* Layout, TDruckArt Kind, int32_t StartLabel, int32_t An
 
 // Before a job goes to a queue of the print service: sets the page to the size and orientation the queue
 // takes it in (a label wider than a label printer's head goes turned a quarter, on a size of the printer's
-// own range), and says in lines what the queue would still not print: a label no paper of the printer takes
-// whole, or content of the labels in the strips along the edges it cannot print, naming the printer and the
-// edges. Empty when all of it prints, for the PDF printer and a queue that describes no media.
+// own range, named to the queue as its PageSize), and says in lines what the queue would still not print:
+// a label no paper of the printer takes whole, or content of the labels in the strips along the edges it
+// cannot print, naming the printer and the edges. Empty when all of it prints, for the PDF printer and a
+// queue that describes no media.
 QStringList PageForQueue(const TTGALayout& Layout, TPrinter* Printer);
 // The lines that say that Drucker cannot print the edges Raender ("am linken Rand 5,8 mm" …) of the label
 // (Einzeln) or the sheet, and the fields that lie there.

@@ -72,7 +72,7 @@ struct TPageOnMedia {
     double LostHeight = 0;
 };
 
-// Two sizes are the same within this (the print service matches sizes within half a millimetre).
+// Two sizes are the same within this, as the print service's filters match a page to a listed size.
 inline constexpr double MediaSizeTolerance = 0.5;
 
 // A listed size as the page stands, then one turned, then the range as it stands, then turned.

@@ -9,10 +9,18 @@
 #include "document/layout/LayoutSeite.h"
 #include "document/layout/TGA_LayoutBlatt.h"
 #include "document/sheets/EtikettenPool.h"
+#include "platform/printing/Printer.h"
+#include "ui/properties/FieldKindList.h"
+#include "variables/LayoutDienste.h"
+#include "workspace/Hilfslinien.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -61,4 +69,26 @@ inline bool WriteFixtureLayout(const QString& FileName, const TFixtureSheet& She
     layout.reset();
     GlobalFelderHook = nullptr;
     return ok;
+}
+
+// The main of a writer of scenario layouts: the program's modules set up as the program sets them up (every
+// field kind, so that a file holds the document's parts as the program writes them), the label-sheet files in
+// a temporary folder, then Write with the folder named on the command line. 2 for a call without one folder,
+// 1 when Write failed.
+inline int RunFixtureWriter(int argc, char** argv, const char* Usage, const std::function<bool(const QDir&)>& Write)
+{
+    QApplication app(argc, argv);
+    if (app.arguments().size() != 2) {
+        std::fprintf(stderr, "%s\n", Usage);
+        return 2;
+    }
+    QTemporaryDir dir;
+    InitEtikettenModul({dir.path(), dir.path(), dir.path(), dir.path()});
+    SharedPrinter()->SetScaling(cscMM10);
+    RegisterLayoutDienste();
+    RegisterSeitenHilfen();
+    RegisterFieldKinds();
+    const bool ok = Write(QDir(app.arguments().last()));
+    DoneEtikettenModul();
+    return ok ? 0 : 1;
 }

@@ -7,16 +7,6 @@
 
 #include "document/fields/FeldFlaeche.h"
 #include "fields/text/FeldText.h"
-#include "platform/printing/Printer.h"
-#include "ui/properties/FieldKindList.h"
-#include "variables/LayoutDienste.h"
-#include "workspace/Hilfslinien.h"
-
-#include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
-
-#include <cstdio>
 
 namespace {
 
@@ -53,29 +43,18 @@ TFixtureSheet Label(float Breite, float Hoehe, const QString& Drucker)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    if (app.arguments().size() != 2) {
-        std::fprintf(stderr, "make_label_printer_layouts FOLDER\n");
-        return 2;
-    }
-    const QDir target(app.arguments().last());
-    QTemporaryDir dir;
-    InitEtikettenModul({dir.path(), dir.path(), dir.path(), dir.path()});
-    SharedPrinter()->SetScaling(cscMM10);
-    RegisterLayoutDienste();
-    RegisterSeitenHilfen();
-    RegisterFieldKinds();
-    const QString dymo = QStringLiteral("DYMO"), brother = QStringLiteral("Brother");
-    bool ok = WriteFixtureLayout(target.filePath(QStringLiteral("Dymo89x28.tgl")), Label(890, 280, dymo),
-                                 MitText(QStringLiteral("Tagora Etikett 89 x 28"), 100, 60, 690, 160));
-    ok = WriteFixtureLayout(target.filePath(QStringLiteral("Dymo89x30.tgl")), Label(890, 300, dymo),
-                            MitText(QStringLiteral("OTTO 89 x 30 mm"), 60, 60, 770, 180)) &&
-        ok;
-    ok = WriteFixtureLayout(target.filePath(QStringLiteral("Brother62.tgl")), Label(620, 400, brother),
-                            MitText(QStringLiteral("Brother 62 mm"), 60, 100, 500, 200)) &&
-        ok;
-    ok =
-        WriteFixtureLayout(target.filePath(QStringLiteral("DymoFlaeche.tgl")), Label(890, 280, dymo), MitFlaeche) && ok;
-    DoneEtikettenModul();
-    return ok ? 0 : 1;
+    return RunFixtureWriter(argc, argv, "make_label_printer_layouts FOLDER", [](const QDir& Target) {
+        const QString dymo = QStringLiteral("DYMO"), brother = QStringLiteral("Brother");
+        bool ok = WriteFixtureLayout(Target.filePath(QStringLiteral("Dymo89x28.tgl")), Label(890, 280, dymo),
+                                     MitText(QStringLiteral("Tagora Etikett 89 x 28"), 100, 60, 690, 160));
+        ok = WriteFixtureLayout(Target.filePath(QStringLiteral("Dymo89x30.tgl")), Label(890, 300, dymo),
+                                MitText(QStringLiteral("OTTO 89 x 30 mm"), 60, 60, 770, 180)) &&
+            ok;
+        ok = WriteFixtureLayout(Target.filePath(QStringLiteral("Brother62.tgl")), Label(620, 400, brother),
+                                MitText(QStringLiteral("Brother 62 mm"), 60, 100, 500, 200)) &&
+            ok;
+        return WriteFixtureLayout(Target.filePath(QStringLiteral("DymoFlaeche.tgl")), Label(890, 280, dymo),
+                                  MitFlaeche) &&
+            ok;
+    });
 }

@@ -10,6 +10,7 @@
 #include "app/online/ServerWait.h"
 #include "app/opendialog/DirTreeView.h"
 #include "app/opendialog/DlgOpenFile.h"
+#include "app/print/DruckLauf.h"
 #include "document/fields/FieldKinds.h"
 #include "document/fields/TGA_Felder.h"
 #include "document/layout/Layers.h"
@@ -526,6 +527,20 @@ void RegisterProgramDialogs()
                                                                 QString(120, u'x') + QStringLiteral("/TGA.opt.defekt"),
                                                             true),
                              mtWarning, {mbOK});
+    });
+    // Before a job: the edges a label printer cannot print, all four, a long queue name and many fields.
+    RegisterDialog(QStringLiteral("ExtDialogDruckbereich"), [] {
+        QStringList felder;
+        for (int i = 1; i <= 12; ++i)
+            felder << QStringLiteral("Text %1").arg(i);
+        return MessageWindow(QStringLiteral("Druckbereich des Druckers"),
+                             RandZeilen(QStringLiteral("DYMO_LabelWriter_450_Turbo_im_Lager_Erdgeschoss"), true,
+                                        {QStringLiteral("am linken Rand 5,8 mm"), QStringLiteral("am oberen Rand 1,0 mm"),
+                                         QStringLiteral("am rechten Rand 1,5 mm"),
+                                         QStringLiteral("am unteren Rand 1,5 mm")},
+                                        felder) +
+                                 QStringList{QString(), QStringLiteral("Trotzdem drucken?")},
+                             mtWarning, {mbYes, mbNo});
     });
     // The messages of dropped and pasted pictures, each at its longest.
     const auto message = [](std::function<void(TExtDialog&)> SetUp) {

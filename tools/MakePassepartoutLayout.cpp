@@ -48,26 +48,13 @@ void MitBild(TLayoutBereich* Bereich, TLayer* Layer)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    if (app.arguments().size() != 2) {
-        std::fprintf(stderr, "make_passepartout_layout FOLDER\n");
-        return 2;
-    }
-    const QDir target(app.arguments().last());
-    QTemporaryDir dir;
-    InitEtikettenModul({dir.path(), dir.path(), dir.path(), dir.path()});
-    SharedPrinter()->SetScaling(cscMM10);
-    RegisterLayoutDienste();
-    RegisterSeitenHilfen();
-    // Every kind, so that the file holds the document's parts as the program writes them.
-    RegisterFieldKinds();
-    TFixtureSheet sheet;
-    sheet.Breite = 700;
-    sheet.Hoehe = 370;
-    sheet.Spalten = 3;
-    sheet.Reihen = 8;
-    sheet.RandOben = 5;
-    const bool ok = WriteFixtureLayout(target.filePath(QStringLiteral("Passepartout.tgl")), sheet, MitBild);
-    DoneEtikettenModul();
-    return ok ? 0 : 1;
+    return RunFixtureWriter(argc, argv, "make_passepartout_layout FOLDER", [](const QDir& Target) {
+        TFixtureSheet sheet;
+        sheet.Breite = 700;
+        sheet.Hoehe = 370;
+        sheet.Spalten = 3;
+        sheet.Reihen = 8;
+        sheet.RandOben = 5;
+        return WriteFixtureLayout(Target.filePath(QStringLiteral("Passepartout.tgl")), sheet, MitBild);
+    });
 }

@@ -154,6 +154,15 @@ void TPrintCommands::PrepareRun(TDruckLauf& Lauf, TFrmMain* Form)
         msg.SetBtnDefault(2);
         return msg.Execute() == mrYes;
     };
+    Lauf.OnDruckbereich = [Form](const QStringList& Zeilen) {
+        TExtDialog msg(Form);
+        msg.Title = QStringLiteral("Druckbereich des Druckers");
+        msg.DialogType = mtWarning;
+        msg.Info = Zeilen + QStringList{QString(), QStringLiteral("Trotzdem drucken?")};
+        msg.SetBtnSystem({mbYes, mbNo});
+        msg.SetBtnDefault(2);
+        return msg.Execute() == mrYes;
+    };
     Lauf.OnUnvollstaendigeSaetze = [Form](const QStringList& Felder) {
         TExtDialog msg(Form);
         msg.Title = QStringLiteral("Gefahrenhinweise unvollständig");

@@ -6,6 +6,7 @@
 #include "drawing/graphics/MyGraphics.h"
 #include "foundation/settings/ProgOptionen.h"
 #include "platform/printing/Printer.h"
+#include "platform/printing/QueueMedia.h"
 #include "platform/rtl/SysUtils.h"
 #include "variables/AutoText.h"
 #include "variables/DruckStartDlg.h"
@@ -17,6 +18,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -319,6 +321,9 @@ bool PrintJob(TTGALayout* Layout, TDruckArt Kind, int32_t StartLabel, int32_t An
     TPrinter* printer = SharedPrinter();
     blatt->SetPageSize(printer);
     printer->SetOrientation(TPrinterOrientation(Layout->GetOrientation()));
+    if (const QStringList rand = PageForQueue(*Layout, printer);
+        !rand.isEmpty() && Lauf.OnDruckbereich && !Lauf.OnDruckbereich(rand))
+        return false;
     Lauf.Kopien = Layout->AnzKopien();
     {
         const TPrintingScope printing;
@@ -401,6 +406,132 @@ std::vector<bool> UnprintableLabels(const TTGALayout& Layout)
         result.push_back(!Layout.CheckLastRow(PrintRect(&Layout, X, Y)));
     });
     return result;
+}
+
+namespace {
+
+// Millimetres as the message shows them.
+QString Mm(double Value) { return FormatFloat(QStringLiteral("0.0"), Value) + QStringLiteral(" mm"); }
+
+// The fields of label page Seite, with the rectangle each covers on its label (tenths of a millimetre).
+std::vector<std::pair<const TFeldBasis*, TGPRectF>> LabelContent(const TLayoutBasisSeite* Seite)
+{
+    std::vector<std::pair<const TFeldBasis*, TGPRectF>> content;
+    TFelder* felder = GlobalFelderHook ? GlobalFelderHook() : nullptr;
+    if (!felder || !Seite)
+        return content;
+    for (int32_t i = 0; i < felder->Count(); ++i) {
+        const TFeldBasis* feld = felder->GetItems(i);
+        const TLayoutBereich* bereich = feld ? feld->Bereich() : nullptr;
+        if (!bereich || bereich->Seite() != Seite)
+            continue;
+        const TGPRectF& paint = bereich->PaintRect();
+        content.push_back({feld,
+                           TGPRectF{feld->AlignLeft() - paint.X, feld->AlignTop() - paint.Y, feld->AlignWidth(),
+                                    feld->AlignHeight()}});
+    }
+    return content;
+}
+
+} // namespace
+
+QStringList PageForQueue(const TTGALayout& Layout, TPrinter* Printer)
+{
+    const TEtikettenBlatt* blatt = Layout.EtikettenBlatt();
+    const QString name = Printer ? Printer->PrinterName() : QString();
+    if (!blatt || !blatt->Etikett1() || name.isEmpty() || name == PdfPrinterName || !Printer->HasDevMode())
+        return {};
+    const TQueueMedia media = ReadQueueMedia(name);
+    if (!media.Known)
+        return {};
+    Printer->UpdateDeviceValues();
+    const double breite = Printer->SheetWidth() / 10.0, hoehe = Printer->SheetHeight() / 10.0;
+    const TPageOnMedia place = PlacePage(media, breite, hoehe);
+    const bool einzeln = blatt->Etikett1()->Spalten() * blatt->Etikett1()->Reihen() <= 1;
+    const QString was = einzeln ? QStringLiteral("Das Etikett") : QStringLiteral("Das Blatt");
+    if (place.Fit == mfNone) {
+        QStringList zeilen{QStringLiteral("%1 von %2 × %3 passt in keine Papiergröße des Druckers \"%4\".")
+                               .arg(was, Mm(breite), Mm(hoehe), name)};
+        if (place.LostWidth > 0 || place.LostHeight > 0)
+            zeilen << QStringLiteral("Im Druck fehlten %1 seiner Breite und %2 seiner Höhe.")
+                          .arg(Mm(place.LostWidth), Mm(place.LostHeight));
+        zeilen << QStringLiteral("Wählen Sie unter \"Drucker einrichten\" einen Drucker für diese Größe oder ein "
+                                 "kleineres Etikett.");
+        return zeilen;
+    }
+    // The queue takes the page only turned a quarter, on a size of its own range: the page goes upright in
+    // that size, turned onto it, so that no filter of the queue has to guess.
+    if (place.Fit == mfCustom && place.Turned) {
+        Printer->ChangePaperSize(int32_t(std::lround(place.MediaWidth * 10)),
+                                 int32_t(std::lround(place.MediaLength * 10)));
+        Printer->SetOrientation(poLandscape);
+    }
+    // A size of the range is named to the queue as such: the print service would otherwise put the page on a
+    // listed size up to a few millimetres off and shrink it to fit.
+    QStringList options;
+    const QStringList vorher = Printer->JobOptions();
+    for (qsizetype i = 0; i + 1 < vorher.size(); i += 2)
+        if (vorher[i] != QLatin1String("PageSize"))
+            options << vorher[i] << vorher[i + 1];
+    if (place.Fit == mfCustom)
+        options << QStringLiteral("PageSize")
+                << QStringLiteral("Custom.%1x%2mm")
+                       .arg(QString::number(place.MediaWidth, 'f', 2), QString::number(place.MediaLength, 'f', 2));
+    if (options != vorher)
+        Printer->SetJobOptions(options);
+    if (place.Strips.Empty())
+        return {};
+
+    // The content of every label the run prints on the page, against the strips the queue cannot print.
+    const float links = float(place.Strips.Left * 10), oben = float(place.Strips.Top * 10);
+    const float rechts = float((breite - place.Strips.Right) * 10), unten = float((hoehe - place.Strips.Bottom) * 10);
+    bool cutLeft = false, cutTop = false, cutRight = false, cutBottom = false;
+    QStringList felder;
+    const auto content = LabelContent(Layout.Etikett1());
+    blatt->Etikett1()->ForEachEtikett(blatt->EtikettenTyp(), [&](int32_t, int32_t, float X, float Y) {
+        const TGPRectF eti = PrintRect(&Layout, X, Y);
+        if (!Layout.CheckLastRow(eti))
+            return;
+        for (const auto& [feld, r] : content) {
+            // On a sheet turned for the printer the label is drawn turned a quarter into its rectangle.
+            const TGPRectF p = Layout.BlattKippen()
+                ? TGPRectF{eti.X + eti.Width - (r.Y + r.Height), eti.Y + r.X, r.Height, r.Width}
+                : TGPRectF{eti.X + r.X, eti.Y + r.Y, r.Width, r.Height};
+            // A tenth of a millimetre is no cut: the strips are known to no better.
+            const bool l = p.X < links - 1;
+            const bool t = p.Y < oben - 1;
+            const bool re = p.X + p.Width > rechts + 1;
+            const bool u = p.Y + p.Height > unten + 1;
+            cutLeft |= l;
+            cutTop |= t;
+            cutRight |= re;
+            cutBottom |= u;
+            if ((l || t || re || u) && !felder.contains(feld->FeldName()))
+                felder << feld->FeldName();
+        }
+    });
+    if (felder.isEmpty())
+        return {};
+    QStringList raender;
+    if (cutLeft)
+        raender << QStringLiteral("am linken Rand %1").arg(Mm(place.Strips.Left));
+    if (cutTop)
+        raender << QStringLiteral("am oberen Rand %1").arg(Mm(place.Strips.Top));
+    if (cutRight)
+        raender << QStringLiteral("am rechten Rand %1").arg(Mm(place.Strips.Right));
+    if (cutBottom)
+        raender << QStringLiteral("am unteren Rand %1").arg(Mm(place.Strips.Bottom));
+    return RandZeilen(name, einzeln, raender, felder);
+}
+
+QStringList RandZeilen(const QString& Drucker, bool Einzeln, const QStringList& Raender, const QStringList& Felder)
+{
+    return {QStringLiteral("Der Drucker \"%1\" druckt %2 nicht bis an den Rand: %3 bleiben frei.")
+                .arg(Drucker, Einzeln ? QStringLiteral("das Etikett") : QStringLiteral("das Blatt"),
+                     Raender.join(QStringLiteral(", "))),
+            QStringLiteral("Was dort liegt, fehlt im Druck, von: %1.").arg(Felder.join(QStringLiteral(", "))),
+            QStringLiteral("Rücken Sie den Inhalt vom Rand ab oder wählen Sie unter \"Drucker einrichten\" einen "
+                           "anderen Drucker.")};
 }
 
 bool AskStartLabel(const TTGALayout* Layout, int32_t& StartLabel)

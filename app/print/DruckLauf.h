@@ -63,6 +63,9 @@ public:
     std::function<bool(const QStringList& Labels)> OnFehlerhafteCodes;
     // Before anything is printed: the fields that leave out content (hazard statements); True prints all the same.
     std::function<bool(const QStringList& Felder)> OnUnvollstaendigeSaetze;
+    // Before anything is printed: what the queue cannot print of the labels (a label no paper of the
+    // printer takes, content in the strips along the edges it cannot print), in lines; True prints all the same.
+    std::function<bool(const QStringList& Zeilen)> OnDruckbereich;
 
     // The print job's title, as the print queue and the PDF's Title show it.
     QString Titel;
@@ -107,6 +110,17 @@ private:
 // when a counter marked for saving moved. False when nothing was started.
 bool PrintJob(TTGALayout* Layout, TDruckArt Kind, int32_t StartLabel, int32_t Anzahl, TDruckLauf& Lauf,
               const std::function<void()>& SaveLayout);
+
+// Before a job goes to a queue of the print service: sets the page to the size and orientation the queue
+// takes it in (a label wider than a label printer's head goes turned a quarter, on a size of the printer's
+// own range, named to the queue as its PageSize), and says in lines what the queue would still not print:
+// a label no paper of the printer takes whole, or content of the labels in the strips along the edges it
+// cannot print, naming the printer and the edges. Empty when all of it prints, for the PDF printer and a
+// queue that describes no media.
+QStringList PageForQueue(const TTGALayout& Layout, TPrinter* Printer);
+// The lines that say that Drucker cannot print the edges Raender ("am linken Rand 5,8 mm" …) of the label
+// (Einzeln) or the sheet, and the fields that lie there.
+QStringList RandZeilen(const QString& Drucker, bool Einzeln, const QStringList& Raender, const QStringList& Felder);
 
 // The sheet as the start-label picker draws it.
 TDruckStartBlatt DruckStartBlattOf(const TEtikettenBlatt& Blatt);

@@ -9,6 +9,9 @@ backend keeps every job as it arrives (job-<n>.pdf) with its title (job-<n>.titl
     cups.add_queue("Etiketten", default=True)
     ...
     cups.stop()
+
+start(keep_raster=True) puts a tee in front of the label printers' driver filters (raster2dymolw, rastertoptch):
+the raster each job hands its driver is kept as raster-<queue>-<n>.ras in "out" (raster_files).
 """
 import grp
 import os
@@ -31,6 +34,17 @@ if [ -n "$6" ]; then cat "$6" > "$out/job-$1.tmp"; else cat > "$out/job-$1.tmp";
 mv "$out/job-$1.tmp" "$out/job-$1.pdf"
 """
 
+# The label printers' driver filters: the tee keeps the raster the driver reads, then the driver prints it.
+RASTER_TEE = """#!/bin/sh
+out=${DEVICE_URI#capture:}
+kept="$out/raster-$PRINTER-$(date +%%s%%N)-$$.ras"
+tee "$kept.tmp" | %s "$@"
+status=$?
+mv "$kept.tmp" "$kept"
+exit $status
+"""
+RASTER_DRIVERS = ("raster2dymolw", "rastertoptch")
+
 
 class PrintService:
     def __init__(self, folder=None):
@@ -39,11 +53,13 @@ class PrintService:
         self.socket = os.path.join(self.folder, "cups.sock")
         self.proc = None
 
-    def start(self):
+    def start(self, keep_raster=False):
         for sub in ("conf", "spool", "tmp", "cache", "state", "log", "bin/backend", "out"):
             os.makedirs(os.path.join(self.folder, sub), exist_ok=True)
         os.chmod(self.folder, 0o755)
         os.chmod(self.out, 0o777)
+        if keep_raster:
+            self.tee_filters()
         for sub in ("filter", "daemon"):
             link = os.path.join(self.folder, "bin", sub)
             if not os.path.exists(link):
@@ -92,6 +108,39 @@ class PrintService:
         if default:
             self.run("lpadmin", "-d", name, check=True)
 
+    def tee_filters(self):
+        """The scheduler's filters: the system's, the label printers' drivers behind a tee. The rendering
+        filters write temporary files as the scheduler's user lp."""
+        tmp = os.path.join(self.folder, "tmp")
+        if os.getuid() == 0:
+            os.chown(tmp, 0, grp.getgrnam("lp").gr_gid)
+            os.chmod(tmp, 0o1770)
+        folder = os.path.join(self.folder, "bin", "filter")
+        os.makedirs(folder, exist_ok=True)
+        for f in os.listdir("/usr/lib/cups/filter"):
+            path = os.path.join(folder, f)
+            if f in RASTER_DRIVERS:
+                with open(path, "w") as out:
+                    out.write(RASTER_TEE % os.path.join("/usr/lib/cups/filter", f))
+                os.chmod(path, 0o755)
+            elif not os.path.lexists(path):
+                os.symlink(os.path.join("/usr/lib/cups/filter", f), path)
+
+    def add_driver_queue(self, name, driver, model):
+        """A queue with the description a driver of the system makes for model (as lpinfo -m lists it) and
+        the driver's own filters; the backend keeps what the driver writes."""
+        ppd = os.path.join(self.folder, name + ".ppd")
+        with open(ppd, "wb") as f:
+            f.write(subprocess.run(["/usr/lib/cups/driver/" + driver, "cat", model], capture_output=True,
+                                   check=True).stdout)
+        self.run("lpadmin", "-p", name, "-E", "-v", "capture:" + self.out, "-P", ppd, check=True)
+
+    def raster_files(self, queue):
+        """The rasters the driver of queue read, oldest first."""
+        found = [os.path.join(self.out, f) for f in os.listdir(self.out)
+                 if f.startswith("raster-%s-" % queue) and f.endswith(".ras")]
+        return sorted(found, key=lambda f: int(os.path.basename(f).split("-")[2]))
+
     def jobs(self):
         """The jobs the backend received, in the order of their numbers."""
         found = [f for f in os.listdir(self.out) if f.startswith("job-") and f.endswith(".pdf")]
@@ -114,9 +163,9 @@ class PrintService:
         return self.run("lpstat", "-W", "all", "-o").strip()
 
 
-def identical_labels_print(s, count, dialog=None):
+def identical_labels_print(s, count, dialog=None, picker=True):
     """"Drucken ..." (or the print dialog given) for count labels of the same content, started; returns the
-    start-label picker."""
+    start-label picker (with picker False, a sheet of one label, which has none: nothing)."""
     d = dialog or (menu(s.program, "Datei", "Drucken") or window(s.program, "Drucken ..."))
     click(find(d, "radio button", re.compile("^Gleicher Inhalt")))
     field = labelled(d, ["text", "spin button", "entry"], re.compile("^Anzahl der gewünschten Etiketten"))
@@ -125,10 +174,12 @@ def identical_labels_print(s, count, dialog=None):
     type_text(str(count))
     key("Tab")
     click(find(d, BUTTON, "Druck starten"))
+    if not picker:
+        return None
 
-    def picker():
+    def start_label_picker():
         for w in windows(s.program.app()):
             if name(w) == "Drucken ..." and find_all(w, None, "Etikettenblatt"):
                 return w
         return None
-    return wait_until(picker, "the start-label picker", 15)
+    return wait_until(start_label_picker, "the start-label picker", 15)

@@ -167,5 +167,7 @@ TEST_F(LabelPrinterRun, WhatThePrinterCannotPrintIsSaidBeforeTheJobByPrinterAndE
             EXPECT_TRUE(gesagt.contains(teil)) << gesagt.toStdString();
         }
     }
+    // The backend writes the job a moment after the run ended: wait for it, then see that no second came.
+    EXPECT_FALSE(Cups.WaitForJob(1).isEmpty()) << "the label that was said nothing of never reached the queue";
     EXPECT_EQ(Cups.Jobs().size(), 1) << "only the label that was said nothing of went to the queue";
 }

@@ -32,13 +32,22 @@ TQueueName SplitName(const QString& Name)
     return {Name.left(slash).toUtf8(), Name.mid(slash + 1).toUtf8()};
 }
 
+// The print service of the environment and the user's settings, while TWithoutPrintService keeps the
+// thread's print system from reaching it.
+thread_local int WithoutDepth = 0;
+thread_local QByteArray RealServer;
+thread_local int RealPort = 0;
+
 // A connection to the service with its bounds. The service counts as silent once it has said nothing for
-// PrintServiceSilenceMs, or at once when the worker is asked to end.
+// PrintServiceSilenceMs, or at once when the worker is asked to end. While it lives, the thread's print
+// system reaches the service only through it: a question libcups would ask on a connection of its own
+// without bounds (looking a queue up again when the service said nothing) fails at once instead.
 class TConnection {
 public:
     TConnection()
-        : FHttp(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, PrintServiceConnectMs,
-                             nullptr))
+        : FHttp(httpConnect2(WithoutDepth > 0 ? RealServer.constData() : cupsServer(),
+                             WithoutDepth > 0 ? RealPort : ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                             PrintServiceConnectMs, nullptr))
     {
         if (FHttp)
             httpSetTimeout(FHttp, std::chrono::duration<double>(WaitStep).count(), &TConnection::GoOn, this);
@@ -75,6 +84,7 @@ private:
     }
 
     http_t* FHttp;
+    TWithoutPrintService FWithout;
     bool FSilent = false;
     bool FWaiting = false;
     TClock::time_point FSilentSince;
@@ -95,7 +105,7 @@ TQueueState AskQueue(TConnection& Connection, const TQueueName& Name)
         return state;
     ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", WithoutDepth > 0 ? RealPort : ippPort(), "/printers/%s",
                      Name.Queue.constData());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
@@ -347,10 +357,18 @@ bool AwaitPrintService(const QString& Msg, const std::function<void()>& Task)
 
 TWithoutPrintService::TWithoutPrintService()
 {
+    if (WithoutDepth++ > 0)
+        return;
+    RealServer = cupsServer();
+    RealPort = ippPort();
     // A socket in a folder that does not exist: the connection fails at once.
     cupsSetServer("/nonexistent/tagora-kein-druckdienst.sock");
 }
 
 // The program never names a server of its own: the print system goes back to the one of the environment and
 // the user's settings.
-TWithoutPrintService::~TWithoutPrintService() { cupsSetServer(nullptr); }
+TWithoutPrintService::~TWithoutPrintService()
+{
+    if (--WithoutDepth == 0)
+        cupsSetServer(nullptr);
+}

@@ -25,7 +25,8 @@ std::unique_ptr<QPrinter> PassSettingsToPlatformPrinter(TPrinter* Shared)
         printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     if (const TDevMode* dm = Shared->DevMode())
         PushDevMode(*printer, *dm);
-    if (name == PdfPrinterName)
+    // An empty file name would make Qt's printer a queue's again (and ask the print service which).
+    if (name == PdfPrinterName && !Shared->FileName().isEmpty())
         printer->setOutputFileName(Shared->FileName());
     else
         SetEngineJobOptions(*printer, Shared->JobOptions());
@@ -94,6 +95,7 @@ bool TKalPrinterSetup::Execute(QWidget* Parent)
     const bool waited = AwaitPrintService(QStringLiteral("Der Druckdienst wird nach seinen Druckern gefragt ..."),
                                           [&system, &answered] { system = ReadServicePrinters(&answered); });
     std::optional<TWithoutPrintService> without;
+    qWarning("setup: waited %d answered %d count %d", int(waited), int(answered), int(system.Printers.size()));
     if (waited && answered)
         shared->TakeSystemPrinters(system);
     else

@@ -95,7 +95,6 @@ bool TKalPrinterSetup::Execute(QWidget* Parent)
     const bool waited = AwaitPrintService(QStringLiteral("Der Druckdienst wird nach seinen Druckern gefragt ..."),
                                           [&system, &answered] { system = ReadServicePrinters(&answered); });
     std::optional<TWithoutPrintService> without;
-    qWarning("setup: waited %d answered %d count %d", int(waited), int(answered), int(system.Printers.size()));
     if (waited && answered)
         shared->TakeSystemPrinters(system);
     else

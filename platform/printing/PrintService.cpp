@@ -135,11 +135,6 @@ TQueueState AskQueue(TConnection& Connection, const TQueueName& Name)
     return state;
 }
 
-QString AskingFor(const QString& Name)
-{
-    return QStringLiteral("Der Druckdienst wird nach dem Drucker \"%1\" gefragt ...").arg(Name);
-}
-
 [[noreturn]] void Fail(const QString& Text) { throw EPrinter(Text); }
 
 [[noreturn]] void FailUnreachable(const QString& Name)
@@ -250,6 +245,11 @@ TSubmitted Hand(const TQueueName& Name, const QString& SpoolFile, const QString&
 
 } // namespace
 
+QString PrintServiceAskingFor(const QString& Name)
+{
+    return QStringLiteral("Der Druckdienst wird nach dem Drucker \"%1\" gefragt ...").arg(Name);
+}
+
 QString ShownQueueMessage(const QString& Message)
 {
     QString text = Message.simplified();
@@ -273,7 +273,7 @@ TQueueState QueryQueue(const QString& Name)
 void CheckQueueTakesJobs(const QString& Name)
 {
     TQueueState state;
-    if (!AwaitPrintService(AskingFor(Name), [&state, &Name] { state = QueryQueue(Name); }))
+    if (!AwaitPrintService(PrintServiceAskingFor(Name), [&state, &Name] { state = QueryQueue(Name); }))
         FailGivenUp(Name);
     if (state.ServiceSilent)
         FailSilent(Name);

@@ -61,6 +61,8 @@ TSystemPrinters ReadServicePrinters(bool* Answered = nullptr);
 // Runs Task, which asks the service, where the user interface waits for it (PrintServiceWait); false when the
 // person gave up.
 bool AwaitPrintService(const QString& Msg, const std::function<void()>& Task);
+// What the wait for a question about a queue says.
+QString PrintServiceAskingFor(const QString& Name);
 // A queue's word on its state as the user reads it: on one line, at most QueueMessageShown characters; the
 // scheduler's own words for a queue stopped or refusing without a reason say nothing and are left out.
 QString ShownQueueMessage(const QString& Message);

@@ -1,4 +1,4 @@
-// The program's printer: the list of installed printers (CUPS through QPrinterInfo, plus the PDF
+// The program's printer: the list of installed printers (the queues of CUPS, asked within bounds, plus the PDF
 // printer "PDF-Datei" that is always there), the current printer with its device settings, the page
 // geometry in the canvas units of Scaling, the driver's paper sizes, an information context for
 // measuring and a print job over QPrinter with a deferred page break.

@@ -28,6 +28,7 @@
 #include "foundation/settings/ProgOptionen.h"
 #include "foundation/styles/FontInfo.h"
 #include "foundation/settings/Zentral.h"
+#include "platform/printing/PrintService.h"
 #include "platform/printing/Printer.h"
 #include "platform/rtl/FileWriter.h"
 #include "ui/controls/DataComboBox.h"
@@ -487,6 +488,13 @@ void RegisterProgramDialogs()
         dlg->SetProgress(40, 100);
         TBuiltDialog built;
         built.Window = std::move(dlg);
+        return built;
+    });
+    // The wait for the print service while a job's queue is asked.
+    RegisterDialog(QStringLiteral("DlgServerWaitDruckdienst"), [] {
+        TBuiltDialog built;
+        built.Window = std::make_unique<TDlgServerWait>(
+            nullptr, PrintServiceAskingFor(QStringLiteral("Etikettendrucker im Büro (Erdgeschoss)")));
         return built;
     });
 

@@ -9,6 +9,7 @@
 #include "app/mainwindow/FrmMain.h"
 #include "app/mainwindow/ShellServices.h"
 #include "app/online/GalleryHooks.h"
+#include "app/online/ServerWait.h"
 #include "document/sheets/EtikettenPool.h"
 #include "foundation/settings/ProgOptionen.h"
 #include "foundation/settings/Zentral.h"
@@ -17,6 +18,7 @@
 #include "pictures/gallery/BilderGalerie.h"
 #include "pictures/gallery/BilderGalerieDlg.h"
 #include "platform/gdiplus/FontSetup.h"
+#include "platform/printing/PrintService.h"
 #include "shapes/PolygonBitmaps.h"
 #include "shapes/editor/EditorMenus.h"
 #include "ui/controls/ExtDialog.h"
@@ -49,6 +51,12 @@ int main(int argc, char** argv)
     InstallDialogButtonPictures();
     // Every dialog opens inside the screen's work area and uses the room there is before it scrolls.
     InstallWindowPlacement();
+    // The print service is asked on workers, the window answering all the while: the printers at start, and
+    // each question of a print job behind a wait the person can end.
+    ReadSharedPrintersInBackground();
+    PrintServiceWait = [](const QString& Msg, const std::function<void()>& Task) {
+        return RunServerTask(QApplication::activeWindow(), Msg, [&Task](TServerWaitProgress&) { Task(); });
+    };
     TFrmWillkommen splash;
     splash.show();
     splash.repaint();

@@ -10,6 +10,7 @@
 #include "app/mainwindow/UndoBefehle.h"
 #include "app/mainwindow/MainActions.h"
 #include "app/mainwindow/MainCommands.h"
+#include "app/mainwindow/PrintCommands.h"
 #include "app/mainwindow/ObjectOverview.h"
 #include "app/mainwindow/PanelDock.h"
 #include "ui/properties/panel/Eigenschaften.h"
@@ -78,6 +79,18 @@ TFrmMain::TFrmMain(QWidget* Parent)
             SharedPrinter()->SetOrientation(poPortrait);
         }
     } catch (const std::exception&) {}
+    // The system's printers arrive after the start: the menu lists them, and the printer that became current
+    // takes the layout's orientation.
+    SharedPrinter()->OnPrintersRead = [this](TPrinter* Printer) {
+        try {
+            Printer->SetOrientation(TPrinterOrientation(FLayout->GetOrientation()));
+        } catch (const std::exception& e) {
+            ApplicationException(e);
+        }
+        if (FCommands)
+            FCommands->PrintCommands()->MakeDruckerPopup();
+        FLayoutWindow->LayoutUpdate();
+    };
     CreateWorkspace();
     // Until their subsystems exist the two panels stand empty under their titles.
     FEigenschaften = new QDockWidget(QStringLiteral("Eigenschaften"), this);
@@ -212,6 +225,7 @@ void TFrmMain::SelectLabelRegion()
 
 TFrmMain::~TFrmMain()
 {
+    SharedPrinter()->OnPrintersRead = nullptr;
     FMailMergeBar->OnUpdateQuelle = nullptr;
     FMailMergeBar->OnUpdatePanel = nullptr;
     UndockPropertyPanel();

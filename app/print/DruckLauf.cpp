@@ -319,6 +319,8 @@ bool PrintJob(TTGALayout* Layout, TDruckArt Kind, int32_t StartLabel, int32_t An
     }
 
     TPrinter* printer = SharedPrinter();
+    // A queue that cannot print is said before the page is set up for it, which asks the print service more.
+    printer->CheckQueue();
     blatt->SetPageSize(printer);
     printer->SetOrientation(TPrinterOrientation(Layout->GetOrientation()));
     if (const QStringList rand = PageForQueue(*Layout, printer);

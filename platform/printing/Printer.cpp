@@ -13,15 +13,18 @@
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/Math.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTimer>
 
 #include <algorithm>
 #include <exception>
+#include <thread>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -121,17 +124,7 @@ void ReturnFreedMemory()
 
 } // namespace
 
-TSystemPrinters EnumerateSystemPrinters()
-{
-    TSystemPrinters result;
-    for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) {
-        if (info.isNull() || info.printerName() == PdfPrinterName)
-            continue;
-        result.Printers.append({info.printerName(), true});
-    }
-    result.DefaultName = QPrinterInfo::defaultPrinterName();
-    return result;
-}
+TSystemPrinters EnumerateSystemPrinters() { return ReadServicePrinters(); }
 
 // ---------------------------------------------------------------- canvas
 
@@ -266,9 +259,61 @@ void TPrinter::SelectDefaultPrinter()
             if (FPrinters->Get(i).compare(FDefaultName, Qt::CaseInsensitive) == 0)
                 index = i;
     // Without a default printer the PDF printer serves, so the program can always print.
-    if (FDefaultName.isEmpty() || index < 0)
+    const bool instead = FDefaultName.isEmpty() || index < 0;
+    if (instead)
         index = FPrinters->IndexOf(PdfPrinterName);
     SetPrinterIndex(index);
+    FPdfInsteadOfDefault = instead;
+}
+
+void TPrinter::TakeSystemPrinters(const TSystemPrinters& System)
+{
+    if (Printing()) {
+        QTimer::singleShot(500, QCoreApplication::instance(), [this, System] { TakeSystemPrinters(System); });
+        return;
+    }
+    EnsureList();
+    const QString current = FPrinterIndex >= 0 ? FPrinters->Get(FPrinterIndex) : QString();
+    const bool pdfInstead = FPdfInsteadOfDefault;
+    const std::unique_ptr<TStringList> old = std::move(FPrinters);
+    old->SetOwnsObjects(false);
+    const QList<bool> oldHasDevMode = FEntryHasDevMode;
+    FEntryHasDevMode.clear();
+    FPrinters = std::make_unique<TStringList>(true);
+    const auto add = [this](const QString& Name, bool HasDevMode, TPrinterDevice* Device) {
+        FPrinters->AddObject(Name, Device);
+        FEntryHasDevMode.append(HasDevMode);
+    };
+    for (const TSystemPrinter& p : System.Printers)
+        if (!p.Name.isEmpty() && p.Name != PdfPrinterName && FPrinters->IndexOf(p.Name) < 0) {
+            auto* device = new TPrinterDevice;
+            device->Device = p.Name;
+            add(p.Name, p.HasDevMode, device);
+        }
+    // The entries the program added itself (the PDF printer, "Device an Port") stay, with their settings.
+    for (int32_t i = 0; i < old->Count(); ++i) {
+        const QString name = old->Get(i);
+        auto* device = static_cast<TPrinterDevice*>(old->Objects(i));
+        const bool own = name == PdfPrinterName || !device->Port.isEmpty();
+        if (own && FPrinters->IndexOf(name) < 0)
+            add(name, oldHasDevMode.value(i, true), device);
+        else
+            delete device;
+    }
+    FDefaultName = System.DefaultName;
+    FPrinterIndex = FPrinters->IndexOf(current);
+    if (FPrinterIndex < 0 || (pdfInstead && FPrinters->IndexOf(FDefaultName) >= 0))
+        SelectDefaultPrinter();
+    else
+        FPdfInsteadOfDefault = pdfInstead;
+    if (OnPrintersRead)
+        OnPrintersRead(this);
+}
+
+void TPrinter::CheckQueue()
+{
+    if (PrinterName() != PdfPrinterName)
+        CheckQueueTakesJobs(PrinterName());
 }
 
 QString TPrinter::PrinterName() { return FPrinters->Get(PrinterIndex()); }
@@ -299,6 +344,7 @@ void TPrinter::SetPrinter(const QString& Device, const QString& Driver, const QS
     }
     const bool changed = index != FPrinterIndex;
     FPrinterIndex = index;
+    FPdfInsteadOfDefault = false;
     if (changed)
         FJobOptions.clear();
     if (DevMode)
@@ -387,7 +433,9 @@ void TPrinter::ApplyDevMode()
         return;
     if (QPrinter* printer = QtPrinter()) {
         PushDevMode(*printer, *FDevMode);
-        PullDevMode(*printer, QPrinterInfo::printerInfo(PrinterName()), *FDevMode);
+        // The PDF printer is no queue: the print service is not asked for it.
+        const QString name = PrinterName();
+        PullDevMode(*printer, name == PdfPrinterName ? QPrinterInfo() : QPrinterInfo::printerInfo(name), *FDevMode);
         if (FInfoDC)
             FInfoDC.reset();
     }
@@ -488,8 +536,7 @@ QPrinter* TPrinter::QtPrinter()
     const int32_t index = PrinterIndex();
     const QString name = FPrinters->Get(index);
     if (name == PdfPrinterName) {
-        FQtPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        FQtPrinter->setOutputFormat(QPrinter::PdfFormat);
+        FQtPrinter = MakePdfPrinter();
         FQtPrinter->setResolution(600);
         // A PDF page has no unprintable margin: the canvas starts at the paper's corner.
         FQtPrinter->setFullPage(true);
@@ -558,10 +605,9 @@ void TPrinter::BeginDoc()
 {
     CheckIdle();
     FJobNotice.clear();
-    // A print service that is down, a queue that is gone or refuses jobs is said before the first label is
-    // drawn.
-    if (PrinterName() != PdfPrinterName)
-        CheckQueueTakesJobs(PrinterName());
+    // A print service that is down or silent, a queue that is gone or refuses jobs is said before the first
+    // label is drawn.
+    CheckQueue();
     UpdateDeviceValues();
     QPrinter* printer = QtPrinter();
     if (!printer)
@@ -760,10 +806,41 @@ void TPrinter::SetJobOptions(const QStringList& Value)
 
 // ---------------------------------------------------------------- shared printer
 
+namespace {
+
+bool ReadInBackground = false;
+
+} // namespace
+
+void ReadSharedPrintersInBackground() { ReadInBackground = true; }
+
 TPrinter* SharedPrinter()
 {
     // Never destroyed: a QPrinter must not outlive the application object in a static destructor.
-    static TPrinter* const printer = new TPrinter;
+    static TPrinter* const printer = [] {
+        if (!ReadInBackground)
+            return new TPrinter;
+        auto* shared = new TPrinter([] { return TSystemPrinters(); });
+        // Left to end with the process should the service never answer; what it read reaches the printer
+        // on the user interface's thread.
+        std::thread([] {
+            const TSystemPrinters system = ReadServicePrinters();
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [system] { SharedPrinter()->TakeSystemPrinters(system); },
+                Qt::QueuedConnection);
+        }).detach();
+        return shared;
+    }();
+    return printer;
+}
+
+std::unique_ptr<QPrinter> MakePdfPrinter()
+{
+    // Qt's printer asks the print service for its default printer as it is made, though it is to write a
+    // file: it is made where the service cannot be reached.
+    const TWithoutPrintService without;
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
     return printer;
 }
 

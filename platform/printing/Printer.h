@@ -1,4 +1,4 @@
-// The program's printer: the list of installed printers (CUPS through QPrinterInfo, plus the PDF
+// The program's printer: the list of installed printers (the queues of CUPS, asked within bounds, plus the PDF
 // printer "PDF-Datei" that is always there), the current printer with its device settings, the page
 // geometry in the canvas units of Scaling, the driver's paper sizes, an information context for
 // measuring and a print job over QPrinter with a deferred page break.
@@ -44,7 +44,7 @@ struct TSystemPrinters {
     QString DefaultName;
 };
 using TPrinterEnumerator = std::function<TSystemPrinters()>;
-// CUPS printers through QPrinterInfo.
+// The print service's queues, asked within its bounds: none when it cannot be reached or does not answer.
 TSystemPrinters EnumerateSystemPrinters();
 
 enum TPrinterOrientation : uint8_t { poPortrait, poLandscape };
@@ -161,6 +161,15 @@ public:
     // The default printer of the system; the PDF printer when the system has none or names one that
     // is not in the list.
     void SelectDefaultPrinter();
+    // Takes a list of the system's printers read later (on a worker): the current printer stays, unless it
+    // was the PDF printer only for want of the default printer, which is then made current. OnPrintersRead
+    // follows. During a job the list waits for its end.
+    void TakeSystemPrinters(const TSystemPrinters& System);
+    // After TakeSystemPrinters.
+    std::function<void(TPrinter*)> OnPrintersRead;
+    // Raises EPrinter, naming the printer and the cause, when the current printer is a queue of the print
+    // service that cannot take a job now; asked within bounds while the window keeps answering.
+    void CheckQueue();
     // The current printer has device settings.
     bool HasDevMode();
     // The settings record; null without one.
@@ -353,6 +362,8 @@ private:
     QList<bool> FEntryHasDevMode;
     QString FDefaultName;
     int32_t FPrinterIndex = -1;
+    // The PDF printer is current because the default printer was not (yet) known.
+    bool FPdfInsteadOfDefault = false;
     std::optional<TDevMode> FDevMode;
     std::unique_ptr<QPrinter> FQtPrinter;
     std::unique_ptr<TDeviceContext> FInfoDC;
@@ -404,6 +415,12 @@ TSize MappingExtents(int32_t Scale, int32_t Resolution);
 
 // The program-wide printer, made on first use; never freed by callers.
 TPrinter* SharedPrinter();
+// Called before the shared printer is made: it starts with the PDF printer alone and reads the system's
+// printers on a worker, taking them in (TakeSystemPrinters) on the user interface's thread when they arrive.
+// The program's start never waits for the print service.
+void ReadSharedPrintersInBackground();
+// A QPrinter that writes a PDF file, made without asking the print service.
+std::unique_ptr<QPrinter> MakePdfPrinter();
 // The shared printer's current printer has device settings.
 bool SharedPrinterHasDevMode();
 // Makes the first printer current that has device settings and whose name does not contain "fax".

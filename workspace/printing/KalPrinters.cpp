@@ -1,5 +1,6 @@
 #include "workspace/printing/KalPrinters.h"
 
+#include "platform/printing/PrintService.h"
 #include "platform/printing/PrinterSettings.h"
 
 #include <QComboBox>
@@ -8,6 +9,7 @@
 #include <QPrinterInfo>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -16,16 +18,15 @@ std::unique_ptr<QPrinter> PassSettingsToPlatformPrinter(TPrinter* Shared)
 {
     std::unique_ptr<QPrinter> printer;
     const QString name = Shared->PrinterName();
-    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
-    if (name == PdfPrinterName || info.isNull()) {
-        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-    } else {
+    const QPrinterInfo info = name == PdfPrinterName ? QPrinterInfo() : QPrinterInfo::printerInfo(name);
+    if (info.isNull())
+        printer = MakePdfPrinter();
+    else
         printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-    }
     if (const TDevMode* dm = Shared->DevMode())
         PushDevMode(*printer, *dm);
-    if (name == PdfPrinterName)
+    // An empty file name would make Qt's printer a queue's again (and ask the print service which).
+    if (name == PdfPrinterName && !Shared->FileName().isEmpty())
         printer->setOutputFileName(Shared->FileName());
     else
         SetEngineJobOptions(*printer, Shared->JobOptions());
@@ -36,7 +37,7 @@ void TakePlatformPrinterSettings(TPrinter* Shared, QPrinter& Platform)
 {
     const QString name = Platform.outputFormat() == QPrinter::PdfFormat ? PdfPrinterName : Platform.printerName();
     TDevMode settings = Shared->DevMode() ? *Shared->DevMode() : TDevMode();
-    PullDevMode(Platform, QPrinterInfo::printerInfo(name), settings);
+    PullDevMode(Platform, name == PdfPrinterName ? QPrinterInfo() : QPrinterInfo::printerInfo(name), settings);
     if (name != Shared->PrinterName())
         Shared->SetPrinterName(name);
     // The file the user named for the PDF printer is where its jobs go.
@@ -56,22 +57,29 @@ void TakePlatformPrinterSettings(TPrinter* Shared, QPrinter& Platform)
 // the printer.
 class TOpenOnPdfPrinter : public QObject {
 public:
-    explicit TOpenOnPdfPrinter(QPrintDialog* Dialog) : QObject(Dialog) { Dialog->installEventFilter(this); }
+    TOpenOnPdfPrinter(QPrintDialog* Dialog, TPrinter* Shared) : QObject(Dialog), FShared(Shared)
+    {
+        Dialog->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
         if (Event->type() == QEvent::Show) {
             if (auto* list = Watched->findChild<QComboBox*>(QStringLiteral("printers")); list && list->count() > 0) {
-                // The PDF entry ends the list, below the queues.
+                // The PDF entry ends the list, below the queues (which the printer's list names too).
                 const int last = list->count() - 1;
-                if (QPrinterInfo::printerInfo(list->itemText(last)).isNull())
+                const QString text = list->itemText(last);
+                if (text == PdfPrinterName || !FShared->PrinterFound(text))
                     list->setCurrentIndex(last);
             }
             Watched->removeEventFilter(this);
         }
         return false;
     }
+
+private:
+    TPrinter* FShared;
 };
 
 } // namespace
@@ -79,10 +87,22 @@ protected:
 bool TKalPrinterSetup::Execute(QWidget* Parent)
 {
     TPrinter* shared = SharedPrinter();
+    // Qt's dialog lists the print service's queues as it is made and asks for the chosen one's settings. The
+    // service is asked first, within its bounds, and the printer's list takes what it says; a service that
+    // does not answer leaves out its queues, and the PDF printer stays to choose.
+    TSystemPrinters system;
+    bool answered = false;
+    const bool waited = AwaitPrintService(QStringLiteral("Der Druckdienst wird nach seinen Druckern gefragt ..."),
+                                          [&system, &answered] { system = ReadServicePrinters(&answered); });
+    std::optional<TWithoutPrintService> without;
+    if (waited && answered)
+        shared->TakeSystemPrinters(system);
+    else
+        without.emplace();
     const std::unique_ptr<QPrinter> platform = PassSettingsToPlatformPrinter(shared);
     QPrintDialog dialog(platform.get(), Parent);
     if (shared->PrinterName() == PdfPrinterName)
-        new TOpenOnPdfPrinter(&dialog);
+        new TOpenOnPdfPrinter(&dialog, shared);
     const int result = RunDialog ? RunDialog(dialog) : dialog.exec();
     if (result != QDialog::Accepted)
         return false;

@@ -1,13 +1,15 @@
 // Prints through a real CUPS scheduler (tests/common/PrivateCups.h): a label sheet arrives where the PDF
 // printer puts it; a queue that refuses jobs, one deleted during the job, a stopped one and a print service
-// that is down are said in German, naming the printer; a job given up never reaches the service; the
-// options of the printer set-up go with the job; the set-up opens on the current printer.
+// that is down are said in German, naming the printer, with the reason a queue was stopped or refuses jobs;
+// a print server that says nothing costs a few seconds and is said as such; a job given up never reaches the
+// service; the options of the printer set-up go with the job; the set-up opens on the current printer.
 #include <gtest/gtest.h>
 
 #include "common/Fixtures.h"
 #include "document/sheets/LabelCheck.h"
 
 #include "drawing/graphics/MyGraphics.h"
+#include "platform/printing/PrintService.h"
 #include "platform/printing/Printer.h"
 #include "platform/rtl/Lists.h"
 
@@ -24,7 +26,19 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
+#include <QElapsedTimer>
+#include <QScopeGuard>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <atomic>
 #include <functional>
+#include <set>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -274,4 +288,169 @@ TEST(CupsPrinting, TheSetUpKeepsThePrinterAndItsTrayReachesTheJob)
     shared->SetJobOptions({});
     shared->SetPrinterName(PdfPrinterName);
     shared->SetFileName(QString());
+}
+
+// A queue stopped or refusing with a reason says it: the notice of the held job and the refusal carry the
+// reason the service keeps; a reason as long as the service keeps is cut short. Without one, the scheduler's
+// own English words are not shown (the outcomes above).
+TEST(CupsPrinting, AQueueStoppedOrRefusingSaysItsReason)
+{
+    TPrivateCups cups;
+    ASSERT_TRUE(cups.Running()) << cups.Log().toStdString();
+    for (const char* queue : {"Rolle", "Wartung", "Lang"})
+        ASSERT_EQ(cups.AddQueue(QString::fromLatin1(queue)), QString()) << cups.Log().toStdString();
+    const QString longReason = QStringLiteral("Ä") + QString(1100, QLatin1Char('x'));
+    ASSERT_EQ(cups.Run(QStringLiteral("cupsdisable"), {QStringLiteral("-r"), QStringLiteral("Rolle leer – bitte wechseln"),
+                                                      QStringLiteral("Rolle")}),
+              QString());
+    ASSERT_EQ(cups.Run(QStringLiteral("cupsreject"), {QStringLiteral("-r"), QStringLiteral("Wartung bis 14 Uhr"),
+                                                     QStringLiteral("Wartung")}),
+              QString());
+    ASSERT_EQ(cups.Run(QStringLiteral("cupsreject"), {QStringLiteral("-r"), longReason, QStringLiteral("Lang")}), QString());
+    cups.Use();
+    const auto nothing = [] {};
+
+    EXPECT_EQ(JobOutcome(QStringLiteral("Rolle"), nothing, nothing),
+              std::string("Der Drucker \"Rolle\" ist angehalten (Grund: Rolle leer – bitte wechseln); der Auftrag "
+                          "wartet, bis der Drucker wieder druckt."));
+    EXPECT_EQ(JobOutcome(QStringLiteral("Wartung"), nothing, nothing),
+              std::string("Der Drucker \"Wartung\" nimmt keine Aufträge an (Grund: Wartung bis 14 Uhr). Der Auftrag "
+                          "wurde nicht gedruckt; geben Sie den Drucker frei oder wählen Sie unter \"Drucker "
+                          "einrichten\" einen anderen Drucker."));
+    const QString cut = JobOutcomeText(QStringLiteral("Lang"), nothing, nothing);
+    EXPECT_TRUE(cut.contains(QStringLiteral("(Grund: Äxxx"))) << cut.toStdString();
+    EXPECT_TRUE(cut.contains(QStringLiteral("x …)"))) << cut.toStdString();
+    EXPECT_LT(cut.size(), 600) << cut.toStdString();
+}
+
+namespace {
+
+// A print server of the test's own on 127.0.0.1 that takes connections and never answers (Headers false),
+// or answers each request with the headers of an answer and nothing of its body (Headers true).
+class TSilentServer {
+public:
+    explicit TSilentServer(bool Headers) : FHeaders(Headers)
+    {
+        FListen = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof(address);
+        if (::bind(FListen, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(FListen, 64) != 0 ||
+            ::getsockname(FListen, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            return;
+        Port = ntohs(address.sin_port);
+        FThread = std::thread([this] { Serve(); });
+    }
+    ~TSilentServer()
+    {
+        FStop = true;
+        if (FThread.joinable())
+            FThread.join();
+        for (const int fd : FClients)
+            ::close(fd);
+        ::close(FListen);
+    }
+    TSilentServer(const TSilentServer&) = delete;
+    TSilentServer& operator=(const TSilentServer&) = delete;
+
+    int Port = 0;
+
+private:
+    void Serve()
+    {
+        std::vector<pollfd> fds;
+        while (!FStop) {
+            fds.assign(1, pollfd{FListen, POLLIN, 0});
+            for (const int fd : FClients)
+                fds.push_back(pollfd{fd, POLLIN, 0});
+            if (::poll(fds.data(), fds.size(), 100) <= 0)
+                continue;
+            if (fds[0].revents & POLLIN)
+                if (const int client = ::accept(FListen, nullptr, nullptr); client >= 0)
+                    FClients.push_back(client);
+            for (size_t i = 1; i < fds.size(); ++i) {
+                if (!(fds[i].revents & POLLIN))
+                    continue;
+                char buffer[4096];
+                const ssize_t got = ::read(fds[i].fd, buffer, sizeof(buffer));
+                if (got > 0 && FHeaders && FAnswered.insert(fds[i].fd).second) {
+                    static const char answer[] = "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\n"
+                                                 "Content-Length: 4096\r\n\r\n";
+                    (void)!::write(fds[i].fd, answer, sizeof(answer) - 1);
+                }
+            }
+        }
+    }
+
+    bool FHeaders;
+    int FListen = -1;
+    std::atomic<bool> FStop{false};
+    std::thread FThread;
+    std::vector<int> FClients;
+    std::set<int> FAnswered;
+};
+
+} // namespace
+
+// A print server that takes the connection and says nothing, and one that sends the headers of its answer and
+// stalls: each question ends within its bounds, the job for a queue there with the German message that the
+// service does not answer (never that the printer is gone); the printer list holds the PDF printer, which
+// prints into its file without asking the service.
+TEST(CupsPrinting, APrintServiceThatSaysNothingEndsEachQuestionWithinItsBound)
+{
+    for (const bool headers : {false, true}) {
+        SCOPED_TRACE(headers ? "headers, then nothing" : "nothing at all");
+        TSilentServer server(headers);
+        ASSERT_GT(server.Port, 0);
+        const QByteArray before = qgetenv("CUPS_SERVER");
+        qputenv("CUPS_SERVER", QByteArray("127.0.0.1:") + QByteArray::number(server.Port));
+        privatecups::ReconnectPrintSystem();
+        const auto restore = qScopeGuard([&before] {
+            qputenv("CUPS_SERVER", before);
+            if (before.isEmpty())
+                qunsetenv("CUPS_SERVER");
+            privatecups::ReconnectPrintSystem();
+        });
+        QElapsedTimer clock;
+        clock.start();
+        // A bound is a few seconds; libcups' own waits took minutes, or for ever.
+        const auto withinBound = [&clock](const char* What) {
+            EXPECT_LT(clock.restart(), 3 * (PrintServiceConnectMs + PrintServiceSilenceMs)) << What;
+        };
+
+        TPrinter printer;
+        EXPECT_EQ(printer.Printers()->Text().trimmed(), PdfPrinterName);
+        EXPECT_EQ(printer.PrinterName(), PdfPrinterName);
+        withinBound("the printer list");
+
+        QTemporaryDir dir;
+        printer.SetFileName(dir.filePath(QStringLiteral("Blatt.pdf")));
+        printer.SetScaling(cscMM10);
+        printer.SetOrientation(poLandscape);
+        printer.BeginDoc(QStringLiteral("Blatt"), false);
+        DrawAPage(printer);
+        printer.EndDoc();
+        EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("Blatt.pdf"))).size() > 0);
+        withinBound("a job for the PDF printer");
+
+        try {
+            CheckQueueTakesJobs(QStringLiteral("Etiketten"));
+            ADD_FAILURE() << "the silent service took the job";
+        } catch (const EPrinter& e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Der Druckdienst antwortet nicht"))) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("\"Etiketten\""))) << e.Message().toStdString();
+        }
+        withinBound("the queue's state");
+
+        QFile spool(dir.filePath(QStringLiteral("Blatt.pdf")));
+        try {
+            SubmitJob(QStringLiteral("Etiketten"), spool.fileName(), QStringLiteral("Blatt"), {});
+            ADD_FAILURE() << "the silent service took the job";
+        } catch (const EPrinter& e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Der Druckdienst antwortet nicht"))) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("ungewiss"))) << e.Message().toStdString();
+        }
+        withinBound("the job handed over");
+    }
 }

@@ -14,6 +14,7 @@
 #include "PeakMemory.h"
 #include "app/layoutfile/LayoutDatei.h"
 #include "app/opendialog/DlgOpenFile.h"
+#include "app/opendialog/KalScrollBox.h"
 #include "app/opendialog/OpenFileLists.h"
 #include "document/fields/Felder.h"
 #include "document/layout/TGA_LayoutBlatt.h"

@@ -69,7 +69,8 @@ QList<TDrivePlace> ComputerPlaces()
         if (!userPlace)
             continue;
         seen.insert(root);
-        places.append({DirWithSlash(root), DisplayFileName(root), type});
+        // Named by its last folder, as the file managers name a volume ("/media/anna/STICK" as "STICK").
+        places.append({DirWithSlash(root), DisplayFileName(root.mid(root.lastIndexOf(u'/') + 1)), type});
     }
     return places;
 }
@@ -113,6 +114,7 @@ void TDirTreeView::BuildTree()
             continue;
         auto* node = new QTreeWidgetItem(FRootNode, {place.Name});
         node->setData(0, PathRole, DirWithSlash(place.Path));
+        node->setToolTip(0, DisplayFileName(place.Path));
         node->setIcon(0, Icons().icon(place.Type == dtNetwork ? QFileIconProvider::Network : QFileIconProvider::Drive));
         node->setChildIndicatorPolicy(FDrivesOnly ? QTreeWidgetItem::DontShowIndicator
                                                   : QTreeWidgetItem::ShowIndicator);

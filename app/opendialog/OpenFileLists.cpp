@@ -409,11 +409,22 @@ void TCreateBitmap::TrimKept()
 
 void TCreateBitmap::Seen(const QVector<TImageFileInfo*>& InSight)
 {
-    std::lock_guard lock(FLock);
-    // Back to front, so that the first tile in sight ends first.
-    for (auto it = InSight.rbegin(); it != InSight.rend(); ++it)
-        if (auto found = FKept.find(*it); found != FKept.end())
-            FKeptOrder.splice(FKeptOrder.begin(), FKeptOrder, found->second.At);
+    bool queued = false;
+    {
+        std::lock_guard lock(FLock);
+        // Back to front, so that the first tile in sight ends first.
+        for (auto it = InSight.rbegin(); it != InSight.rend(); ++it)
+            if (auto found = FKept.find(*it); found != FKept.end())
+                FKeptOrder.splice(FKeptOrder.begin(), FKeptOrder, found->second.At);
+        // A tile in sight whose preview went is queued again, whichever way it went.
+        for (TImageFileInfo* info : InSight)
+            if (info != FFile && info->ImageState() == bfisUnknown && !FFiles.contains(info)) {
+                FFiles.append(info);
+                queued = true;
+            }
+    }
+    if (queued)
+        FWake.notify_all();
 }
 
 void TCreateBitmap::ForgetEntriesOf(const THashFileInfos* Cache)

@@ -12,9 +12,9 @@ clone under /root): what the user runs, the program with the files it loads from
 driver with its scenarios and their fixtures, is copied into the session's own folder first, and the
 session says plainly when that user still cannot run it.
 
-A scenario with a line HUNG_SHARE = True gets a FUSE file system that never answers (hungshare.py) mounted at
-$TAGORA_HUNG_SHARE, or, where the machine or the session's user cannot mount one, the reason in
-$TAGORA_HUNG_SHARE_MISSING.
+A scenario with a line HUNG_SHARE = True gets a FUSE file system that does not answer (hungshare.py) mounted at
+$TAGORA_HUNG_SHARE until the file $TAGORA_HUNG_SHARE_RELEASE is made, or, where the machine or the session's user
+cannot mount one, the reason in $TAGORA_HUNG_SHARE_MISSING.
 
 A scenario with a line BUILD_SHARE = True gets the build tree's share/ folder (what make run hands the program
 through XDG_DATA_DIRS) as $TAGORA_SHARE; one with INSTALLED_COPY = True gets the build installed by cmake --install
@@ -230,8 +230,9 @@ class Session:
         os.chmod(point, 0o755)
         if as_user:
             os.chown(point, self.uid, self.gid)
-        p = self.start("hung-share", [sys.executable, os.path.join(driver_folder, "hungshare.py"), point],
-                       as_user=as_user)
+        self.hung_release = os.path.join(self.work, "hung-share.release")
+        p = self.start("hung-share", [sys.executable, os.path.join(driver_folder, "hungshare.py"), point,
+                                      self.hung_release], as_user=as_user)
         self.hung = (p, point, as_user)
         deadline = time.time() + 15
         while time.time() < deadline and p.poll() is None:
@@ -378,6 +379,7 @@ def main():
         if re.search(r"^HUNG_SHARE = True", source, re.M):
             point, why = s.hung_share(driver_folder)
             env["TAGORA_HUNG_SHARE" if point else "TAGORA_HUNG_SHARE_MISSING"] = point or why
+            env["TAGORA_HUNG_SHARE_RELEASE"] = getattr(s, "hung_release", "")
         driver = s.start("driver", [sys.executable, "-u", os.path.join(driver_folder, "scenarios",
                                                                        a.scenario + ".py")], env=env)
         try:

@@ -372,7 +372,7 @@ TEST(OpenDialog, PreviewsStayWithinTheirBoundAndComeBackWhenScrolledBack)
     dlg.resize(900, 600);
     dlg.show();
     QApplication::processEvents();
-    dlg.ShowDirectory(dir.path());
+    dlg.PrepareKind(bfftImage, dir.path(), QString(), QString());
     ASSERT_TRUE(WaitFor([&] { return !dlg.Listing(); }));
     ASSERT_EQ(VisibleFiles()->Count(), 120);
     const auto drawn = [&] {

@@ -29,7 +29,7 @@ def recent_layout_on_the_share(s):
     folder = os.path.join(os.environ["XDG_DATA_HOME"], "KaltoSoft")
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "TGA.opt"), "wb") as f:
-        f.write(("[History]\r\n00000000=%s/Layouts/Alt.tgl\r\n" % SHARE).encode("utf-8"))
+        f.write(("[Update]\r\nIntervall=4\r\n[History]\r\n00000000=%s/Layouts/Alt.tgl\r\n" % SHARE).encode("utf-8"))
 
 
 def window_shows_within_five_seconds(s):
@@ -61,26 +61,53 @@ def open_dialog_opens(s):
     # It shows the folder of the layout open now, with its tile.
     find(d, None, re.compile("^Etikett$"), timeout=desktop.scaled(5))
     # The share's place, expanded, says that it does not answer; the dialog goes on answering.
-    place = find(d, None, re.compile("^" + re.escape(SHARE) + "$"), timeout=desktop.scaled(5))
-    click(place, double=True)
-    find(d, None, re.compile(re.escape(SHARE) + r" \(antwortet nicht\)$"), timeout=desktop.scaled(5))
+    # (Known already when the look at the recent layouts after the start has given up on it.)
+    name = os.path.basename(SHARE)
+    place = find(d, None, re.compile("^" + re.escape(name) + r"( \(antwortet nicht\))?$"), timeout=desktop.scaled(5))
+    if "antwortet nicht" not in desktop.name(place):
+        click(place)
+        key("Right")
+    find(d, None, re.compile("^" + re.escape(name) + r" \(antwortet nicht\)$"), timeout=desktop.scaled(5))
     desktop.screenshot("hung-share-open-dialog")
     key("Escape")
     gone(s.program, OPEN_DIALOG)
 
 
+def release_share():
+    # The looks that wait on the share (threads the program left to it) end only when it answers: the
+    # process is gone only then, as with a real share.
+    release = os.environ.get("TAGORA_HUNG_SHARE_RELEASE")
+    if release and not os.path.exists(release):
+        with open(desktop.made(release), "w"):
+            pass
+
+
+def ended(pid):
+    """Whether the program's main thread has ended (threads left waiting on the share keep the process)."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] in ("Z", "X")
+    except OSError:
+        return True
+
+
 def quits(s):
     menu(s.program, "Datei", "Beenden")
     desktop.answer_questions(s, ["Nein"], wait=1.0)
+    desktop.wait_until(lambda: ended(s.program.proc.pid), "the program's end", 15)
+    release_share()
     s.program.wait_exit(timeout=10)
 
 
 def body(s):
-    s.step("a recent layout on a share that never answers, and a layout on a stick", recent_layout_on_the_share)
-    s.step("started with the stick's layout, the main window shows within 5 s", window_shows_within_five_seconds)
-    s.step("the stick's folder is not the program's working folder", layout_folder_is_not_the_working_folder)
-    s.step("Datei → Öffnen opens and says the share does not answer", open_dialog_opens)
-    s.step("the program ends", quits)
+    try:
+        s.step("a recent layout on a share that never answers, and a layout on a stick", recent_layout_on_the_share)
+        s.step("started with the stick's layout, the main window shows within 5 s", window_shows_within_five_seconds)
+        s.step("the stick's folder is not the program's working folder", layout_folder_is_not_the_working_folder)
+        s.step("Datei → Öffnen opens and says the share does not answer", open_dialog_opens)
+        s.step("the program ends", quits)
+    finally:
+        release_share()
 
 
 if not SHARE:

@@ -11,16 +11,21 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/FileWriter.h"
+#include "platform/rtl/PathProbe.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/system/Registry.h"
 #include "ui/controls/panels/ColorDlg.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <cerrno>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,9 +83,6 @@ void InitProgramGlobals(const QString& ProgramFile, const QStringList& Params)
             ->ReadString(QStringLiteral("Main"), QStringLiteral("OldLayoutPath"), QString())
             .isEmpty())
         OldLayoutPath = LayoutPath;
-    // File dialogs that are given no folder start in the working folder: that is the layout folder,
-    // never the folder the program happened to be started from.
-    QDir::setCurrent(LayoutPath);
     InitEtikettenModul(ProgrammEtikettenOrdner());
     // Temporary files that writes of a killed run left in the program's own folders (the options, the
     // registry, the colour set, the label sheets, the patterns); those another running instance is writing
@@ -137,6 +139,47 @@ QStringList SaveProgramSettings()
         schreibe([] { GlobalOptionen->UpdateFile(); });
     }
     return fehler;
+}
+
+void CheckRecentLayouts(QObject* Owner)
+{
+    if (!GlobalOptionen || !Owner)
+        return;
+    THistoryInfos* history = GlobalOptionen->History();
+    QStringList names;
+    for (int32_t i = 0; i < history->Count(); ++i)
+        names << history->GetInfo(i)->FullFileName();
+    if (names.isEmpty())
+        return;
+    struct TCheck {
+        std::mutex Lock;
+        bool Done = false;
+        QStringList Gone;
+    };
+    auto check = std::make_shared<TCheck>();
+    // A thread of its own, never joined: a share that hangs keeps only it waiting, and not the end.
+    std::thread([check, names] {
+        QStringList gone = GoneFiles(names, 5000);
+        std::lock_guard lock(check->Lock);
+        check->Gone = std::move(gone);
+        check->Done = true;
+    }).detach();
+    auto* timer = new QTimer(Owner);
+    timer->setInterval(100);
+    QObject::connect(timer, &QTimer::timeout, timer, [check, timer] {
+        QStringList gone;
+        {
+            std::lock_guard lock(check->Lock);
+            if (!check->Done)
+                return;
+            gone = check->Gone;
+        }
+        timer->stop();
+        timer->deleteLater();
+        if (GlobalOptionen)
+            GlobalOptionen->History()->DeleteNamed(gone);
+    });
+    timer->start();
 }
 
 void DoneProgramGlobals()

@@ -6,11 +6,13 @@
 // names for configuration, data and documents (XDG), and is made on the first start.
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
-// Sets everything up for the program file and its parameters and reads the options file. The
-// program then works in the layout folder (see WithAbsoluteFileParameter for the command line).
+// Sets everything up for the program file and its parameters and reads the options file. The working
+// folder stays the one the program was started in: a folder the program held open (the layout folder on a
+// USB stick or a share) could not be unmounted while it ran.
 void InitProgramGlobals(const QString& ProgramFile, const QStringList& Params);
 // Writes what the program keeps between runs, each file once: the colour set, the label sheets that
 // layouts and favourites brought along, and the options. A file that cannot be written keeps its old
@@ -19,6 +21,10 @@ QStringList SaveProgramSettings();
 // The lines that tell the user once, at start, that the settings cannot be kept (the folder, the cause
 // and what follows); empty while they are written.
 QStringList SettingsNotKeptLines();
+// Looks at the recent layouts beside the user-interface thread, each with a bound, and drops those gone
+// since the last run from the list once all are looked at (a timer of Owner hands the result over). One on
+// a share that does not answer stays.
+void CheckRecentLayouts(QObject* Owner);
 // Frees what InitProgramGlobals made; writes nothing.
 void DoneProgramGlobals();
 

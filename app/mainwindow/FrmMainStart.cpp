@@ -154,6 +154,8 @@ void TFrmMain::SecondIdleStart()
     else
         showMaximized();
     QApplication::setQuitOnLastWindowClosed(true);
+    // The recent layouts were read without a look at their files; the files gone since are dropped now.
+    CheckRecentLayouts(this);
     // Settings that cannot be kept (a home that cannot be written) are said once, over the window.
     if (const QStringList lines = SettingsNotKeptLines(); !lines.isEmpty()) {
         TExtDialog dlg(this);

@@ -1,5 +1,7 @@
 #include "app/opendialog/DirTreeView.h"
 
+#include "platform/rtl/FileNames.h"
+#include "platform/rtl/PathProbe.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/buttons/ImageButtons.h"
 
@@ -9,13 +11,14 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QStorageInfo>
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int PathRole = Qt::UserRole + 1;
 constexpr int LoadedRole = Qt::UserRole + 2;
+constexpr int NoAnswerRole = Qt::UserRole + 3;
 
 QString DirWithSlash(const QString& P) { return P.endsWith(QLatin1Char('/')) ? P : P + QLatin1Char('/'); }
 
@@ -53,16 +56,21 @@ QList<TDrivePlace> ComputerPlaces()
     QList<TDrivePlace> places;
     places.append({DirWithSlash(QDir::homePath()), QStringLiteral("Persönlicher Ordner"), dtFixed});
     places.append({QStringLiteral("/"), QStringLiteral("Dateisystem"), dtFixed});
-    for (const QStorageInfo& v : QStorageInfo::mountedVolumes()) {
-        const QString root = v.rootPath();
-        if (root == QLatin1String("/") || !v.isValid())
+    // From the system's table of mounts, which asks none of them: asking each volume (as QStorageInfo
+    // does) waited for every share that hangs, even one that holds nothing of the program's.
+    QSet<QString> seen;
+    for (const TMountedFileSystem& m : MountedFileSystems()) {
+        const QString& root = m.MountPoint;
+        if (root == QLatin1String("/") || seen.contains(root))
             continue;
-        const TDriveType type = DriveTypeOf(v.fileSystemType(), root);
+        const TDriveType type = DriveTypeOf(m.Type, root);
         const bool userPlace = root.startsWith(QLatin1String("/media/")) || root.startsWith(QLatin1String("/run/media/")) ||
                                root.startsWith(QLatin1String("/mnt/")) || type == dtNetwork || type == dtCDROM;
         if (!userPlace)
             continue;
-        places.append({DirWithSlash(root), v.displayName().isEmpty() ? root : v.displayName(), type});
+        seen.insert(root);
+        // Named by its last folder, as the file managers name a volume ("/media/anna/STICK" as "STICK").
+        places.append({DirWithSlash(root), DisplayFileName(root.mid(root.lastIndexOf(u'/') + 1)), type});
     }
     return places;
 }
@@ -100,25 +108,52 @@ void TDirTreeView::BuildTree()
     FRootNode->setFlags(Qt::ItemIsEnabled); // cannot be selected
     const QList<TDrivePlace> places = PlaceSource ? PlaceSource() : ComputerPlaces();
     for (const TDrivePlace& place : places) {
-        if (!(FDriveTypes & DriveTypeBit(place.Type)) || !QFileInfo(place.Path).isDir())
+        // A place is not looked at here: a mount point is a folder, and a share that hangs would keep the
+        // dialog from showing. One known not to answer says so.
+        if (!(FDriveTypes & DriveTypeBit(place.Type)))
             continue;
         auto* node = new QTreeWidgetItem(FRootNode, {place.Name});
         node->setData(0, PathRole, DirWithSlash(place.Path));
+        node->setToolTip(0, DisplayFileName(place.Path));
         node->setIcon(0, Icons().icon(place.Type == dtNetwork ? QFileIconProvider::Network : QFileIconProvider::Drive));
         node->setChildIndicatorPolicy(FDrivesOnly ? QTreeWidgetItem::DontShowIndicator
                                                   : QTreeWidgetItem::ShowIndicator);
         node->setData(0, LoadedRole, FDrivesOnly);
+        if (place.Path != QLatin1String("/") && MountNotAnswering(MountPointOf(place.Path)))
+            MarkNotAnswering(node);
     }
     FRootNode->setExpanded(true);
     FLoaded = true;
     FLoading = false;
 }
 
+void TDirTreeView::MarkNotAnswering(QTreeWidgetItem* Node)
+{
+    Node->setData(0, LoadedRole, true);
+    Node->setData(0, NoAnswerRole, true);
+    Node->setText(0, Node->text(0) + QStringLiteral(" (antwortet nicht)"));
+    Node->setToolTip(0, QStringLiteral("Der Ordner \"%1\" antwortet nicht. Ist das Netzlaufwerk oder der "
+                                       "Datenträger noch verbunden?")
+                            .arg(DisplayFileName(NodePath(Node))));
+    Node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
+}
+
+bool TDirTreeView::NotAnswering(const QTreeWidgetItem* Node)
+{
+    return Node && Node->data(0, NoAnswerRole).toBool();
+}
+
 void TDirTreeView::LoadChildren(QTreeWidgetItem* Node)
 {
+    const QString path = NodePath(Node);
+    // Looked at with a bound first: the folders of a share that hangs are not listed.
+    if (NotAnswering(Node) || ProbePath(path, ProbeWaitMs) == TPathAnswer::NoAnswer) {
+        if (!NotAnswering(Node))
+            MarkNotAnswering(Node);
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Node->setData(0, LoadedRole, true);
-    const QString path = NodePath(Node);
     QDir dir(path);
     QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
     // Sorted by name as the file manager does, ignoring case.

@@ -54,6 +54,8 @@ public:
     void Reload();
     // The folder of a node, with trailing "/"; empty for the computer node or none.
     static QString NodePath(const QTreeWidgetItem* Node);
+    // Whether the node's folder did not answer (a share that hangs): it is shown so, with no sub-folders.
+    static bool NotAnswering(const QTreeWidgetItem* Node);
     // The places that the tree may show, for tests and other callers; ComputerPlaces() by default.
     std::function<QList<TDrivePlace>()> PlaceSource;
 
@@ -65,6 +67,7 @@ public:
 private:
     void BuildTree();
     void LoadChildren(QTreeWidgetItem* Node);
+    void MarkNotAnswering(QTreeWidgetItem* Node);
     void SelectPath(const QString& Path);
     void SelectionChanged();
 

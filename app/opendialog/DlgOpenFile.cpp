@@ -6,6 +6,7 @@
 #include "foundation/settings/Basics.h"
 #include "foundation/settings/Zentral.h"
 #include "platform/gdiplus/Image.h"
+#include "platform/rtl/FileNames.h"
 #include "platform/rtl/SysUtils.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/dialogs/DialogRegistry.h"
@@ -56,7 +57,7 @@ struct TDlgOpenFile::TFolderListing {
     std::mutex Lock;
     std::condition_variable Done;
     bool Finished = false;
-    QFileInfoList Entries;
+    TFolderEntries Entries;
     QString Folder;
     QString EmptyText;
     std::function<void()> Then;
@@ -105,7 +106,8 @@ void TFraOpenFile::SetFileInfo(TImageFileInfo* Info, QColor TextColor, bool CanD
     FCanDelete = CanDelete;
     if (Info)
         Info->SetFrame(this);
-    const QString name = Info ? Info->Filename() : QString();
+    // A name that is no UTF-8 (from an old archive or a Windows share) shows as code page 1252 reads it.
+    const QString name = Info ? DisplayFileName(Info->Filename()) : QString();
     LbDateiname->setText(LbDateiname->fontMetrics().elidedText(name, Qt::ElideRight, 150));
     LbDateiname->setToolTip(name);
     QPalette pal = LbDateiname->palette();
@@ -516,6 +518,11 @@ void TDlgOpenFile::PlaceFramesOnce()
         if (i < first || i >= last)
             hidden.insert(files->GetItem(i));
     CreateBitmap()->SetHidden(std::move(hidden));
+    QVector<TImageFileInfo*> inSight;
+    inSight.reserve(qsizetype(needed));
+    for (int32_t i = first; i < last; ++i)
+        inSight.append(files->GetItem(i));
+    CreateBitmap()->Seen(inSight);
 }
 
 void TDlgOpenFile::reject() { done(2); }
@@ -539,7 +546,7 @@ void TDlgOpenFile::ShowInfos(TImageFileInfo* Info)
     PnFileInfos->setVisible(Info != nullptr);
     if (!Info)
         return;
-    const QString full = QDir::toNativeSeparators(Info->FullFileName());
+    const QString full = QDir::toNativeSeparators(DisplayFileName(Info->FullFileName()));
     TxtFullname->setText(TxtFullname->fontMetrics().elidedText(full, Qt::ElideMiddle, std::max(200, TxtFullname->width())));
     TxtFileDate->setText(DateTimeToStr(Info->FileDate()));
     TxtFileSize->setText(FormatFileSize(int32_t(std::min<int64_t>(Info->FileSize(), INT32_MAX))));
@@ -606,7 +613,7 @@ void TDlgOpenFile::ShowFolder(const QString& Folder, const QString& EmptyText, s
     // and a newer listing or the end of the program leaves it behind.
     std::thread([listing, kind = FFileTypes, folder = Folder, exts = ShownExtensions(FFileTypes),
                  layoutExt = ShownLayoutExtension()] {
-        QFileInfoList entries = ListFolderFiles(kind, folder, exts, layoutExt);
+        TFolderEntries entries = ListFolderFiles(kind, folder, exts, layoutExt);
         {
             std::lock_guard lock(listing->Lock);
             listing->Entries = std::move(entries);

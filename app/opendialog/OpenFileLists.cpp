@@ -1,11 +1,24 @@
 #include "app/opendialog/OpenFileLists.h"
 
 #include "foundation/settings/Zentral.h"
+#include "platform/gdiplus/Image.h"
 
+#include "platform/rtl/FileNames.h"
+#include "platform/rtl/PathProbe.h"
+
+#include <QCollator>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -19,12 +32,10 @@ QString ExtensionsOf(TBFIFileType Kind)
     }
 }
 
-bool FileExistsVisible(const QFileInfo& Info) { return Info.exists() && Info.isFile() && !Info.isHidden(); }
-
 std::array<std::unique_ptr<TLoadedFiles>, 5> Caches;
 
 // A preview the worker is making right now is of the file as it is; otherwise a changed date drops it.
-void Refresh(TImageFileInfo* Info, const QFileInfo& Entry)
+void Refresh(TImageFileInfo* Info, const TFileStamp& Entry)
 {
     CreateBitmap()->WithEntry(Info, [&] { Info->Update(Entry); });
 }
@@ -38,30 +49,49 @@ std::unique_ptr<TCreateBitmap> Worker;
 
 TLoadedFiles::TLoadedFiles() : THashFileInfos(QString(), nullptr) {}
 
-TImageFileInfo* TLoadedFiles::AddNew(const THashFileInfo* Info)
+TLoadedFiles::~TLoadedFiles()
 {
-    const QFileInfo entry(Info->FullFileName());
-    if (!FileExistsVisible(entry))
+    if (Worker)
+        Worker->ForgetEntriesOf(this);
+}
+
+TImageFileInfo* TLoadedFiles::AddNew(const THashFileInfo* Info, bool* NoAnswer)
+{
+    // A remembered file may lie on a share that no longer answers: it is looked at with a bound, and one
+    // that does not answer is left out of the view now (it stays remembered).
+    const QString name = Info->FullFileName();
+    TPathFacts facts;
+    const TPathAnswer answer = Info->Filename().startsWith(u'.') ? TPathAnswer::Other
+                                                                  : ProbePath(name, ProbeWaitMs, &facts);
+    if (NoAnswer)
+        *NoAnswer = answer == TPathAnswer::NoAnswer;
+    if (answer != TPathAnswer::Regular)
         return nullptr;
+    const TFileStamp stamp{true, facts.Size, QDateTime::fromMSecsSinceEpoch(facts.ModifiedMs)};
     if (auto* found = static_cast<TImageFileInfo*>(FindFile(Info->HashValue()))) {
-        Refresh(found, entry);
+        Refresh(found, stamp);
         return found;
     }
-    auto* item = new TImageFileInfo(this, Info->FullFileName(), entry);
+    auto* item = new TImageFileInfo(this, name, stamp);
     AddItem(item);
     return item;
 }
 
-TImageFileInfo* TLoadedFiles::LoadFile(const QString& Folder, const QFileInfo& Entry)
+TImageFileInfo* TLoadedFiles::LoadFile(const QString& Folder, const TFolderEntry& Entry)
 {
-    const QString name = Folder + Entry.fileName();
+    const QString name = Folder + Entry.Name;
     if (auto* found = static_cast<TImageFileInfo*>(FindFile(name))) {
-        Refresh(found, Entry);
+        Refresh(found, Entry.Stamp);
         return found;
     }
-    auto* item = new TImageFileInfo(this, name, Entry);
+    auto* item = new TImageFileInfo(this, name, Entry.Stamp);
     AddItem(item);
     return static_cast<TImageFileInfo*>(FindFile(item->HashValue()));
+}
+
+TImageFileInfo* TLoadedFiles::LoadFile(const QString& Folder, const QFileInfo& Entry)
+{
+    return LoadFile(Folder, TFolderEntry{Entry.fileName(), FileStampOf(Entry)});
 }
 
 TLoadedFiles* LoadedFiles(TBFIFileType Kind)
@@ -112,28 +142,74 @@ QString ShownExtensions(TBFIFileType Kind) { return Kind == bfftLayout ? QString
 
 QString ShownLayoutExtension() { return LayoutFileExt.isEmpty() ? QStringLiteral(".tgl") : LayoutFileExt; }
 
-QFileInfoList ListFolderFiles(TBFIFileType Kind, const QString& Folder)
+TFolderEntries ListFolderFiles(TBFIFileType Kind, const QString& Folder)
 {
     return ListFolderFiles(Kind, Folder, ShownExtensions(Kind), ShownLayoutExtension());
 }
 
-QFileInfoList ListFolderFiles(TBFIFileType Kind, const QString& Folder, const QString& Extensions,
-                              const QString& LayoutExt)
+namespace {
+
+// The suffix as QFileInfo::suffix has it: after the last dot, empty without one.
+QString SuffixOf(const QString& Name)
 {
-    const QDir dir(FolderWithSlash(Folder));
-    const QString& layoutExt = LayoutExt;
-    QFileInfoList shown;
-    for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted)) {
+    const qsizetype dot = Name.lastIndexOf(u'.');
+    return dot < 0 ? QString() : Name.mid(dot + 1);
+}
+
+void SortByName(TFolderEntries& Entries)
+{
+    QCollator collator(QLocale(QLocale::German, QLocale::Germany));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(true);
+    std::vector<std::pair<QCollatorSortKey, qsizetype>> keys;
+    keys.reserve(size_t(Entries.size()));
+    for (qsizetype i = 0; i < Entries.size(); ++i)
+        keys.emplace_back(collator.sortKey(DisplayFileName(Entries[i].Name)), i);
+    std::sort(keys.begin(), keys.end(), [&Entries](const auto& A, const auto& B) {
+        const int c = A.first.compare(B.first);
+        if (c != 0)
+            return c < 0;
+        return Entries[A.second].Name < Entries[B.second].Name; // the same for the eye: a fixed order
+    });
+    TFolderEntries sorted;
+    sorted.reserve(Entries.size());
+    for (const auto& k : keys)
+        sorted.append(std::move(Entries[k.second]));
+    Entries = std::move(sorted);
+}
+
+} // namespace
+
+TFolderEntries ListFolderFiles(TBFIFileType Kind, const QString& Folder, const QString& Extensions,
+                               const QString& LayoutExt)
+{
+    // Read with the system's own calls: Qt's listing leaves out every name that is no UTF-8.
+    TFolderEntries shown;
+    DIR* dir = ::opendir(EncodeFileName(FolderWithSlash(Folder)).constData());
+    if (!dir)
+        return shown;
+    const int fd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue; // ".", ".." and hidden files
+        const QString name = DecodeFileName(QByteArrayView(entry->d_name, qsizetype(std::strlen(entry->d_name))));
         bool passes;
         if (Kind == bfftLayout && Extensions.isEmpty())
-            passes = entry.fileName().endsWith(layoutExt);
+            passes = name.endsWith(LayoutExt);
         else {
-            const QString suffix = entry.suffix().toLower();
+            const QString suffix = SuffixOf(name).toLower();
             passes = !suffix.isEmpty() && Extensions.contains(QLatin1Char('.') + suffix);
         }
-        if (passes)
-            shown << entry;
+        if (!passes)
+            continue;
+        struct stat st {};
+        if (::fstatat(fd, entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
+            continue; // folders, devices, links that lead nowhere
+        const int64_t ms = int64_t(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+        shown.append({name, {true, int64_t(st.st_size), QDateTime::fromMSecsSinceEpoch(ms)}});
     }
+    ::closedir(dir);
+    SortByName(shown);
     return shown;
 }
 
@@ -147,14 +223,14 @@ void TVisibleFiles::AddDirectory(TBFIFileType Kind, const QString& Folder, const
     AddListing(Kind, Folder, ListFolderFiles(Kind, Folder, Extensions, ShownLayoutExtension()));
 }
 
-void TVisibleFiles::AddListing(TBFIFileType Kind, const QString& Folder, const QFileInfoList& Entries)
+void TVisibleFiles::AddListing(TBFIFileType Kind, const QString& Folder, const TFolderEntries& Entries)
 {
     Reset();
     const QString folder = FolderWithSlash(Folder);
     THashFileInfos* favorites = FavoritesOf(Kind);
     QVector<TImageFileInfo*> queued;
     queued.reserve(Entries.size());
-    for (const QFileInfo& entry : Entries) {
+    for (const TFolderEntry& entry : Entries) {
         TImageFileInfo* info = LoadedFiles(Kind)->LoadFile(folder, entry);
         info->SetIstFavorit(favorites && favorites->HasFile(info->FullFileName()));
         FFiles.append(info);
@@ -170,7 +246,12 @@ void TVisibleFiles::AddFavoriten(TBFIFileType Kind)
     if (!favorites)
         return;
     for (int32_t i = 0; i < favorites->Count();) {
-        TImageFileInfo* info = LoadedFiles(bfftLayout)->AddNew(favorites->GetItem(i));
+        bool noAnswer = false;
+        TImageFileInfo* info = LoadedFiles(bfftLayout)->AddNew(favorites->GetItem(i), &noAnswer);
+        if (!info && noAnswer) {
+            ++i; // on a share that does not answer now: kept, not shown
+            continue;
+        }
         if (!info) {
             favorites->DeleteFile(favorites->GetItem(i)->HashValue()); // gone for good
             continue;
@@ -214,14 +295,16 @@ TCreateBitmap::TCreateBitmap() : FReceiver(std::make_unique<QObject>()) { start(
 
 TCreateBitmap::~TCreateBitmap() { Stop(); }
 
-void TCreateBitmap::Stop()
+void TCreateBitmap::Stop() { StopWithin(-1); }
+
+bool TCreateBitmap::StopWithin(int WaitMs)
 {
     {
         std::lock_guard lock(FLock);
         FTerminated = true;
     }
     FWake.notify_all();
-    wait();
+    return WaitMs < 0 ? wait() : wait(QDeadlineTimer(WaitMs));
 }
 
 void TCreateBitmap::Add(TImageFileInfo* Info)
@@ -292,6 +375,85 @@ bool TCreateBitmap::WithEntry(const TImageFileInfo* Info, const std::function<vo
     return true;
 }
 
+void TCreateBitmap::Keep(TImageFileInfo* Info)
+{
+    const TGPBitmap* image = Info->Image();
+    const int64_t bytes = image ? int64_t(image->GetWidth()) * image->GetHeight() * 4 : 0;
+    if (auto found = FKept.find(Info); found != FKept.end()) {
+        FKeptBytes -= found->second.Bytes;
+        FKeptOrder.erase(found->second.At);
+        FKept.erase(found);
+    }
+    FKeptOrder.push_front(Info);
+    FKept[Info] = {FKeptOrder.begin(), bytes};
+    FKeptBytes += bytes;
+    TrimKept();
+}
+
+void TCreateBitmap::TrimKept()
+{
+    while (FKeptBytes > MaxKeptBytes && FKeptOrder.size() > 1) {
+        TImageFileInfo* oldest = FKeptOrder.back();
+        if (oldest == FFile) { // being made anew right now: it goes last
+            FKeptOrder.splice(FKeptOrder.begin(), FKeptOrder, std::prev(FKeptOrder.end()));
+            continue;
+        }
+        FKeptOrder.pop_back();
+        FKeptBytes -= FKept[oldest].Bytes;
+        FKept.erase(oldest);
+        oldest->ForgetImage();
+        if (FHidden.count(oldest))
+            FFiles.append(oldest); // of the list shown now: drawn again once it comes into sight
+    }
+}
+
+void TCreateBitmap::Seen(const QVector<TImageFileInfo*>& InSight)
+{
+    bool queued = false;
+    {
+        std::lock_guard lock(FLock);
+        // Back to front, so that the first tile in sight ends first.
+        for (auto it = InSight.rbegin(); it != InSight.rend(); ++it)
+            if (auto found = FKept.find(*it); found != FKept.end())
+                FKeptOrder.splice(FKeptOrder.begin(), FKeptOrder, found->second.At);
+        // A tile in sight whose preview went is queued again, whichever way it went.
+        for (TImageFileInfo* info : InSight)
+            if (info != FFile && info->ImageState() == bfisUnknown && !FFiles.contains(info)) {
+                FFiles.append(info);
+                queued = true;
+            }
+    }
+    if (queued)
+        FWake.notify_all();
+}
+
+void TCreateBitmap::ForgetEntriesOf(const THashFileInfos* Cache)
+{
+    std::lock_guard lock(FLock);
+    for (auto it = FKeptOrder.begin(); it != FKeptOrder.end();) {
+        if ((*it)->Parent() == Cache) {
+            FKeptBytes -= FKept[*it].Bytes;
+            FKept.erase(*it);
+            it = FKeptOrder.erase(it);
+        } else
+            ++it;
+    }
+    FFiles.removeIf([Cache](const TImageFileInfo* Info) { return Info->Parent() == Cache; });
+    FIndex = 0;
+}
+
+int64_t TCreateBitmap::KeptBytes()
+{
+    std::lock_guard lock(FLock);
+    return FKeptBytes;
+}
+
+int32_t TCreateBitmap::KeptCount()
+{
+    std::lock_guard lock(FLock);
+    return int32_t(FKept.size());
+}
+
 TImageFileInfo* TCreateBitmap::NextFile() // under FLock
 {
     // Previews are made for tiles in sight only: a folder of ten thousand layouts made ten thousand
@@ -321,6 +483,7 @@ void TCreateBitmap::run()
             lock.lock();
             FFile = nullptr;
             if (info->ImageState() == bfisCreated) {
+                Keep(info);
                 QMetaObject::invokeMethod(
                     FReceiver.get(),
                     [this, info] {
@@ -354,7 +517,16 @@ TCreateBitmap* CreateBitmap()
 
 void DoneOpenFileLists()
 {
-    Worker.reset(); // first: the worker writes into cached entries
+    // First: the worker writes into cached entries. One that waits on a file of a share that does not
+    // answer is left to itself with the entries it may still write, and the program ends all the same.
+    if (Worker && !Worker->StopWithin(2000)) {
+        (void)Worker.release();
+        (void)Shown.release();
+        for (auto& cache : Caches)
+            (void)cache.release();
+        return;
+    }
+    Worker.reset();
     Shown.reset();
     for (auto& cache : Caches)
         cache.reset();

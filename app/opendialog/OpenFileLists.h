@@ -16,18 +16,32 @@
 #include <QVector>
 #include <condition_variable>
 #include <cstdint>
+#include <atomic>
 #include <functional>
+#include <list>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <unordered_set>
+
+// One file of a folder listing: its name as DecodeFileName reads the system's bytes (so that a name that
+// is no UTF-8 still reaches its file), its size and date.
+struct TFolderEntry {
+    QString Name;
+    TFileStamp Stamp;
+};
+using TFolderEntries = QVector<TFolderEntry>;
 
 // The cache of one kind of file.
 class TLoadedFiles : public THashFileInfos {
 public:
     TLoadedFiles();
-    // The entry of a remembered file, refreshed; null when the file is gone (hidden files count as gone).
-    TImageFileInfo* AddNew(const THashFileInfo* Info);
+    ~TLoadedFiles() override;
+    // The entry of a remembered file, refreshed; null when the file is gone (hidden files count as gone) or
+    // its file system does not answer within ProbeWaitMs (NoAnswer, where given, then says so).
+    TImageFileInfo* AddNew(const THashFileInfo* Info, bool* NoAnswer = nullptr);
     // The entry of a file of a folder listing, refreshed or new.
+    TImageFileInfo* LoadFile(const QString& Folder, const TFolderEntry& Entry);
     TImageFileInfo* LoadFile(const QString& Folder, const QFileInfo& Entry);
 };
 
@@ -37,7 +51,7 @@ public:
     // Extensions: a list text such as ".png.jpg"; a file passes when its lower-case extension is in it.
     void AddDirectory(TBFIFileType Kind, const QString& Folder, const QString& Extensions);
     // The entries of a listing made by ListFolderFiles (on any thread), on the user-interface thread.
-    void AddListing(TBFIFileType Kind, const QString& Folder, const QFileInfoList& Entries);
+    void AddListing(TBFIFileType Kind, const QString& Folder, const TFolderEntries& Entries);
     void AddFavoriten(TBFIFileType Kind);
     void AddHistrory(bool Alle);
     int32_t Count() const { return int32_t(FFiles.size()); }
@@ -74,12 +88,33 @@ public:
     void Stop();
     // Entries waiting (hidden ones too) or in work.
     int32_t QueueCount();
+    // The tiles in sight now: their previews are the last to go when the kept previews exceed their bound.
+    void Seen(const QVector<TImageFileInfo*>& InSight);
+    // Forgets the kept previews of the entries of Cache, which goes.
+    void ForgetEntriesOf(const THashFileInfos* Cache);
+    // The bytes of the previews kept. Beyond MaxKeptBytes the previews seen longest ago are dropped (those of
+    // the list shown now queued again, to be drawn anew when they come back into sight): a folder of ten
+    // thousand layouts scrolled through kept ten thousand previews, a gigabyte, for the rest of the run.
+    int64_t KeptBytes();
+    int32_t KeptCount();
+    std::atomic<int64_t> MaxKeptBytes{int64_t(128) << 20};
+    // Waits for the worker at most WaitMs; false when it is still busy (a file on a share that hangs).
+    bool StopWithin(int WaitMs);
 
 protected:
     void run() override;
 
 private:
     TImageFileInfo* NextFile();
+    void Keep(TImageFileInfo* Info); // under FLock
+    void TrimKept();                 // under FLock
+    struct TKept {
+        std::list<TImageFileInfo*>::iterator At;
+        int64_t Bytes;
+    };
+    std::list<TImageFileInfo*> FKeptOrder; // most recently seen first
+    std::unordered_map<const TImageFileInfo*, TKept> FKept;
+    int64_t FKeptBytes = 0;
     std::mutex FLock;
     std::condition_variable FWake;
     QVector<TImageFileInfo*> FFiles;
@@ -92,12 +127,15 @@ private:
 
 // The files of Folder that a view of Kind shows (Extensions as for AddDirectory; by default the kind's
 // own), read from the file system only: safe on any thread, so that a folder of thousands of files or on
-// a slow share is listed beside the user-interface thread.
+// a slow share is listed beside the user-interface thread. Every name is listed, UTF-8 or not, in the
+// order a person reads them, as the desktop's file dialogs show them: case-blind, digits by their value
+// ("Layout2" before "Layout10"), umlauts beside their letters, a name that is no UTF-8 as DisplayFileName
+// shows it, equal names in the order of their bytes. Hidden files (".name") are left out.
 // The four-argument form reads no program globals: Extensions and LayoutExt come from ShownExtensions
 // and ShownLayoutExtension, read on the user-interface thread.
-QFileInfoList ListFolderFiles(TBFIFileType Kind, const QString& Folder);
-QFileInfoList ListFolderFiles(TBFIFileType Kind, const QString& Folder, const QString& Extensions,
-                              const QString& LayoutExt);
+TFolderEntries ListFolderFiles(TBFIFileType Kind, const QString& Folder);
+TFolderEntries ListFolderFiles(TBFIFileType Kind, const QString& Folder, const QString& Extensions,
+                               const QString& LayoutExt);
 QString ShownExtensions(TBFIFileType Kind);
 QString ShownLayoutExtension();
 

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <sys/stat.h>
 
 TMainViewSwitches MainViewSwitches;
 TLayoutPreviewHandler LayoutPreviewHandler;
@@ -97,22 +98,41 @@ QString THashFileInfo::EntryLine() const
 
 // ---------------------------------------------------------------------------------------------- TImageFileInfo
 
+TFileStamp FileStampOf(const QFileInfo& Info)
+{
+    if (!Info.exists())
+        return {};
+    return {true, Info.size(), Info.lastModified()};
+}
+
+namespace {
+
+// The stamp of Name, read through the system's own bytes of the name.
+TFileStamp FileStampOfName(const QString& Name)
+{
+    struct stat st {};
+    if (Name.isEmpty() || ::stat(EncodeFileName(Name).constData(), &st) != 0)
+        return {};
+    return {true, int64_t(st.st_size),
+            QDateTime::fromMSecsSinceEpoch(int64_t(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000)};
+}
+
+} // namespace
+
 TImageFileInfo::TImageFileInfo(THashFileInfos* Parent, const QString& Text) : THashFileInfo(Parent, Text)
 {
-    const QFileInfo fi(FullFileName());
-    if (fi.exists())
-        TakeEntry(fi);
-    else {
-        FFileSize = 0;
-        FFileDate = Now();
-    }
+    TakeEntry(FileStampOfName(FullFileName()));
     SetFileType();
 }
 
 TImageFileInfo::TImageFileInfo(THashFileInfos* Parent, const QString& Filename, const QFileInfo& SearchRec)
+    : TImageFileInfo(Parent, Filename, FileStampOf(SearchRec))
+{}
+
+TImageFileInfo::TImageFileInfo(THashFileInfos* Parent, const QString& Filename, const TFileStamp& Stamp)
     : THashFileInfo(Parent, Filename)
 {
-    TakeEntry(SearchRec);
+    TakeEntry(Stamp);
     SetFileType();
 }
 
@@ -122,16 +142,16 @@ TImageFileInfo::TImageFileInfo(THashFileInfos* Parent, const TImageFileInfo& Sou
     FHashValue = Source.FHashValue;
     FFileType = Source.FFileType;
     FIstFavorit = Source.FIstFavorit;
-    TakeEntry(SearchRec);
+    TakeEntry(FileStampOf(SearchRec));
     SetFileType();
 }
 
 TImageFileInfo::~TImageFileInfo() = default;
 
-void TImageFileInfo::TakeEntry(const QFileInfo& SearchRec)
+void TImageFileInfo::TakeEntry(const TFileStamp& Stamp)
 {
-    FFileSize = SearchRec.exists() ? SearchRec.size() : 0;
-    FFileDate = SearchRec.exists() ? ToDateTime(SearchRec.lastModified()) : Now();
+    FFileSize = Stamp.Exists ? Stamp.Size : 0;
+    FFileDate = Stamp.Exists ? ToDateTime(Stamp.Modified) : Now();
 }
 
 void TImageFileInfo::SetFileType()
@@ -201,17 +221,22 @@ void TImageFileInfo::DrawImage(QPainter* Canvas, const QRect& OutRect)
     g.DrawImage(bmp, TGPRect{OutRect.left(), OutRect.top(), OutRect.width(), OutRect.height()}, false);
 }
 
-void TImageFileInfo::Update(const QFileInfo& SearchRec)
+void TImageFileInfo::Update(const QFileInfo& SearchRec) { Update(FileStampOf(SearchRec)); }
+
+void TImageFileInfo::Update(const TFileStamp& Stamp)
 {
-    const TDateTime date = SearchRec.exists() ? ToDateTime(SearchRec.lastModified()) : FFileDate;
+    const TDateTime date = Stamp.Exists ? ToDateTime(Stamp.Modified) : FFileDate;
     if (date == FFileDate)
         return;
-    FFileSize = SearchRec.size();
+    FFileSize = Stamp.Size;
     FFileDate = date;
-    if (FImageState != bfisUnknown || FImage) {
-        FImage.reset();
-        FImageState = bfisUnknown;
-    }
+    ForgetImage();
+}
+
+void TImageFileInfo::ForgetImage()
+{
+    FImage.reset();
+    FImageState = bfisUnknown;
 }
 
 // ---------------------------------------------------------------------------------------------- THashFileInfos
@@ -315,7 +340,8 @@ THistoryInfos::THistoryInfos(TMyMemIniFile** IniFile) : THashFileInfos(SHistory,
 
 THistoryInfos::~THistoryInfos() { FFiFo.Clear(); }
 
-THashFileInfo* THistoryInfos::NewEntry(const QString& Text) { return new TImageFileInfo(this, Text); }
+// The file is not looked at: it may lie on a share that does not answer, and the start would wait for it.
+THashFileInfo* THistoryInfos::NewEntry(const QString& Text) { return new TImageFileInfo(this, Text, TFileStamp{}); }
 
 void THistoryInfos::RemoveEntry(THashFileInfo* Item)
 {
@@ -365,12 +391,25 @@ void THistoryInfos::DeleteFile(int32_t Hash)
     FChanged = true;
 }
 
+void THistoryInfos::DeleteNamed(const QStringList& Names)
+{
+    if (Names.isEmpty())
+        return;
+    const QSet<QString> names(Names.begin(), Names.end());
+    for (int32_t i = FFiFo.Count() - 1; i >= 0; --i)
+        if (names.contains(GetInfo(i)->FullFileName())) {
+            RemoveEntry(GetInfo(i));
+            FChanged = true;
+        }
+    WriteSection();
+}
+
 bool THistoryInfos::KeepsLine(const QString& Line) const
 {
-    const qsizetype eq = Line.indexOf(QLatin1Char('='));
-    const QString name = eq >= 0 ? Line.mid(eq + 1) : Line;
-    // Files gone since the last run are dropped.
-    return IsRegularFile(name);
+    // Every line is taken without looking at its file: a recent layout on a share whose server is gone kept
+    // the program from starting for as long as the share hung. Files gone since the last run are dropped
+    // by a look beside the user-interface thread (CheckRecentLayouts).
+    return !Line.isEmpty();
 }
 
 void THistoryInfos::WriteSection()
@@ -494,8 +533,8 @@ void TProgOptionen::ConvertOldHistory()
             name += LayoutFileExt;
         if (std::any_of(name.cbegin(), name.cend(), IsPathDelim))
             HistoryAdd(name);
-        else if (!OldLayoutPath.isEmpty() && QFileInfo(OldLayoutPath + name).isFile())
-            HistoryAdd(OldLayoutPath + name);
+        else if (!OldLayoutPath.isEmpty())
+            HistoryAdd(OldLayoutPath + name); // not looked at here; one gone is dropped after the start
     }
     FHistory->WriteSection();
     UpdateFile();

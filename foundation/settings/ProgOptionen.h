@@ -6,6 +6,7 @@
 #include "foundation/settings/MyMemIniFile.h"
 #include "platform/rtl/Object.h"
 #include "platform/rtl/SysUtils.h"
+#include <QDateTime>
 #include <QFileInfo>
 #include <QPointer>
 #include <QSet>
@@ -75,6 +76,14 @@ protected:
     friend class THistoryInfos;
 };
 
+// What a folder listing or a look at one file tells of it: whether it is there, its size and last change.
+struct TFileStamp {
+    bool Exists = false;
+    int64_t Size = 0;
+    QDateTime Modified;
+};
+TFileStamp FileStampOf(const QFileInfo& Info);
+
 class TImageFileInfo;
 // Sets the preview of a layout file entry from the picture in the file's header. Called from the
 // open dialog's preview thread too.
@@ -87,6 +96,8 @@ public:
     // Looks the file up: size and date from the directory entry, else 0 and now. Text may be an entry line.
     TImageFileInfo(THashFileInfos* Parent, const QString& Text);
     TImageFileInfo(THashFileInfos* Parent, const QString& Filename, const QFileInfo& SearchRec);
+    // Size and date from Stamp (0 and now for a file not there); the file itself is not looked at.
+    TImageFileInfo(THashFileInfos* Parent, const QString& Filename, const TFileStamp& Stamp);
     TImageFileInfo(THashFileInfos* Parent, const TImageFileInfo& Source, const QFileInfo& SearchRec);
     ~TImageFileInfo() override;
 
@@ -103,13 +114,16 @@ public:
     void SetFrame(QWidget* Value) { FFrame = Value; }
 
     void CreateImage();
+    // Drops the preview, which CreateImage makes again.
+    void ForgetImage();
     // The preview, or while there is none the stock picture of the type, scaled into OutRect.
     void DrawImage(QPainter* Canvas, const QRect& OutRect);
     // A changed date takes the new size and date and forgets a tried preview.
     void Update(const QFileInfo& SearchRec);
+    void Update(const TFileStamp& Stamp);
 
 private:
-    void TakeEntry(const QFileInfo& SearchRec);
+    void TakeEntry(const TFileStamp& Stamp);
     void SetFileType();
 
     TBFIFileType FFileType = bfftUnknown;
@@ -182,6 +196,8 @@ public:
     void AddFile(const QString& Filename) override;
     void AddItem(THashFileInfo* Item) override;
     void DeleteFile(int32_t Hash) override;
+    // Removes every entry of one of Names (whatever hash its line gave it) and writes the section.
+    void DeleteNamed(const QStringList& Names);
     void WriteSection() override;
 
 protected:

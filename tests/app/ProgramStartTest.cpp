@@ -111,8 +111,7 @@ TEST(ProgramStart, FirstStartKeepsEveryFileInTheUsersHome)
     InitProgramGlobals(program, {QStringLiteral("-Debug")});
     ASSERT_NE(GlobalOptionen, nullptr);
     EXPECT_EQ(LayoutPath, DocumentsFolder() + QStringLiteral("Layouts/"));
-    // Dialogs without a folder of their own start in the layout folder, and so does the open dialog.
-    EXPECT_EQ(QDir::currentPath() + QLatin1Char('/'), LayoutPath);
+    // The open dialog starts in the layout folder.
     EXPECT_EQ(OldLayoutPath, LayoutPath);
     EXPECT_TRUE(Inside(DocumentsFolder(), home.Home())) << DocumentsFolder().toStdString();
 
@@ -169,9 +168,14 @@ TEST(ProgramStart, LayoutFolderComesBackFromTheOptionsFile)
     EXPECT_EQ(SaveProgramSettings(), QStringList());
     DoneProgramGlobals();
 
+    const QString workingFolder = QFileInfo(QStringLiteral("/proc/self/cwd")).symLinkTarget();
     InitProgramGlobals(program, {});
     EXPECT_EQ(LayoutPath, chosen + QLatin1Char('/'));
     EXPECT_TRUE(QFileInfo(chosen).isDir());
+    // The layout folder is not made the working folder: one on a USB stick or a share could not be
+    // unmounted while the program runs ("target is busy").
+    EXPECT_EQ(QFileInfo(QStringLiteral("/proc/self/cwd")).symLinkTarget(), workingFolder);
+    EXPECT_NE(QDir::currentPath() + QLatin1Char('/'), LayoutPath);
     DoneProgramGlobals();
 }
 

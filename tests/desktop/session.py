@@ -12,6 +12,10 @@ clone under /root): what the user runs, the program with the files it loads from
 driver with its scenarios and their fixtures, is copied into the session's own folder first, and the
 session says plainly when that user still cannot run it.
 
+A scenario with a line HUNG_SHARE = True gets a FUSE file system that does not answer (hungshare.py) mounted at
+$TAGORA_HUNG_SHARE until the file $TAGORA_HUNG_SHARE_RELEASE is made, or, where the machine or the session's user
+cannot mount one, the reason in $TAGORA_HUNG_SHARE_MISSING.
+
 A scenario with a line BUILD_SHARE = True gets the build tree's share/ folder (what make run hands the program
 through XDG_DATA_DIRS) as $TAGORA_SHARE; one with INSTALLED_COPY = True gets the build installed by cmake --install
 into a prefix of its own, $TAGORA_PREFIX.
@@ -212,7 +216,49 @@ class Session:
             time.sleep(0.1)
         raise RuntimeError("timed out waiting for " + what)
 
+    def hung_share(self, driver_folder):
+        """Mounts hungshare.py at the folder "hung-share" of the session: (its path, None), or (None, why not)."""
+        if not os.path.exists("/dev/fuse"):
+            return None, "the machine has no /dev/fuse"
+        if subprocess.run([sys.executable, "-c", "import fusepy"], capture_output=True).returncode != 0:
+            return None, "python3-fusepy is not installed (scripts/install-deps installs it)"
+        as_user = os.geteuid() != 0
+        if as_user and not os.access("/dev/fuse", os.R_OK | os.W_OK):
+            return None, "the session's user may not use /dev/fuse"
+        point = os.path.join(self.root, "hung-share")
+        os.makedirs(point)
+        os.chmod(point, 0o755)
+        if as_user:
+            os.chown(point, self.uid, self.gid)
+        self.hung_release = os.path.join(self.work, "hung-share.release")
+        p = self.start("hung-share", [sys.executable, os.path.join(driver_folder, "hungshare.py"), point,
+                                      self.hung_release], as_user=as_user)
+        self.hung = (p, point, as_user)
+        deadline = time.time() + 15
+        while time.time() < deadline and p.poll() is None:
+            with open("/proc/self/mountinfo") as f:
+                if any(line.split(" ")[4] == point for line in f if line.count(" ") > 4):
+                    return point, None
+            time.sleep(0.1)
+        return None, "the FUSE file system did not mount (hung-share.log says why)"
+
+    def unmount_hung_share(self):
+        # Its server killed, every look that waits there ends with an error; then the mount goes.
+        hung = getattr(self, "hung", None)
+        if not hung:
+            return
+        p, point, as_user = hung
+        kill(p.pid, signal.SIGKILL)
+        p.wait(timeout=10)
+        subprocess.run(["fusermount3", "-u", "-z", point] if as_user else ["umount", "-l", point], capture_output=True)
+        try:
+            os.rmdir(point)
+        except OSError:
+            pass
+        self.hung = None
+
     def stop_all(self):
+        self.unmount_hung_share()
         # The driver and what it started first, then the session's services, each by its id.
         for name, p in reversed(self.procs):
             stop(p.pid)
@@ -330,6 +376,10 @@ def main():
             env["TAGORA_SHARE"] = s.stage_share(a.binary)
         if re.search(r"^INSTALLED_COPY = True", source, re.M):
             env["TAGORA_PREFIX"] = s.stage_install(a.binary)
+        if re.search(r"^HUNG_SHARE = True", source, re.M):
+            point, why = s.hung_share(driver_folder)
+            env["TAGORA_HUNG_SHARE" if point else "TAGORA_HUNG_SHARE_MISSING"] = point or why
+            env["TAGORA_HUNG_SHARE_RELEASE"] = getattr(s, "hung_release", "")
         driver = s.start("driver", [sys.executable, "-u", os.path.join(driver_folder, "scenarios",
                                                                        a.scenario + ".py")], env=env)
         try:

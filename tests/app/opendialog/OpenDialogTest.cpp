@@ -3,6 +3,8 @@
 #include "app/opendialog/KalScrollBox.h"
 #include "app/opendialog/OpenFileLists.h"
 #include "foundation/settings/ProgOptionen.h"
+#include "platform/rtl/FileNames.h"
+#include "platform/rtl/RegularFile.h"
 #include "ui/controls/buttons/ImageButtons.h"
 
 #include "../../ui/controls/MouseSupport.h"
@@ -21,6 +23,10 @@
 #include <QMouseEvent>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -282,6 +288,123 @@ TEST(OpenDialog, TenThousandLayoutsGetTilesAndPreviewsOnlyWhereSeen)
     EXPECT_TRUE(dlg.Frames().back()->IsVisible());
     ASSERT_TRUE(WaitFor([&] { return last->ImageState() != bfisUnknown; }));
     EXPECT_LT(made(), 3 * tiles);
+    dlg.hide();
+    CreateBitmap()->Clear();
+    GlobalOptionen = nullptr;
+}
+
+// A name that is no UTF-8 (M\xFCller, as an older system or a Windows share wrote it) had no tile: Qt's listing
+// leaves such names out. Its tile is there beside the UTF-8 "Müller", shows the name as code page 1252 reads
+// it, and choosing it chooses that very file, not its neighbour of the same look.
+TEST(OpenDialog, ANameThatIsNoUtf8HasItsTileAndOpensItsOwnFile)
+{
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path()) + '/';
+    const auto write = [&](const QByteArray& Name, const QByteArray& Bytes) {
+        const int fd = ::open((folder + Name).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0) << Name.toStdString();
+        ASSERT_EQ(::write(fd, Bytes.constData(), size_t(Bytes.size())), Bytes.size());
+        ::close(fd);
+    };
+    write("M\xFCller.tgl", "latin-1");
+    write("M\xC3\xBCller.tgl", "utf-8");
+    write("Anton.tgl", "anton");
+    TProgOptionen options;
+    GlobalOptionen = &options;
+    TDlgOpenFile dlg;
+    dlg.resize(900, 600);
+    dlg.show();
+    dlg.PrepareKind(bfftLayout, dir.path(), QString(), QString());
+    ASSERT_TRUE(WaitFor([&] { return !dlg.Listing(); }));
+    ASSERT_EQ(dlg.Frames().size(), 3u);
+    TFraOpenFile* latin = nullptr;
+    QStringList shown;
+    for (TFraOpenFile* tile : dlg.Frames()) {
+        shown << tile->LbDateiname->text();
+        if (EncodeFileName(tile->FileInfo()->FullFileName()) == folder + "M\xFCller.tgl")
+            latin = tile;
+    }
+    EXPECT_EQ(shown, QStringList({"Anton", QStringLiteral("Müller"), QStringLiteral("Müller")}));
+    ASSERT_NE(latin, nullptr) << "no tile for the name that is no UTF-8";
+    latin->SetHighlight(true);
+    MouseClick(latin, QPoint(80, 80));
+    EXPECT_EQ(dlg.result(), 6);
+    EXPECT_EQ(LoadRegularFile(dlg.Filename(), 1000), QByteArray("latin-1"));
+    dlg.hide();
+    CreateBitmap()->Clear();
+    GlobalOptionen = nullptr;
+}
+
+// The tiles came in the order the directory held the names (Layout05077, Layout07552, …). They come in the
+// order a person reads them, as the desktop's file dialogs show them: case-blind, numbers by their value,
+// umlauts beside their letters.
+TEST(OpenDialog, TilesComeInTheOrderAPersonReadsTheNames)
+{
+    QTemporaryDir dir;
+    const QStringList expected = {QStringLiteral("apfel"),    QStringLiteral("Äpfel"),   QStringLiteral("Layout1"),
+                                  QStringLiteral("layout2"),  QStringLiteral("Layout10"), QStringLiteral("Layout0077"),
+                                  QStringLiteral("Layout100"), QStringLiteral("Zebra")};
+    QStringList reversed = expected;
+    std::reverse(reversed.begin(), reversed.end());
+    for (const QString& name : reversed) {
+        QFile f(dir.filePath(name + QStringLiteral(".tgl")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    VisibleFiles()->AddDirectory(bfftLayout, dir.path());
+    QStringList order;
+    for (int32_t i = 0; i < VisibleFiles()->Count(); ++i)
+        order << VisibleFiles()->GetItem(i)->Filename();
+    EXPECT_EQ(order, expected);
+    CreateBitmap()->Clear();
+}
+
+// Scrolling through a folder of ten thousand layouts kept ten thousand previews, a gigabyte, for the rest of
+// the run. The previews beyond the bound go, those seen longest ago first, never one in sight; scrolled back,
+// the tiles get theirs again.
+TEST(OpenDialog, PreviewsStayWithinTheirBoundAndComeBackWhenScrolledBack)
+{
+    QTemporaryDir dir;
+    for (int i = 0; i < 120; ++i)
+        MakePicture(dir.filePath(QStringLiteral("p%1.png").arg(i, 3, 10, QLatin1Char('0'))));
+    TProgOptionen options;
+    GlobalOptionen = &options;
+    TDlgOpenFile dlg;
+    dlg.resize(900, 600);
+    dlg.show();
+    QApplication::processEvents();
+    dlg.PrepareKind(bfftImage, dir.path(), QString(), QString());
+    ASSERT_TRUE(WaitFor([&] { return !dlg.Listing(); }));
+    ASSERT_EQ(VisibleFiles()->Count(), 120);
+    const auto drawn = [&] {
+        for (TFraOpenFile* tile : dlg.Frames())
+            if (tile->FileInfo()->ImageState() != bfisCreated)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(WaitFor(drawn));
+    TCreateBitmap* worker = CreateBitmap();
+    const int64_t perPreview = worker->KeptBytes() / std::max(worker->KeptCount(), 1);
+    ASSERT_GT(perPreview, 0);
+    const int64_t tiles = int64_t(dlg.Frames().size());
+    worker->MaxKeptBytes = 2 * tiles * perPreview; // two pages
+    TImageFileInfo* first = VisibleFiles()->GetItem(0);
+    QScrollBar* bar = dlg.SBDateien->verticalScrollBar();
+    for (int value = 0; value <= bar->maximum(); value += bar->pageStep() / 2) {
+        bar->setValue(value);
+        QApplication::processEvents();
+        ASSERT_TRUE(WaitFor(drawn)) << "tiles in sight without their previews at " << value;
+        EXPECT_LE(worker->KeptBytes(), worker->MaxKeptBytes.load());
+    }
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    ASSERT_TRUE(WaitFor(drawn));
+    EXPECT_EQ(first->ImageState(), bfisUnknown) << "the first preview, seen longest ago, is gone";
+    EXPECT_LE(worker->KeptCount(), 2 * tiles);
+    bar->setValue(0);
+    QApplication::processEvents();
+    ASSERT_TRUE(WaitFor(drawn)) << "scrolled back, the first tiles are drawn again";
+    EXPECT_EQ(first->ImageState(), bfisCreated);
+    worker->MaxKeptBytes = int64_t(128) << 20;
     dlg.hide();
     CreateBitmap()->Clear();
     GlobalOptionen = nullptr;

@@ -1,4 +1,5 @@
 #include "foundation/settings/ProgOptionen.h"
+#include "platform/rtl/PathProbe.h"
 
 #include "foundation/settings/Basics.h"
 #include "foundation/settings/Zentral.h"
@@ -104,8 +105,16 @@ TEST_F(OptionsFixture, HistoryKeepsDuplicateLinesAndDropsMissingFiles)
     ini->SetText(QStringLiteral("[History]\r\n00000001=%1\r\n00000001=%1\r\n00000002=%2\r\n").arg(a, Path("gone.tgl")));
     THistoryInfos history(&ini);
     ASSERT_TRUE(history.ReadSection());
-    EXPECT_EQ(history.Count(), 2);
+    // Read without a look at the files (one may lie on a share that hangs); the look comes after.
+    EXPECT_EQ(history.Count(), 3);
     EXPECT_EQ(history.GetInfo(0)->FileType(), bfftLayout);
+    QStringList names;
+    for (int32_t i = 0; i < history.Count(); ++i)
+        names << history.GetInfo(i)->FullFileName();
+    const QStringList gone = GoneFiles(names, 5000);
+    EXPECT_EQ(gone, QStringList{Path("gone.tgl")});
+    history.DeleteNamed(gone);
+    EXPECT_EQ(history.Count(), 2);
     history.Delete(0);
     EXPECT_EQ(history.Count(), 1);
     history.WriteSection();
@@ -187,9 +196,11 @@ TEST_F(OptionsFixture, OldHistoryIsConverted)
         TMyMemIniFile written(Path("old.opt")); // converted history is on disk already
         EXPECT_TRUE(written.SectionExists("History"));
     }
-    // /X/b.tgl does not exist: it is gone at the next start.
+    // /X/b.tgl does not exist: read at the next start without a look, it is gone after the look.
     TProgOptionen again;
     again.ReadOptions(Path("old.opt"));
+    EXPECT_EQ(again.History()->Count(), 2);
+    again.History()->DeleteNamed(GoneFiles({again.HistoryFileName(0), again.HistoryFileName(1)}, 5000));
     EXPECT_EQ(again.History()->Count(), 1);
     EXPECT_EQ(again.HistoryLastFile(), Path("L/a.tgl"));
 }

@@ -210,32 +210,40 @@ bool TLayoutBereich::PtIsInBereichRect(const TGPPointF& Point) const
         Point.Y <= FPaintRect.Y + FPaintRect.Height;
 }
 
+namespace {
+// The trim width of a region's side: none where the side has no bleed, a worker copy's own (Kopie), or the
+// page's.
+int32_t Beschnitt(bool Anschnitt, const int32_t* Kopie, const TLayoutBasisSeite* Seite,
+                  int32_t (TLayoutBasisSeite::*Breite)() const)
+{
+    if (!Anschnitt)
+        return 0;
+    return Kopie ? *Kopie : Seite ? (Seite->*Breite)() : 0;
+}
+} // namespace
+
 int32_t TLayoutBereich::BeschnittL() const
 {
-    if (!(FAnschnSeiten & asLinks))
-        return 0;
-    return FSeitenWerte ? FSeitenWerte->BeschnittL : FSeite ? FSeite->BeschnittL() : 0;
+    return Beschnitt(bool(FAnschnSeiten & asLinks), FSeitenWerte ? &FSeitenWerte->BeschnittL : nullptr, FSeite,
+                     &TLayoutBasisSeite::BeschnittL);
 }
 
 int32_t TLayoutBereich::BeschnittO() const
 {
-    if (!(FAnschnSeiten & asOben))
-        return 0;
-    return FSeitenWerte ? FSeitenWerte->BeschnittO : FSeite ? FSeite->BeschnittO() : 0;
+    return Beschnitt(bool(FAnschnSeiten & asOben), FSeitenWerte ? &FSeitenWerte->BeschnittO : nullptr, FSeite,
+                     &TLayoutBasisSeite::BeschnittO);
 }
 
 int32_t TLayoutBereich::BeschnittR() const
 {
-    if (!(FAnschnSeiten & asRechts))
-        return 0;
-    return FSeitenWerte ? FSeitenWerte->BeschnittR : FSeite ? FSeite->BeschnittR() : 0;
+    return Beschnitt(bool(FAnschnSeiten & asRechts), FSeitenWerte ? &FSeitenWerte->BeschnittR : nullptr, FSeite,
+                     &TLayoutBasisSeite::BeschnittR);
 }
 
 int32_t TLayoutBereich::BeschnittU() const
 {
-    if (!(FAnschnSeiten & asUnten))
-        return 0;
-    return FSeitenWerte ? FSeitenWerte->BeschnittU : FSeite ? FSeite->BeschnittU() : 0;
+    return Beschnitt(bool(FAnschnSeiten & asUnten), FSeitenWerte ? &FSeitenWerte->BeschnittU : nullptr, FSeite,
+                     &TLayoutBasisSeite::BeschnittU);
 }
 
 void TLayoutBereich::TrimBleed(TGPRectF& Rect, bool Gedreht) const

@@ -121,6 +121,7 @@ void TPatternBasic::Paint(TMyGraphics* Graphics, const TGPRectF& OutRect, TFillB
     if (this == NoPattern)
         return;
     std::lock_guard lock(FPaintLock);
+    TakePaintState();
     const auto paint = [&](TMyGraphics* Target) {
         if (ElementFill || PaintsInOnePass()) {
             // One fill through all outlines, or one picture, blends each pixel about once: a layer would

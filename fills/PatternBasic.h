@@ -82,6 +82,9 @@ public:
     // Whether the plain drawing is one picture or texture laid over the area: it gains nothing from a
     // premultiplied layer, which would only blend its half-covered pixels twice.
     virtual bool PaintsInOnePass() const { return false; }
+    // Takes what Draw reads of the painting thread's own state, on that thread under the lock: Paint may
+    // hand Draw to a pool thread.
+    virtual void TakePaintState() {}
 
     // Draw under the pattern's lock; ElementFill nil paints the elements with their own fills,
     // through a premultiplied layer where that is faster.

@@ -18,6 +18,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numbers>
 
@@ -277,7 +278,18 @@ void TFeldBasis::InsetContentRect(TGPRectF& Rect) const
 
 void TFeldBasis::FreeMoveBitmap() { FMoveBitmap.reset(); }
 
-void TFeldBasis::FreeShowBitmap() { FShowBitmap.reset(); }
+void TFeldBasis::FreeShowBitmap()
+{
+    FShowBitmap.reset();
+    FBildStand = NeuerBildStand();
+}
+
+uint64_t TFeldBasis::NeuerBildStand()
+{
+    // Clones take theirs on the zoom worker too.
+    static std::atomic<uint64_t> zaehler{0};
+    return ++zaehler;
+}
 
 void TFeldBasis::Modified() { LayoutModified = true; }
 
@@ -1059,18 +1071,25 @@ void TFeldBasis::PaintDesignName(TMyGraphics* Graphics)
                          StringAlignmentCenter, StringAlignmentCenter);
 }
 
-std::unique_ptr<TGPBitmap> TFeldBasis::TakeShowBitmap() { return std::move(FShowBitmap); }
+std::unique_ptr<TGPBitmap> TFeldBasis::TakeShowBitmap()
+{
+    FBildStand = NeuerBildStand();
+    return std::move(FShowBitmap);
+}
 
 void TFeldBasis::InstallShowBitmap(std::unique_ptr<TGPBitmap> Bitmap, const TGPRectF& BmpRect)
 {
     FShowBitmap = std::move(Bitmap);
     FBmpRect = BmpRect;
+    FBildStand = NeuerBildStand();
 }
 
 void TFeldBasis::PutShowBitmap(TGPBitmap* Value)
 {
-    if (Value != FShowBitmap.get())
-        FShowBitmap.reset(Value);
+    if (Value == FShowBitmap.get())
+        return;
+    FShowBitmap.reset(Value);
+    FBildStand = NeuerBildStand();
 }
 
 void TFeldBasis::CreateBitmap(float ScaleX, float ScaleY)
@@ -1095,6 +1114,7 @@ void TFeldBasis::CreateBitmap(float ScaleX, float ScaleY)
     FBmpRect.X = FRelRect.X + (FRelRect.Width - FBmpRect.Width) / 2;
     FBmpRect.Y = FRelRect.Y + (FRelRect.Height - FBmpRect.Height) / 2;
     FShowBitmap = std::move(bitmap);
+    FBildStand = NeuerBildStand();
 }
 
 void TFeldBasis::CreateBitmap(TMyGraphics* Graphics)
@@ -1149,6 +1169,7 @@ void TFeldBasis::CreateBitmap(const QTransform& ToPixels)
     const QRectF covered = ToPixels.inverted().mapRect(QRectF(pixels));
     FBmpRect = TGPRectF{float(covered.x()), float(covered.y()), float(covered.width()), float(covered.height())};
     FShowBitmap = std::move(bitmap);
+    FBildStand = NeuerBildStand();
 }
 
 bool TFeldBasis::FinerThanShowBitmap(TMyGraphics* Graphics) const

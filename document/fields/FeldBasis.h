@@ -288,6 +288,10 @@ public:
     std::unique_ptr<TGPBitmap> TakeShowBitmap();
     void InstallShowBitmap(std::unique_ptr<TGPBitmap> Bitmap, const TGPRectF& BmpRect);
     const TGPRectF& BmpRect() const { return FBmpRect; }
+    // The state of the cached rendering: a number no other field had, given at creation and anew whenever
+    // the rendering is freed, made or replaced, so a rendering made elsewhere from the field as it was (the
+    // zoom worker's) is installed only while this is what it was then.
+    uint64_t BildStand() const { return FBildStand; }
     // Mark rectangles; (-1, -1, -1, -1) while marks are not shown.
     const TRect& Marks(TMarkPos Pos) const { return FMarks[Pos]; }
     // The status-bar text of a selected field; "~" switches bold type.
@@ -519,6 +523,9 @@ private:
     float FMovePosY = 0;
     std::unique_ptr<TGPBitmap> FShowBitmap;
     std::unique_ptr<TGPBitmap> FMoveBitmap;
+    uint64_t FBildStand = NeuerBildStand();
+
+    static uint64_t NeuerBildStand();
 };
 
 // Services the document model calls but later subsystems provide; each may stay unset.

@@ -13,7 +13,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "ui/controls/ProgressLine.h"
 
-TAnsichtFlags AnsichtFlags;
+constinit thread_local TAnsichtFlags AnsichtFlags;
 
 namespace {
 // Confetti print every dot while a print run is under way.
@@ -210,16 +210,54 @@ bool TLayoutBereich::PtIsInBereichRect(const TGPPointF& Point) const
         Point.Y <= FPaintRect.Y + FPaintRect.Height;
 }
 
-int32_t TLayoutBereich::BeschnittL() const { return FSeite && (FAnschnSeiten & asLinks) ? FSeite->BeschnittL() : 0; }
-int32_t TLayoutBereich::BeschnittO() const { return FSeite && (FAnschnSeiten & asOben) ? FSeite->BeschnittO() : 0; }
-int32_t TLayoutBereich::BeschnittR() const { return FSeite && (FAnschnSeiten & asRechts) ? FSeite->BeschnittR() : 0; }
-int32_t TLayoutBereich::BeschnittU() const { return FSeite && (FAnschnSeiten & asUnten) ? FSeite->BeschnittU() : 0; }
+namespace {
+// The trim width of a region's side: none where the side has no bleed, a worker copy's own (Kopie), or the
+// page's.
+int32_t Beschnitt(bool Anschnitt, const int32_t* Kopie, const TLayoutBasisSeite* Seite,
+                  int32_t (TLayoutBasisSeite::*Breite)() const)
+{
+    if (!Anschnitt)
+        return 0;
+    return Kopie ? *Kopie : Seite ? (Seite->*Breite)() : 0;
+}
+} // namespace
+
+int32_t TLayoutBereich::BeschnittL() const
+{
+    return Beschnitt(bool(FAnschnSeiten & asLinks), FSeitenWerte ? &FSeitenWerte->BeschnittL : nullptr, FSeite,
+                     &TLayoutBasisSeite::BeschnittL);
+}
+
+int32_t TLayoutBereich::BeschnittO() const
+{
+    return Beschnitt(bool(FAnschnSeiten & asOben), FSeitenWerte ? &FSeitenWerte->BeschnittO : nullptr, FSeite,
+                     &TLayoutBasisSeite::BeschnittO);
+}
+
+int32_t TLayoutBereich::BeschnittR() const
+{
+    return Beschnitt(bool(FAnschnSeiten & asRechts), FSeitenWerte ? &FSeitenWerte->BeschnittR : nullptr, FSeite,
+                     &TLayoutBasisSeite::BeschnittR);
+}
+
+int32_t TLayoutBereich::BeschnittU() const
+{
+    return Beschnitt(bool(FAnschnSeiten & asUnten), FSeitenWerte ? &FSeitenWerte->BeschnittU : nullptr, FSeite,
+                     &TLayoutBasisSeite::BeschnittU);
+}
+
+void TLayoutBereich::TrimBleed(TGPRectF& Rect, bool Gedreht) const
+{
+    if (FSeitenWerte)
+        FSeitenWerte->Anschnitt.Trim(Rect, FAnschnSeiten, Gedreht);
+    else if (FSeite)
+        FSeite->TrimBleed(Rect, FAnschnSeiten, Gedreht);
+}
 
 TGPRectF TLayoutBereich::CalcInnerRect() const
 {
     TGPRectF r = FPaintRect;
-    if (FSeite)
-        FSeite->TrimBleed(r, FAnschnSeiten, false);
+    TrimBleed(r, false);
     r.X += FRndLinks;
     r.Y += AktRandOben();
     r.Width -= FRndLinks + FRndRechts;
@@ -230,8 +268,7 @@ TGPRectF TLayoutBereich::CalcInnerRect() const
 TGPRectF TLayoutBereich::GetOrgInnerRect() const
 {
     TGPRectF r = FBereichRect;
-    if (FSeite)
-        FSeite->TrimBleed(r, FAnschnSeiten, false);
+    TrimBleed(r, false);
     r.X += FRndLinks;
     r.Y += FRndOben;
     r.Width -= FRndLinks + FRndRechts;
@@ -242,8 +279,7 @@ TGPRectF TLayoutBereich::GetOrgInnerRect() const
 TGPRectF TLayoutBereich::CalcGitterRect() const
 {
     TGPRectF r = FPaintRect;
-    if (FSeite)
-        FSeite->TrimBleed(r, FAnschnSeiten, FFlipShow);
+    TrimBleed(r, FFlipShow);
     return r;
 }
 
@@ -273,8 +309,21 @@ TLayoutBereich* TLayoutBereich::Clone() const
 
 std::unique_ptr<TLayoutBereich> TLayoutBereich::WorkerCopy() const
 {
-    auto copy = std::make_unique<TLayoutBereich>(FBereichTyp, FSeite, FImageIdx, QString(), FName);
+    auto copy = std::make_unique<TLayoutBereich>(FBereichTyp, nullptr, FImageIdx, QString(), FName);
     copy->CopyValues(this);
+    // (The layouts extend no rectangle by their bleed, so a copy without its page extends none either.)
+    TSeitenWerte werte;
+    if (FSeitenWerte) {
+        werte = *FSeitenWerte;
+    } else if (FSeite) {
+        if (const TLayoutBasis* layout = Layout())
+            werte.Anschnitt = layout->AnschnittBreiten();
+        werte.BeschnittL = FSeite->BeschnittL();
+        werte.BeschnittO = FSeite->BeschnittO();
+        werte.BeschnittR = FSeite->BeschnittR();
+        werte.BeschnittU = FSeite->BeschnittU();
+    }
+    copy->FSeitenWerte = werte;
     copy->FBreite = FBreite;
     copy->FHoehe = FHoehe;
     copy->FOffsetX = FOffsetX;
@@ -372,8 +421,7 @@ void TLayoutBereich::PaintMarkierungen(TMyGraphics* Graphics, bool ToOrgPos, boo
         r.X += FOffsetX;
         r.Y += FOffsetY;
     }
-    if (FSeite)
-        FSeite->TrimBleed(r, FAnschnSeiten, Gedreht);
+    TrimBleed(r, Gedreht);
     const float right = r.X + r.Width, bottom = r.Y + r.Height;
     const float top = Gedreht ? bottom - AktRandOben() : r.Y + AktRandOben();
     const float bot = Gedreht ? r.Y + AktRandUnten() : bottom - AktRandUnten();
@@ -873,11 +921,15 @@ TGPRectF TLayoutBasis::SeitenHaelfteUnten() const { return TGPRectF{0, FHoehe / 
 
 void TLayoutBasis::TrimBleed(TGPRectF& Rect, TAnschnSeiten Sides, bool Gedreht) const
 {
-    if (!FAnschnitte)
+    AnschnittBreiten().Trim(Rect, Sides, Gedreht);
+}
+
+void TAnschnittBreiten::Trim(TGPRectF& Rect, TAnschnSeiten Sides, bool Gedreht) const
+{
+    if (!An)
         return;
-    // Upside down the right and bottom bleeds lie at the start.
-    const float startX = Gedreht ? FAnschnRechts : FAnschnLinks, endX = Gedreht ? FAnschnLinks : FAnschnRechts;
-    const float startY = Gedreht ? FAnschnUnten : FAnschnOben, endY = Gedreht ? FAnschnOben : FAnschnUnten;
+    const float startX = Gedreht ? Rechts : Links, endX = Gedreht ? Links : Rechts;
+    const float startY = Gedreht ? Unten : Oben, endY = Gedreht ? Oben : Unten;
     const bool hasStartX = Sides & (Gedreht ? asRechts : asLinks), hasEndX = Sides & (Gedreht ? asLinks : asRechts);
     const bool hasStartY = Sides & (Gedreht ? asUnten : asOben), hasEndY = Sides & (Gedreht ? asOben : asUnten);
     if (hasStartX) {

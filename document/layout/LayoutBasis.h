@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TFillInfo;
@@ -38,12 +39,25 @@ enum TAnschnSeite { asLinks = 0x1, asOben = 0x2, asRechts = 0x4, asUnten = 0x8 }
 Q_DECLARE_FLAGS(TAnschnSeiten, TAnschnSeite)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TAnschnSeiten)
 
-// View flags of the main window that page and region painting read.
+// View flags of the main window that page, region and field painting read.
 struct TAnsichtFlags {
     bool Printing = false;   // a print run is under way
     bool DesignView = false; // fields show as drafts, page backgrounds are left out
 };
-extern TAnsichtFlags AnsichtFlags;
+// Each thread has its own: the user interface's are the window's, and the zoom worker paints with those its
+// round was queued under, whatever a print or the draft view sets meanwhile.
+extern constinit thread_local TAnsichtFlags AnsichtFlags;
+
+// The layout's bleed: whether it is on, and its widths.
+struct TAnschnittBreiten {
+    bool An = false;
+    float Links = 0;
+    float Oben = 0;
+    float Rechts = 0;
+    float Unten = 0;
+    // Takes the bleed off the sides of Rect given; upside down the right and bottom bleeds lie at the start.
+    void Trim(TGPRectF& Rect, TAnschnSeiten Sides, bool Gedreht) const;
+};
 
 // A strings target of the FillBereiche operations: names with their region or page.
 struct TBereichListe {
@@ -177,9 +191,9 @@ public:
     virtual void Assign(const TLayoutBereich* Source) { CopyValues(Source); }
     virtual TLayoutBereich* Clone() const;
     // The region as the zoom worker's clones see it, made on the main thread as a round is queued: its
-    // size, place, margins and flags, and the font it shows now as a font of its own, so a paint on the
-    // worker reads none of the region's or page's fonts the main thread goes on setting. It keeps the page
-    // for the layout's bleed widths.
+    // size, place, margins and flags, the font it shows now as a font of its own, and the layout's bleed and
+    // the page's trim widths as they are now. It has no page: a paint on the worker reads nothing of the
+    // page or layout, which the main thread goes on changing and may free.
     std::unique_ptr<TLayoutBereich> WorkerCopy() const;
     // Moves a field rectangle so that it does not start left of or above the outer rectangle.
     virtual void CorrectFieldPos(TGPRectF& WinRect) const;
@@ -195,8 +209,17 @@ protected:
     void CopyValues(const TLayoutBereich* Source);
 
 private:
+    // What a worker copy keeps of its page and layout.
+    struct TSeitenWerte {
+        TAnschnittBreiten Anschnitt;
+        int32_t BeschnittL = 0;
+        int32_t BeschnittO = 0;
+        int32_t BeschnittR = 0;
+        int32_t BeschnittU = 0;
+    };
     void SetRects(float X, float Y);
     TLayoutBasis* Layout() const;
+    void TrimBleed(TGPRectF& Rect, bool Gedreht) const;
 
     TBereichTyp FBereichTyp;
     TLayoutBasisSeite* FSeite;
@@ -222,6 +245,7 @@ private:
     bool FUseParentFont = true;
     int32_t FImageIdx;
     QIcon FDlgIcon;
+    std::optional<TSeitenWerte> FSeitenWerte; // a worker copy's
 };
 
 // The region being edited; nil while the whole sheet is shown.
@@ -430,6 +454,10 @@ public:
     float GetAnschnittRechts() const { return FAnschnitte ? FAnschnRechts : 0; }
     float GetAnschnittOben() const { return FAnschnitte ? FAnschnOben : 0; }
     float GetAnschnittUnten() const { return FAnschnitte ? FAnschnUnten : 0; }
+    TAnschnittBreiten AnschnittBreiten() const
+    {
+        return {FAnschnitte, FAnschnLinks, FAnschnOben, FAnschnRechts, FAnschnUnten};
+    }
     float DruckBreite() const;
     float DruckHoehe() const;
     TGPRectF GetPageRect() const;

@@ -203,7 +203,7 @@ void TZoomThread::Queue(const std::vector<TFeldBasis*>& Felder, std::vector<int3
         }
         kopie->TakeWorkerCopies();
         Seen.push_back(feld->ID());
-        FObjects.push_back({feld->ID(), std::move(bereich), std::move(kopie)});
+        FObjects.push_back({feld->ID(), feld->BildStand(), std::move(bereich), std::move(kopie)});
     }
 }
 
@@ -217,6 +217,7 @@ void TZoomThread::ZoomChanged(float ScaleX, float ScaleY)
     ++FGeneration;
     FScaleX = ScaleX;
     FScaleY = ScaleY;
+    FAnsicht = AnsichtFlags;
     std::vector<int32_t> seen;
     TBereichKopien bereiche;
     const auto queueSeite = [&](const TLayoutSeite* seite) {
@@ -293,6 +294,8 @@ void TZoomThread::Execute()
             const uint64_t generation = FGeneration;
             const float sx = FScaleX, sy = FScaleY;
             const std::shared_ptr<const TWorkerState> state = ZoomState;
+            // The view flags are the thread's own: this thread's are the round's.
+            AnsichtFlags = FAnsicht;
             lock.unlock();
             // The clone is the worker's own, and what its paint reads of the program is the copy: nothing
             // the main thread touches is read or written.
@@ -301,8 +304,8 @@ void TZoomThread::Execute()
                 state->Enter();
             try {
                 auftrag.Kopie->CreateBitmap(sx, sy);
-                ergebnis = TErgebnis{auftrag.ID, auftrag.Kopie->TakeShowBitmap(), auftrag.Kopie->BmpRect(),
-                                     auftrag.Kopie->Preview()};
+                ergebnis = TErgebnis{auftrag.ID, auftrag.Stand, auftrag.Kopie->TakeShowBitmap(),
+                                     auftrag.Kopie->BmpRect(), auftrag.Kopie->Preview()};
             } catch (...) {
                 // The field keeps the image it has; the main thread's own paint shows why.
             }
@@ -339,8 +342,9 @@ void TZoomThread::InstallResults()
     bool installiert = false;
     for (TErgebnis& e : ergebnisse) {
         TFeldBasis* feld = list ? list->Find(e.ID) : nullptr;
-        // A field deleted or repainted without its image meanwhile keeps what it has.
-        if (!feld || !feld->ShowBitmap())
+        // The image shows the field as it was queued: one changed, repainted or freed since, or another field
+        // under a deleted one's ID, keeps what it has.
+        if (!feld || feld->BildStand() != e.Stand)
             continue;
         feld->InstallShowBitmap(std::move(e.Bitmap), e.BmpRect);
         zuletzt = e.Preview;

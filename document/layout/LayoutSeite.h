@@ -106,9 +106,11 @@ public:
     bool TimerRunning() const;
 
 private:
-    // A clone and the copy of its region it paints with; the clone goes first (declared last).
+    // A clone and the copy of its region it paints with; the clone goes first (declared last). Stand is the
+    // field's rendering state the clone was taken in: the image goes only into the field that still has it.
     struct TAuftrag {
         int32_t ID;
+        uint64_t Stand;
         std::shared_ptr<TLayoutBereich> Bereich;
         std::unique_ptr<TFeldBasis> Kopie;
     };
@@ -116,6 +118,7 @@ private:
     using TBereichKopien = std::vector<std::pair<const TLayoutBereich*, std::shared_ptr<TLayoutBereich>>>;
     struct TErgebnis {
         int32_t ID;
+        uint64_t Stand;
         std::unique_ptr<TGPBitmap> Bitmap;
         TGPRectF BmpRect;
         TPreview* Preview;
@@ -134,6 +137,8 @@ private:
     uint64_t FGeneration = 0;
     float FScaleX = 1;
     float FScaleY = 1;
+    // The view flags as the round was queued, which the worker paints with.
+    TAnsichtFlags FAnsicht;
     std::unique_ptr<TTimer> FTimer;
     std::thread FThread;
 };

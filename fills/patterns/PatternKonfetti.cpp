@@ -324,7 +324,7 @@ void TPatternKonfetti::PrintDots(TMyGraphics* Graphics, const TGPRectF& Area, in
 void TPatternKonfetti::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect)
 {
     const TGPRectF area = PlacementRect(OutRect);
-    if (KonfettiPrinting && KonfettiPrinting()) {
+    if (FDrucken) {
         const double pixels = DevicePartSize(Graphics, OutRect, std::numeric_limits<double>::infinity()).Pixels;
         const double unit = std::abs(Graphics->WorldToDevice().determinant());
         PrintDots(Graphics, area, FirstDrawnDot(unit, pixels, PaintBudget(Graphics, pixels)));

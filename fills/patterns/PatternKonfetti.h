@@ -21,8 +21,8 @@
 class TGPBitmap;
 class TGPSolidBrush;
 
-// Whether a print run is under way: then every dot is drawn instead of the screen picture. Set by the
-// layout model, which keeps the flag.
+// Whether the calling thread paints for a print run: then every dot is drawn instead of the screen
+// picture. Set by the layout model, which keeps the flag (one for each thread).
 extern bool (*KonfettiPrinting)();
 
 // Stored as its ordinal.
@@ -74,6 +74,8 @@ public:
     void Write(TWriter* Writer) const override;
     void Draw(TMyGraphics* Graphics, const TGPRectF& OutRect) override;
     bool PaintsInOnePass() const override { return true; }
+    // Whether the painting thread prints.
+    void TakePaintState() override { FDrucken = KonfettiPrinting && KonfettiPrinting(); }
 
     int32_t BlaettchenMenge() const { return int32_t(FBlaettchen.size()); }
     // Fewer keeps the first dots; more appends new ones at (0, 0) until Verteilen.
@@ -141,6 +143,7 @@ private:
     void PrintDots(TMyGraphics* Graphics, const TGPRectF& Area, int32_t First) const;
 
     std::vector<std::unique_ptr<TPatternKonfettiBlatt>> FBlaettchen;
+    bool FDrucken = false;
     TBlendFillType FVerteilMuster = bfColor1;
     bool FVerteilInverse = false;
     TPatternKonfettiFarben FFarben = pkfZufaellig;

@@ -8,6 +8,7 @@
 #include "document/fields/Felder.h"
 #include "fields/text/FeldText.h"
 #include "fills/Fuellungen.h"
+#include "fills/patterns/PatternKonfetti.h"
 #include "foundation/styles/FontInfo.h"
 #include "platform/gdiplus/Image.h"
 #include "variables/AutoText.h"
@@ -181,12 +182,10 @@ TEST_F(LayoutSeiteTest, ZoomThreadRendersCopiesAndInstallsOnTheMainThread)
     EXPECT_TRUE(ZoomThread().TimerRunning());
     EXPECT_EQ(ZoomThread().QueueCount(), 6);
     ZoomThread().TimerTick();
-    // The main thread goes on changing and rendering the originals meanwhile.
+    // The main thread goes on moving the originals meanwhile, which leaves their pictures as they are.
     for (int i = 0; i < 20; ++i)
-        for (auto* f : mitBild) {
+        for (auto* f : mitBild)
             f->SetPosY(static_cast<float>(i % 3));
-            f->CreateBitmap(1, 1);
-        }
     ZoomThread().WaitIdle();
     EXPECT_EQ(ZoomThread().QueueCount(), 0);
     ZoomThread().InstallResults();
@@ -304,6 +303,170 @@ TEST_F(LayoutSeiteTest, ZoomThreadPaintsPlaceholdersWhileTheMainThreadExpandsThe
     Variablen().Clear();
     sd.Trennen();
     sd.SetEditMode(true);
+}
+
+// The colour in the middle of a field's cached rendering.
+QRgb Mitte(const TFeldBasis* Feld)
+{
+    const QImage image = Feld->ShowBitmap()->QtImage();
+    return image.pixel(image.width() / 2, image.height() / 2);
+}
+
+// An image the worker painted shows the field as the round was queued: a field recoloured and repainted
+// meanwhile, or a new field drawn under a deleted one's ID, keeps its own; an unchanged field takes it.
+TEST_F(LayoutSeiteTest, ZoomThreadInstallsNoImageOverAFieldChangedDuringTheRound)
+{
+    TSeitenLayout layout(1);
+    TLayer* layer = layout.Seite(0)->Layers()->AktLayer();
+    const auto flaeche = [&](float X, ARGB Farbe) {
+        auto* f = new TFeldFlaeche(layout.GetBereich(0, 0, 0), nullptr, 0, 0);
+        f->SetPosX(X);
+        f->SetWidth(50);
+        f->SetHeight(40);
+        f->InnerFill()->SetDoFill(true);
+        f->InnerFill()->SetBGColor(Farbe);
+        layer->AddFeld(f);
+        f->CreateBitmap(1, 1);
+        return f;
+    };
+    TFeldFlaeche* bleibt = flaeche(0, 0xFF2040C0);
+    TFeldFlaeche* umgefaerbt = flaeche(60, 0xFF2040C0);
+    TFeldFlaeche* geloescht = flaeche(120, 0xFF2040C0);
+    AktSeite = layout.Seite(0);
+    for (const bool begonnen : {false, true}) {
+        SCOPED_TRACE(begonnen ? "changed while the worker paints" : "changed before the worker starts");
+        umgefaerbt->InnerFill()->SetBGColor(0xFF2040C0);
+        umgefaerbt->FreeShowBitmap();
+        umgefaerbt->CreateBitmap(1, 1);
+        const TGPBitmap* alt = bleibt->ShowBitmap();
+        ZoomThread().ZoomChanged(2, 2);
+        if (begonnen)
+            ZoomThread().TimerTick();
+        umgefaerbt->InnerFill()->SetBGColor(0xFFD02020);
+        umgefaerbt->FreeShowBitmap();
+        umgefaerbt->CreateBitmap(2, 2);
+        const TGPBitmap* neuGemalt = umgefaerbt->ShowBitmap();
+        const int32_t id = geloescht->ID();
+        layer->DelFeld(geloescht);
+        felder.Delete(geloescht);
+        geloescht = flaeche(120, 0xFF20A040);
+        ASSERT_EQ(geloescht->ID(), id);
+        const TGPBitmap* eigenes = geloescht->ShowBitmap();
+        if (!begonnen)
+            ZoomThread().TimerTick();
+        ZoomThread().WaitIdle();
+        ZoomThread().InstallResults();
+        EXPECT_NE(bleibt->ShowBitmap(), alt);
+        EXPECT_EQ(Mitte(bleibt), 0xFF2040C0u);
+        EXPECT_EQ(umgefaerbt->ShowBitmap(), neuGemalt);
+        EXPECT_EQ(Mitte(umgefaerbt), 0xFFD02020u);
+        EXPECT_EQ(geloescht->ShowBitmap(), eigenes);
+        EXPECT_EQ(Mitte(geloescht), 0xFF20A040u);
+    }
+    AktSeite = nullptr;
+}
+
+// The worker paints with what its round was queued with and reads nothing the main thread changes or frees
+// meanwhile: the sheet's second label removed with its fields, a print run's and the draft view's flags, and
+// another layout opened over the whole document (the sanitizer suite sees no freed page read).
+TEST_F(LayoutSeiteTest, ZoomThreadPaintsWithWhatTheRoundWasQueuedWith)
+{
+    const TPatternKonfetti konfetti;
+    const auto neuesLayout = [] {
+        auto layout = std::make_unique<TSeitenLayout>(2);
+        layout->SetAnschnitte(true);
+        layout->SetAnschnLinks(40);
+        layout->SetAnschnRechts(70);
+        for (int32_t s = 0; s < 2; ++s)
+            layout->GetBereich(0, s, 0)->SetAnschnSeiten(asLinks | asRechts);
+        return layout;
+    };
+    std::unique_ptr<TSeitenLayout> layout = neuesLayout();
+    // On each label a field as wide as the label within its bleed, and one filled with confetti.
+    std::vector<TFeldFlaeche*> erstes;
+    const auto fuellen = [&](TSeitenLayout& Layout, ARGB Farbe) {
+        erstes.clear();
+        for (int32_t s = 0; s < 2; ++s)
+            for (int32_t i = 0; i < 2; ++i) {
+                auto* f = new TFeldFlaeche(Layout.GetBereich(0, s, 0), nullptr, 0, 0);
+                f->SetPosY(float(i) * 120);
+                f->SetWidth(300);
+                f->SetHeight(100);
+                f->InnerFill()->SetDoFill(true);
+                f->InnerFill()->SetBGColor(Farbe);
+                if (i == 0)
+                    f->SizeHAuto();
+                else
+                    f->InnerFill()->SetPattern(&konfetti);
+                Layout.Seite(s)->Layers()->AktLayer()->AddFeld(f);
+                f->CreateBitmap(1, 1);
+                if (s == 0)
+                    erstes.push_back(f);
+            }
+        AktSeite = Layout.Seite(0);
+    };
+    fuellen(*layout, 0xFF2040C0);
+
+    for (const bool entwurf : {false, true}) {
+        SCOPED_TRACE(entwurf ? "queued in draft view" : "queued in the normal view");
+        AnsichtFlags = {false, entwurf};
+        for (TFeldFlaeche* f : erstes)
+            f->CreateBitmap(1, 1);
+        ZoomThread().ZoomChanged(2, 2);
+        if (!entwurf) {
+            // The sheet loses its second label, and the fields on it go.
+            TLayoutSeite* zweite = layout->Seite(1);
+            felder.DeleteAufSeite(zweite);
+            zweite->Blatt()->DelSeite(zweite);
+            delete zweite;
+        }
+        // A print run starts; the draft view is left.
+        AnsichtFlags = {true, !entwurf};
+        ZoomThread().TimerTick();
+        ZoomThread().WaitIdle();
+        AnsichtFlags = {false, entwurf};
+        std::vector<const TGPBitmap*> alt;
+        for (TFeldFlaeche* f : erstes)
+            alt.push_back(f->ShowBitmap());
+        ZoomThread().InstallResults();
+        std::vector<std::unique_ptr<TGPBitmap>> vomWorker;
+        for (size_t i = 0; i < erstes.size(); ++i) {
+            ASSERT_NE(erstes[i]->ShowBitmap(), alt[i]) << "field " << i;
+            vomWorker.push_back(erstes[i]->TakeShowBitmap());
+        }
+        for (size_t i = 0; i < erstes.size(); ++i) {
+            erstes[i]->CreateBitmap(2, 2);
+            EXPECT_TRUE(erstes[i]->ShowBitmap()->QtImage() == vomWorker[i]->QtImage()) << "field " << i;
+            // (Painted with the print's flags, the confetti looks otherwise.)
+            if (i != 1)
+                continue;
+            AnsichtFlags = {true, !entwurf};
+            erstes[i]->CreateBitmap(2, 2);
+            AnsichtFlags = {false, entwurf};
+            EXPECT_FALSE(erstes[i]->ShowBitmap()->QtImage() == vomWorker[i]->QtImage()) << "field " << i;
+        }
+    }
+    AnsichtFlags = {};
+
+    // Another layout opens over the whole document while a round is queued: its new fields, under the old
+    // ones' IDs, keep their own images.
+    for (TFeldFlaeche* f : erstes)
+        f->CreateBitmap(1, 1);
+    ZoomThread().ZoomChanged(1.5f, 1.5f);
+    felder.ClearList();
+    AktSeite = nullptr;
+    layout.reset();
+    layout = neuesLayout();
+    fuellen(*layout, 0xFF20A040);
+    std::vector<const TGPBitmap*> eigene;
+    for (TFeldFlaeche* f : erstes)
+        eigene.push_back(f->ShowBitmap());
+    ZoomThread().TimerTick();
+    ZoomThread().WaitIdle();
+    ZoomThread().InstallResults();
+    for (size_t i = 0; i < erstes.size(); ++i)
+        EXPECT_EQ(erstes[i]->ShowBitmap(), eigene[i]) << "field " << i;
+    AktSeite = nullptr;
 }
 
 } // namespace

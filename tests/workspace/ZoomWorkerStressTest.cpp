@@ -1,11 +1,13 @@
 // The zoom worker on a page with one field of every kind the program knows, every fill kind (texture
 // stripes tilted), text fields of five families half following the region's font, formatted text with
-// mixed formatting and picture-font text, while the main thread repaints the page and changes the fields'
-// fonts, the fills (every pattern kind and pattern fill kind among them), the region's font, the texture
-// library (textures in use deleted, the library loaded anew) and the picture font (the editor's apply, and
-// a font saved under the same name), round after round. The worker paints only what it owns or what never
-// changes, so nothing the two threads share is torn (make tsan runs this under ThreadSanitizer) and every
-// image it paints equals the main thread's paint of the state the round was queued in.
+// mixed formatting and picture-font text, while the main thread repaints half the fields and changes the
+// fields' fonts, the fills (every pattern kind and pattern fill kind among them), the region's font, the
+// layout's bleed, the texture library (textures in use deleted, the library loaded anew), the picture font
+// (the editor's apply, and a font saved under the same name) and the view flags (a print, the draft view),
+// deletes a field and draws a new one under its ID, and removes a second page with its fields, round after
+// round. The worker paints only what it owns or what never changes, so nothing the two threads share is torn
+// (make tsan runs this under ThreadSanitizer) and every image it paints equals the main thread's paint of
+// the state the round was queued in; an image goes only into a field whose picture is still that state.
 //
 // TAGORA_ZOOM_ROUNDS sets the number of rounds for a run by hand in many fresh processes.
 #include "document/layout/LayoutSeite.h"
@@ -140,6 +142,7 @@ struct ZoomWorkerStressTest : ::testing::Test {
     void TearDown() override
     {
         ZoomThread().Clear();
+        AnsichtFlags = {};
         AktSeite = nullptr;
         SetAktLayers(nullptr);
         felder.ClearList();
@@ -159,6 +162,8 @@ TEST_F(ZoomWorkerStressTest, WorkerPaintsEveryKindWhileTheMainThreadEditsFontsFi
     TLayoutSeite* seite = layout.Seite(0);
     TLayoutBereich* bereich = layout.GetBereich(0, 0, 0);
     TLayer* layer = seite->Layers()->AktLayer();
+    layout.SetAnschnitte(true);
+    bereich->SetAnschnSeiten(asLinks | asOben | asRechts);
     AktSeite = seite;
     std::vector<TFeldBasis*> alle;
     const auto neu = [&](TFeldBasis* f) {
@@ -187,6 +192,9 @@ TEST_F(ZoomWorkerStressTest, WorkerPaintsEveryKindWhileTheMainThreadEditsFontsFi
         auto* f = static_cast<TFeldText*>(neu(new TFeldText(bereich, nullptr, 0, 0)));
         f->SetText(QStringLiteral("Grüße aus %1 – Zeile %2").arg(Familien[i % 5]).arg(i));
         f->SetUseParentFont(i % 2 == 0);
+        // Placed within the region's bleed.
+        if (i % 3 == 0)
+            f->PutRelXPos(rxpRahmenMitte);
         texte.push_back(f);
     }
     // Formatted text with bold, colour, background and underline, half in the region's font.
@@ -232,8 +240,16 @@ TEST_F(ZoomWorkerStressTest, WorkerPaintsEveryKindWhileTheMainThreadEditsFontsFi
         musterFlaechen.push_back(f);
     }
 
-    // The state S of everything the main thread changes.
-    const auto stand = [&](int32_t S) {
+    // The fields the main thread repaints during a round; the others it changes without freeing their pictures.
+    const auto bearbeitet = [&](const TFeldBasis* F) {
+        return (std::ranges::find(alle, F) - alle.begin()) % 2 == 1;
+    };
+    // The state S of everything the main thread changes; the pictures of the fields changed are freed, only
+    // those of the fields repainted during a round while one is under way (Runde).
+    const auto stand = [&](int32_t S, bool Runde) {
+        layout.SetAnschnLinks(float(20 + S % 4 * 15));
+        layout.SetAnschnOben(float(10 + S % 3 * 20));
+        layout.SetAnschnRechts(float(30 + S % 5 * 10));
         TFontInfo regionFont(Familien[S % 5], float(9 + S % 4), 0xFF000000 | (uint32_t(S) * 0x1F3D5Bu));
         regionFont.SetBold(S % 3 == 1);
         bereich->SetFontInfo(&regionFont);
@@ -288,9 +304,11 @@ TEST_F(ZoomWorkerStressTest, WorkerPaintsEveryKindWhileTheMainThreadEditsFontsFi
         for (size_t i = 0; i < musterFlaechen.size(); ++i)
             musterFlaechen[i]->InnerFill()->SetPattern(muster[(i + size_t(S)) % muster.size()].get());
         for (TFeldFlaeche* f : flaechen)
-            f->FreeShowBitmap();
+            if (!Runde || bearbeitet(f))
+                f->FreeShowBitmap();
         for (TFeldFlaeche* f : musterFlaechen)
-            f->FreeShowBitmap();
+            if (!Runde || bearbeitet(f))
+                f->FreeShowBitmap();
         // The picture font: the editor's apply on odd states (the pool's font changed in place), saving
         // under the same name on even ones.
         std::unique_ptr<TGraphicFont> font = Kreide(S);
@@ -306,48 +324,114 @@ TEST_F(ZoomWorkerStressTest, WorkerPaintsEveryKindWhileTheMainThreadEditsFontsFi
             ASSERT_EQ(GraphicFontsPool().AddNewFont(std::move(font)), kreide);
         }
     };
-    const auto neuMalen = [&](float Zoom) {
+    const auto neuMalen = [&](float Zoom, bool Runde) {
         for (TFeldBasis* f : alle)
-            f->CreateBitmap(Zoom, Zoom);
+            if (!Runde || bearbeitet(f))
+                f->CreateBitmap(Zoom, Zoom);
+    };
+    // A field drawn last, deleted during each round and drawn anew, so that the new one gets its ID.
+    const auto ersatzMalen = [&](ARGB Farbe) {
+        auto* f = new TFeldFlaeche(bereich, nullptr, 0, 0);
+        f->SetPosY(500);
+        f->SetWidth(200);
+        f->SetHeight(90);
+        f->InnerFill()->SetDoFill(true);
+        f->InnerFill()->SetBGColor(Farbe);
+        layer->AddFeld(f);
+        f->CreateBitmap(1, 1);
+        return f;
+    };
+    TFeldFlaeche* ersatz = ersatzMalen(0xFF2040C0);
+    // A second page of another layout whose fields span its region within the bleed; taken away with them
+    // during each round.
+    const auto zweiteSeite = [&] {
+        auto zweites = std::make_unique<TSeitenLayout>(1, false);
+        zweites->SetAnschnitte(true);
+        zweites->SetAnschnLinks(45);
+        zweites->SetAnschnRechts(25);
+        TLayoutBereich* b = zweites->GetBereich(0, 0, 0);
+        b->SetAnschnSeiten(asLinks | asRechts);
+        for (int32_t i = 0; i < 3; ++i) {
+            auto* f = new TFeldFlaeche(b, nullptr, 0, 0);
+            f->SetPosY(float(i) * 100);
+            f->SetHeight(90);
+            f->InnerFill()->SetDoFill(true);
+            f->InnerFill()->SetPattern(muster[size_t(i)].get());
+            f->SizeHAuto();
+            zweites->Seite(0)->Layers()->AktLayer()->AddFeld(f);
+            f->CreateBitmap(1, 1);
+        }
+        return zweites;
     };
 
     const char* anzahl = std::getenv("TAGORA_ZOOM_ROUNDS");
     const int32_t runden = anzahl ? std::max(1, std::atoi(anzahl)) : 4;
     for (int32_t r = 0; r < runden; ++r) {
         const float zoom = 0.5f + 0.1f * float(r % 5);
-        stand(r);
-        neuMalen(1);
+        stand(r, false);
+        neuMalen(1, false);
+        std::unique_ptr<TSeitenLayout> zweites = zweiteSeite();
         ZoomThread().ZoomChanged(zoom, zoom);
         const int32_t eingereiht = ZoomThread().QueueCount();
         ASSERT_GE(eingereiht, arten) << "round " << r;
+        std::vector<uint64_t> eingereihtIn;
+        for (TFeldBasis* f : alle)
+            eingereihtIn.push_back(f->BildStand());
         ZoomThread().TimerTick();
         // The main thread edits and repaints while the worker paints the round's clones.
-        for (int32_t k = 1; ZoomThread().QueueCount() > 0; ++k) {
-            stand(1000 + r * 7 + k);
-            neuMalen(0.3f + 0.1f * float(k % 4));
-            // The texture library changes under the worker: the textures in use taken out of it, and its
-            // folder loaded anew.
+        for (int32_t k = 1; k == 1 || ZoomThread().QueueCount() > 0; ++k) {
+            stand(1000 + r * 7 + k, true);
+            // A print run, the draft view.
+            AnsichtFlags = {k % 2 == 1, k % 3 != 1};
+            neuMalen(0.3f + 0.1f * float(k % 4), true);
             if (k == 1) {
+                // The texture library changes under the worker: the textures in use taken out of it, and
+                // its folder loaded anew.
                 for (TGPTexture* t : texturen)
                     GlobalTextures->Delete(t);
                 GlobalTextures->Load(ordner.path(), {QStringLiteral("png")});
+                // The second page goes with its fields; the last field is deleted and a new one drawn.
+                TLayer* zweiterLayer = zweites->Seite(0)->Layers()->AktLayer();
+                for (TFeldBasis* f : std::vector<TFeldBasis*>(zweiterLayer->Felder())) {
+                    zweiterLayer->DelFeld(f);
+                    felder.Delete(f);
+                }
+                zweites.reset();
+                layer->DelFeld(ersatz);
+                const int32_t id = ersatz->ID();
+                felder.Delete(ersatz);
+                ersatz = ersatzMalen(0xFF20A040 + uint32_t(r));
+                ASSERT_EQ(ersatz->ID(), id);
             }
         }
         ZoomThread().WaitIdle();
-        neuMalen(1);
+        AnsichtFlags = {};
         std::vector<const TGPBitmap*> alt;
-        for (TFeldBasis* f : alle)
+        std::vector<uint64_t> vorher;
+        for (TFeldBasis* f : alle) {
             alt.push_back(f->ShowBitmap());
+            vorher.push_back(f->BildStand());
+        }
+        const TGPBitmap* ersatzBild = ersatz->ShowBitmap();
         ZoomThread().InstallResults();
+        // An image goes into a field whose picture is still the one the round was queued with; the fields
+        // repainted meanwhile and the new field under the deleted one's ID keep their own.
+        EXPECT_EQ(ersatz->ShowBitmap(), ersatzBild) << "round " << r;
         std::vector<std::unique_ptr<TGPBitmap>> vomWorker;
         int32_t installiert = 0;
         for (size_t i = 0; i < alle.size(); ++i) {
-            installiert += alle[i]->ShowBitmap() != alt[i];
-            vomWorker.push_back(alle[i]->ShowBitmap() != alt[i] ? alle[i]->TakeShowBitmap() : nullptr);
+            const bool neu = alle[i]->ShowBitmap() != alt[i];
+            EXPECT_EQ(neu, vorher[i] == eingereihtIn[i])
+                << "round " << r << ", field " << i << " (" << alle[i]->FeldName().toStdString() << ")";
+            if (bearbeitet(alle[i])) {
+                EXPECT_FALSE(neu) << "round " << r << ", field " << i;
+            }
+            installiert += neu;
+            vomWorker.push_back(neu ? alle[i]->TakeShowBitmap() : nullptr);
         }
-        ASSERT_EQ(installiert, eingereiht) << "round " << r;
+        ASSERT_GE(installiert, arten / 2) << "round " << r;
         // Each image the worker painted is the main thread's paint of the round's state.
-        stand(r);
+        stand(r, false);
         for (size_t i = 0; i < alle.size(); ++i) {
             if (!vomWorker[i])
                 continue;

@@ -69,6 +69,10 @@ TFrmMain::TFrmMain(QWidget* Parent)
 {
     setObjectName(QStringLiteral("FrmMain"));
     GlobalFelderHook = [this] { return FFelder.get(); };
+    FelderGehenHook = [this](TFelder* Felder) {
+        if (Felder == FFelder.get())
+            ForgetLayoutFields();
+    };
 
     setCentralWidget(FLayoutWindow);
     // Layout units are tenths of a millimetre on the printer too; without a printer that waits.
@@ -212,6 +216,7 @@ void TFrmMain::SelectLabelRegion()
 
 TFrmMain::~TFrmMain()
 {
+    FelderGehenHook = nullptr;
     FMailMergeBar->OnUpdateQuelle = nullptr;
     FMailMergeBar->OnUpdatePanel = nullptr;
     UndockPropertyPanel();
@@ -420,6 +425,19 @@ bool TFrmMain::CheckSave()
 
 void TFrmMain::ClearDocument() { FFelder->ClearList(); }
 
+void TFrmMain::ForgetLayoutFields()
+{
+    // Every route by which a layout goes (new, opened over it, closing) frees its fields through the list's
+    // clearing, and this runs first: what holds one of them lets go while they still exist. The zoom
+    // worker's round would install its pictures into the next layout's fields of the same IDs, and so would
+    // the undo steps their changes.
+    // The commands and "Aktuelles Objekt" follow when the loop next turns, the new layout in place.
+    ZoomThread().Clear();
+    GlobalTGAEditHelper()->ForgetLayout();
+    if (GlobalUndoRedo)
+        GlobalUndoRedo->Clear();
+}
+
 void TFrmMain::AcDateiOeffnenExecute()
 {
     if (CheckSave())
@@ -453,5 +471,6 @@ void TFrmMain::closeEvent(QCloseEvent* Event)
     }
     ZoomThread().Clear();
     ClearDocument();
+    FLayout->Clear();
     Event->accept();
 }

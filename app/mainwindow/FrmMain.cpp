@@ -190,6 +190,9 @@ void TFrmMain::CreateWorkspace()
     };
     DQUpdateSeriendruck = [this] { FMailMergeBar->UpdateMailMergeActions(); };
     DQLayoutUpdate = [this] { FLayoutWindow->LayoutUpdate(); };
+    SDIndexHook = [this](const QString& FileName, const std::function<void(const TSDIndexProgress&)>& Index) {
+        IndexDataSource(this, FileName, Index);
+    };
     TDlgFeldText::UpdateSeriendruckHook = [this] { FMailMergeBar->UpdateMailMergeActions(); };
     // The placeholder dialog and the record editor the text frames call.
     ObjTextDialogs.AutoText = [](QString& Text) { return TDlgAutoText::Execute(Text); };
@@ -229,6 +232,7 @@ TFrmMain::~TFrmMain()
     DQLayoutFileName = nullptr;
     DQUpdateSeriendruck = nullptr;
     DQLayoutUpdate = nullptr;
+    SDIndexHook = nullptr;
     TDlgFeldText::UpdateSeriendruckHook = nullptr;
     ObjTextDialogs.AutoText = nullptr;
     ObjTextDialogs.DatenBearbeiten = nullptr;

@@ -174,7 +174,8 @@ void TFrmMain::ReconnectDataSource()
     FrmStatus()->ShowStatus(QStringLiteral("Laden der Seriendruck-Daten ..."));
     const bool geladen = sd.LoadValues();
     FrmStatus()->Hide();
-    if (geladen)
+    // Read to its end, or ended by the person, who knows why the records are missing.
+    if (geladen || sd.LastError() == sdeCancelled)
         return;
     // The source stays attached with its fields and settings, so that saving the layout keeps it; the user
     // may attach the file again or disconnect it.

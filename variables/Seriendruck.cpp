@@ -10,6 +10,8 @@
 #include "variables/TextFunktionen.h"
 
 
+#include <QFileInfo>
+
 #include <limits>
 
 namespace {
@@ -499,7 +501,8 @@ bool TSeriendruckInfo::ImportTextFile()
         opened = file->Open(name, separator, quote, namesFirst, error, notFound);
         file->Progress = nullptr;
     };
-    if (SDIndexHook)
+    // A file read in a moment is read at once: only a large one is worth a window (and the events it lets in).
+    if (SDIndexHook && QFileInfo(FFileName).size() >= SDIndexHookBytes)
         SDIndexHook(FFileName, index);
     else
         index(nullptr);
@@ -698,6 +701,7 @@ std::vector<int32_t> TSeriendruckInfo::GetMaxColWidths(const std::function<int32
 }
 
 std::function<void(const QString&, const std::function<void(const TSDIndexProgress&)>&)> SDIndexHook;
+int64_t SDIndexHookBytes = int64_t(48) << 20;
 
 namespace {
 

@@ -399,3 +399,5 @@ using TSDIndexProgress = std::function<bool(int64_t Done, int64_t Total)>;
 // file object of its own). Unset, Index runs at once without progress.
 extern std::function<void(const QString& FileName, const std::function<void(const TSDIndexProgress&)>& Index)>
     SDIndexHook;
+// The size from which a data file is indexed through SDIndexHook (a quarter of a second's reading); tests lower it.
+extern int64_t SDIndexHookBytes;

@@ -356,6 +356,7 @@ TEST_F(SeriendruckTest, IndexingReportsItsProgressAndEndsWhenCancelled)
         bytes += "Eintrag;1234567890\n";
     TSeriendruckInfo& sd = Attach(bytes, {"N", "M"});
     const int32_t alle = sd.RecordCount();
+    const int64_t ab = std::exchange(SDIndexHookBytes, 0);
     for (const bool abbrechen : {false, true}) {
         SCOPED_TRACE(abbrechen);
         std::vector<std::pair<int64_t, int64_t>> gemeldet;
@@ -386,6 +387,7 @@ TEST_F(SeriendruckTest, IndexingReportsItsProgressAndEndsWhenCancelled)
         EXPECT_EQ(sd.FieldCount(), 2);
         EXPECT_EQ(sd.FileType(), sdft_Text);
     }
+    SDIndexHookBytes = ab;
 }
 
 TEST_F(SeriendruckTest, PositionsAndValues)

@@ -16,11 +16,12 @@
 # executable is linked, it lists the tests and writes the CTest file.
 
 if(NOT CMAKE_SCRIPT_MODE_FILE)
-  set(TAGORA_TESTS_APART "workspace.CupsPrinting;app.CupsPrintRun;app.LabelPrinterRun;platform.QueueMedia" CACHE STRING
+  set(TAGORA_TESTS_APART "workspace.CupsPrinting;app.CupsPrintRun;app.LabelPrinterRun;platform.QueueMedia;app.LayoutGoesTest" CACHE STRING
       "Test suites (prefix.Suite) run in a process of their own, or folders (prefix) run one test per process")
   # The suites that talk to a print scheduler of their own need a process that has not met another one,
-  # also in a tree configured before they came.
-  foreach(suite workspace.CupsPrinting app.CupsPrintRun app.LabelPrinterRun platform.QueueMedia)
+  # also in a tree configured before they came; a suite that registers every field kind leaves their
+  # commands enabled for the suites after it.
+  foreach(suite workspace.CupsPrinting app.CupsPrintRun app.LabelPrinterRun platform.QueueMedia app.LayoutGoesTest)
     if(NOT suite IN_LIST TAGORA_TESTS_APART)
       list(APPEND TAGORA_TESTS_APART ${suite})
     endif()

@@ -198,15 +198,17 @@ void TDlgDQListe::BuildColumns()
     check->ApplyWidth(ScaleToDpi(20));
     const QFontMetrics header(IGListe->HeaderFont());
     const QFontMetrics cells(IGListe->font());
+    // Measured on a bounded sample: a source of a million records opens as fast as one of a thousand. A column
+    // is at most 200 pixels wide, so a text cut short in it fits no better in a wider one.
+    const std::vector<int32_t> widest =
+        sd.GetMaxColWidths([&cells](const QString& T) { return cells.horizontalAdvance(T.left(100)); }, SampleRecords);
     for (int32_t i = 0; i < sd.FieldCount(); ++i) {
         TGridColumn* c = IGListe->Columns()->Add();
         c->ApplyGridColType(gctFixText);
         c->ApplyCaption(sd.GetField(i));
         c->ApplyMinWidth(20);
-        const int32_t widest = sd.GetMaxColWidth([&cells](const QString& T) { return cells.horizontalAdvance(T); },
-                                                 i, true);
         // The texts with the room the grid leaves around a cell's text.
-        c->ApplyWidth(std::min(200, std::max(header.horizontalAdvance(sd.GetField(i)), widest) + CellMargin));
+        c->ApplyWidth(std::min(200, std::max(header.horizontalAdvance(sd.GetField(i)), widest[size_t(i)]) + CellMargin));
     }
 }
 

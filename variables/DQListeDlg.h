@@ -44,6 +44,8 @@ public:
     TPager* Pager;
 
     static constexpr int32_t RowsPerPage = 25;
+    // The records whose values set the columns' widths.
+    static constexpr int32_t SampleRecords = 2000;
     int32_t CurrentPage() const { return FCurrentPage; }
     // The record of a grid row.
     int32_t RecordOfRow(int32_t Row) const;

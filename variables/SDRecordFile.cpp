@@ -144,6 +144,7 @@ bool TSDRecordFile::Open(const QString& FileName, QChar Separator, QChar Quote, 
 {
     Close();
     NotFound = false;
+    FCancelled = false;
     FFileName = FileName;
     // Through the one reader: a FIFO or a device named as the data source is refused at once. Its size
     // is not bounded here; the record limits bound the work.
@@ -274,6 +275,13 @@ bool TSDRecordFile::Scan(QChar Separator, QChar Quote, bool SkipFirst, QString& 
         }
         if (pos - recordStart > MaxRecordBytes)
             return tooLong();
+        if (Progress && !Progress(pos, fileSize)) {
+            FCancelled = true;
+            Error = QStringLiteral("Das Lesen der Datenquelle \"%1\" wurde abgebrochen. Ihre Datensätze stehen nicht "
+                                   "zur Verfügung, bis sie wieder angefügt wird.")
+                        .arg(FFileName);
+            return false;
+        }
     }
     if (tally && utf8.IsUtf8())
         FEncoding = encUtf8;

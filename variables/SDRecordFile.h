@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // Counts how UTF-8-like a byte stream is, fed in pieces of any size (a sequence may straddle two pieces).
@@ -109,6 +110,11 @@ public:
     // Bytes decoded in Encoding; damaged UTF-8 or UTF-16 becomes U+FFFD, an odd last byte of UTF-16 included.
     static QString Decode(QByteArrayView Bytes, TEncoding Encoding);
 
+    // Asked after each megabyte while Open indexes the file, with the bytes read and the file's size; false ends
+    // the indexing, which then fails with a message that names the file and says that its reading was cancelled.
+    std::function<bool(int64_t Done, int64_t Total)> Progress;
+    bool Cancelled() const { return FCancelled; }
+
     int32_t Count() const { return FCount; }
     TEncoding Encoding() const { return FEncoding; }
     // The decoded text of a record without its line break; an empty text when the file cannot be read any more.
@@ -135,6 +141,7 @@ private:
     char16_t FSeparatorUnit = 0;
     char16_t FQuoteUnit = 0;
     int32_t FCount = 0;
+    bool FCancelled = false;
     // The start of records 0, IndexStride, 2 × IndexStride …; each record's bytes run to the next record's start
     // (the end of the data for the last) and include its line break.
     std::vector<int64_t> FIndex;

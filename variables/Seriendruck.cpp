@@ -10,6 +10,8 @@
 #include "variables/TextFunktionen.h"
 
 
+#include <QFileInfo>
+
 #include <limits>
 
 namespace {
@@ -492,8 +494,20 @@ bool TSeriendruckInfo::ImportTextFile()
         else
             quote = FDelimiter;
     }
-    if (!file->Open(FFileName, FSeparator, quote, FNamesFirst, error, notFound)) {
-        FLastError = notFound ? sdeNoFile : sdeBadFile;
+    bool opened = false;
+    const auto index = [&, name = FFileName, separator = FSeparator, namesFirst = FNamesFirst](
+                           const TSDIndexProgress& Progress) {
+        file->Progress = Progress;
+        opened = file->Open(name, separator, quote, namesFirst, error, notFound);
+        file->Progress = nullptr;
+    };
+    // A file read in a moment is read at once: only a large one is worth a window (and the events it lets in).
+    if (SDIndexHook && QFileInfo(FFileName).size() >= SDIndexHookBytes)
+        SDIndexHook(FFileName, index);
+    else
+        index(nullptr);
+    if (!opened) {
+        FLastError = file->Cancelled() ? sdeCancelled : notFound ? sdeNoFile : sdeBadFile;
         FLastErrorText = error;
         return false;
     }
@@ -660,15 +674,34 @@ QString TSeriendruckInfo::GetFilteredHintStr(int32_t Index)
     return lines.join(QLatin1Char('\r'));
 }
 
-int32_t TSeriendruckInfo::GetMaxColWidth(const std::function<int32_t(const QString&)>& TextWidth, int32_t ACol,
-                                         bool Filtered)
+std::vector<int32_t> TSeriendruckInfo::GetMaxColWidths(const std::function<int32_t(const QString&)>& TextWidth,
+                                                       int32_t SampleRecords)
 {
-    int32_t widest = 0;
-    const int32_t n = Filtered ? FilteredCount() : RecordCount();
-    for (int32_t i = 0; i < n; ++i)
-        widest = std::max(widest, TextWidth(GetFieldValue(Filtered ? GetFiltered(i) : i, ACol)));
+    std::vector<int32_t> widest(size_t(std::max(0, FieldCount())), 0);
+    const auto measure = [&](int32_t From, int32_t Count) {
+        for (int32_t i = From; i < From + Count; ++i) {
+            const int32_t record = GetFiltered(i);
+            for (int32_t c = 0; c < FieldCount(); ++c)
+                widest[size_t(c)] = std::max(widest[size_t(c)], TextWidth(GetFieldValue(record, c)));
+        }
+    };
+    const int32_t n = FilteredCount();
+    if (n <= SampleRecords) {
+        measure(0, n);
+        return widest;
+    }
+    // Half the sample from the start, which the list shows first; the rest in sixteen runs spread over the others.
+    constexpr int32_t runs = 16;
+    const int32_t first = SampleRecords / 2, run = std::max(1, (SampleRecords - first) / runs);
+    measure(0, first);
+    const int64_t span = int64_t(n) - first - run;
+    for (int32_t k = 1; k <= runs; ++k)
+        measure(first + int32_t(span * k / runs), run);
     return widest;
 }
+
+std::function<void(const QString&, const std::function<void(const TSDIndexProgress&)>&)> SDIndexHook;
+int64_t SDIndexHookBytes = int64_t(48) << 20;
 
 namespace {
 

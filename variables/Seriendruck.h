@@ -51,8 +51,8 @@ enum SD_CompType : uint8_t {
 };
 enum SD_CompOpp : uint8_t { sdco_AND, sdco_OR };
 // sdeBadFile: the file exists but cannot be used (a line beyond the length limit, too many records); the German
-// reason is in LastErrorText.
-enum SD_Error : uint8_t { sdeNoError, sdeNoFile, sdeNoWordDS, sdeBadFile };
+// reason is in LastErrorText. sdeCancelled: the person ended the reading of the file.
+enum SD_Error : uint8_t { sdeNoError, sdeNoFile, sdeNoWordDS, sdeBadFile, sdeCancelled };
 enum SD_ValueError : uint8_t { sdveNoError, sdveFieldError, sdveNoRecord };
 
 // The last sub-version of layout files this build writes.
@@ -257,8 +257,11 @@ public:
 
     // ---- display ----
     QString GetFilteredHintStr(int32_t Index);
-    // Widest delivered value of a column, measured by TextWidth.
-    int32_t GetMaxColWidth(const std::function<int32_t(const QString&)>& TextWidth, int32_t ACol, bool Filtered);
+    // The widest delivered value of each column among the filtered records, measured by TextWidth: every record
+    // of a source of up to SampleRecords, else the first ones and evenly spaced runs, SampleRecords in all (a
+    // run reads its records in order, so a sample of a huge file costs what a small file costs).
+    std::vector<int32_t> GetMaxColWidths(const std::function<int32_t(const QString&)>& TextWidth,
+                                         int32_t SampleRecords);
 
     // ---- filter and sort ----
     void GetFilteredRecords();
@@ -388,3 +391,13 @@ class TTGASeriendruckInfo : public TSeriendruckInfo {};
 
 // The program-wide data source.
 TSeriendruckInfo& SeriendruckInfo();
+
+// What reports how far the indexing of a data file has come (bytes read of the file's size); false ends it.
+using TSDIndexProgress = std::function<bool(int64_t Done, int64_t Total)>;
+// Runs Index, the indexing of the data file FileName, which takes seconds for a file of gigabytes: the program
+// runs it on a worker thread under a window that shows its progress and offers "Abbrechen" (Index touches only a
+// file object of its own). Unset, Index runs at once without progress.
+extern std::function<void(const QString& FileName, const std::function<void(const TSDIndexProgress&)>& Index)>
+    SDIndexHook;
+// The size from which a data file is indexed through SDIndexHook (a quarter of a second's reading); tests lower it.
+extern int64_t SDIndexHookBytes;

@@ -70,6 +70,10 @@ TFrmMain::TFrmMain(QWidget* Parent)
 {
     setObjectName(QStringLiteral("FrmMain"));
     GlobalFelderHook = [this] { return FFelder.get(); };
+    FelderGehenHook = [this](TFelder* Felder) {
+        if (Felder == FFelder.get())
+            ForgetLayoutFields();
+    };
 
     setCentralWidget(FLayoutWindow);
     // Layout units are tenths of a millimetre on the printer too; without a printer that waits.
@@ -199,6 +203,9 @@ void TFrmMain::CreateWorkspace()
     };
     DQUpdateSeriendruck = [this] { FMailMergeBar->UpdateMailMergeActions(); };
     DQLayoutUpdate = [this] { FLayoutWindow->LayoutUpdate(); };
+    SDIndexHook = [this](const QString& FileName, const std::function<void(const TSDIndexProgress&)>& Index) {
+        IndexDataSource(this, FileName, Index);
+    };
     TDlgFeldText::UpdateSeriendruckHook = [this] { FMailMergeBar->UpdateMailMergeActions(); };
     // The placeholder dialog and the record editor the text frames call.
     ObjTextDialogs.AutoText = [](QString& Text) { return TDlgAutoText::Execute(Text); };
@@ -226,6 +233,7 @@ void TFrmMain::SelectLabelRegion()
 TFrmMain::~TFrmMain()
 {
     SharedPrinter()->OnPrintersRead = nullptr;
+    FelderGehenHook = nullptr;
     FMailMergeBar->OnUpdateQuelle = nullptr;
     FMailMergeBar->OnUpdatePanel = nullptr;
     UndockPropertyPanel();
@@ -238,6 +246,7 @@ TFrmMain::~TFrmMain()
     DQLayoutFileName = nullptr;
     DQUpdateSeriendruck = nullptr;
     DQLayoutUpdate = nullptr;
+    SDIndexHook = nullptr;
     TDlgFeldText::UpdateSeriendruckHook = nullptr;
     ObjTextDialogs.AutoText = nullptr;
     ObjTextDialogs.DatenBearbeiten = nullptr;
@@ -434,6 +443,19 @@ bool TFrmMain::CheckSave()
 
 void TFrmMain::ClearDocument() { FFelder->ClearList(); }
 
+void TFrmMain::ForgetLayoutFields()
+{
+    // Every route by which a layout goes (new, opened over it, closing) frees its fields through the list's
+    // clearing, and this runs first: what holds one of them lets go while they still exist. The zoom
+    // worker's round would install its pictures into the next layout's fields of the same IDs, and so would
+    // the undo steps their changes.
+    // The commands and "Aktuelles Objekt" follow when the loop next turns, the new layout in place.
+    ZoomThread().Clear();
+    GlobalTGAEditHelper()->ForgetLayout();
+    if (GlobalUndoRedo)
+        GlobalUndoRedo->Clear();
+}
+
 void TFrmMain::AcDateiOeffnenExecute()
 {
     if (CheckSave())
@@ -467,5 +489,6 @@ void TFrmMain::closeEvent(QCloseEvent* Event)
     }
     ZoomThread().Clear();
     ClearDocument();
+    FLayout->Clear();
     Event->accept();
 }

@@ -98,8 +98,9 @@ public:
     TLayoutWindow* LayoutWindow() const { return FLayoutWindow; }
     QDockWidget* EigenschaftenDock() const { return FEigenschaften; }
     QDockWidget* ObjekteDock() const { return FObjekte; }
-    // The object overview, made in the first idle step; nil before.
+    // The object overview, made in the first idle step (MakeObjectOverview); nil before.
     TFrmFeldInspektor* Inspektor() const { return FInspektor; }
+    void MakeObjectOverview();
     // The menu command with the caption, or null.
     QAction* FindAction(const QString& Caption) const;
     TMainActions* Actions() const { return FActions.get(); }
@@ -118,6 +119,8 @@ private:
     // What the undo and redo commands ask of the window.
     TUndoBefehlHooks UndoBefehlHooks();
     void ClearDocument();
+    // What holds a field of the document lets go of it: its fields are about to be freed together.
+    void ForgetLayoutFields();
 
     // The layout window comes first: the layout draws into its preview.
     TLayoutWindow* FLayoutWindow;

@@ -59,14 +59,16 @@ void TFrmMain::AcDateiNeuExecute()
     if (TDlgLayoutBlatt::Execute(FLayout.get(), true, anderesBlatt)) {
         if (GlobalUndoRedo)
             GlobalUndoRedo->Clear();
+        // The fields and the pages' layers that list them go together, before any question lets the window
+        // paint.
         ClearDocument();
+        FLayout->Clear();
         FDatei.AktLayoutName.clear();
         FDatei.AktLayoutPfad.clear();
         // The document's parts of the field kinds: kept into the new layout or cleared, as the user says.
         for (const TDocumentPart& part : DocumentParts())
             if (!part.HasData || (part.HasData() && Ask(this, part.KeepTitle, part.KeepLines, part.KeepButtons) == 2))
                 part.Clear();
-        FLayout->Clear();
         SelectLabelRegion();
         TSeriendruckInfo& sd = SeriendruckInfo();
         if (FLayout->DruckArt() != daSeriendruck) {
@@ -172,7 +174,8 @@ void TFrmMain::ReconnectDataSource()
     FrmStatus()->ShowStatus(QStringLiteral("Laden der Seriendruck-Daten ..."));
     const bool geladen = sd.LoadValues();
     FrmStatus()->Hide();
-    if (geladen)
+    // Read to its end, or ended by the person, who knows why the records are missing.
+    if (geladen || sd.LastError() == sdeCancelled)
         return;
     // The source stays attached with its fields and settings, so that saving the layout keeps it; the user
     // may attach the file again or disconnect it.

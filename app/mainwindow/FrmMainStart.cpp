@@ -108,8 +108,7 @@ void TFrmMain::FirstIdleStart()
                 throw;
         }
         SelectLabelRegion();
-        if (!FInspektor)
-            FInspektor = CreateObjectOverview(this);
+        MakeObjectOverview();
         UpdateDocumentActions();
     };
     try {
@@ -119,6 +118,12 @@ void TFrmMain::FirstIdleStart()
     }
     setEnabled(true);
     QTimer::singleShot(0, this, [this] { SecondIdleStart(); });
+}
+
+void TFrmMain::MakeObjectOverview()
+{
+    if (!FInspektor)
+        FInspektor = CreateObjectOverview(this);
 }
 
 QStringList TFrmMain::OptionsSetAsideLines(const QString& Datei, bool Verschoben)

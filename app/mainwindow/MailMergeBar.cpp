@@ -1,8 +1,10 @@
 #include "app/mainwindow/MailMergeBar.h"
 
 #include "app/AppException.h"
+#include "app/online/ServerWait.h"
 #include "foundation/settings/ProgOptionen.h"
 #include "foundation/settings/Zentral.h"
+#include "platform/rtl/SysUtils.h"
 #include "ui/controls/AccessibleNames.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/edits/NumInput.h"
@@ -20,6 +22,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QThread>
 #include <QToolBar>
 
 #include <algorithm>
@@ -429,3 +432,18 @@ void TMailMergeBar::IISDRecNoChangeValue()
 }
 
 void TMailMergeBar::IISDRecNoExit() { IISDRecNoChangeValue(); }
+
+void IndexDataSource(QWidget* Owner, const QString& FileName,
+                     const std::function<void(const std::function<bool(int64_t, int64_t)>&)>& Index)
+{
+    // The worker reads the file into an index of its own; "Abbrechen" ends it at the next megabyte.
+    RunServerTask(
+        Owner, QStringLiteral("Die Seriendruck-Daten \"%1\" werden gelesen ...").arg(ShortenMiddle(FileName)),
+        [&Index](TServerWaitProgress& Progress) {
+            Index([&Progress](int64_t Done, int64_t Total) {
+                Progress.Progress(Done, Total);
+                return !QThread::currentThread()->isInterruptionRequested();
+            });
+        },
+        QStringLiteral("Seriendruck-Daten lesen"));
+}

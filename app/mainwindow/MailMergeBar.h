@@ -12,6 +12,8 @@
 
 class QAction;
 class QLabel;
+class QString;
+class QWidget;
 class QMenu;
 class QToolBar;
 class TIntInput;
@@ -95,3 +97,8 @@ private:
 
     bool FUpdating = false;
 };
+
+// The indexing of a data file (the data source's Index) on a worker thread, under a window over Owner that shows
+// how much of the file is read and offers "Abbrechen"; a quick one never shows the window.
+void IndexDataSource(QWidget* Owner, const QString& FileName,
+                     const std::function<void(const std::function<bool(int64_t, int64_t)>&)>& Index);

@@ -90,9 +90,12 @@ private:
 
 } // namespace
 
-bool RunServerTask(QWidget* Owner, const QString& Msg, const std::function<void(TServerWaitProgress&)>& Task)
+bool RunServerTask(QWidget* Owner, const QString& Msg, const std::function<void(TServerWaitProgress&)>& Task,
+                   const QString& Title)
 {
     TDlgServerWait window(Owner, Msg);
+    if (!Title.isEmpty())
+        window.setWindowTitle(Title);
     TPostedProgress progress(&window);
     std::exception_ptr failure;
     std::atomic<bool> finished{false};

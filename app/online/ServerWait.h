@@ -48,4 +48,6 @@ inline constexpr int32_t ServerWaitShowMs = 300;
 // to its end; false when the person ended the wait ("Abbrechen", Escape, closing the window) or the
 // application is quitting: the worker was then asked to end and has ended. An exception of the task
 // reaches the caller on this thread, unless the wait was ended.
-bool RunServerTask(QWidget* Owner, const QString& Msg, const std::function<void(TServerWaitProgress&)>& Task);
+// Title, when given, is the window's title in place of the server's.
+bool RunServerTask(QWidget* Owner, const QString& Msg, const std::function<void(TServerWaitProgress&)>& Task,
+                   const QString& Title = QString());

@@ -16,6 +16,7 @@ std::function<void(TLayer*, TFeldBasis*)> AddFeldToLayerHook;
 std::function<TFelder*()> GlobalFelderHook;
 std::function<TTreeNode*(TFeldType, const TTypeNodeInfo&)> GetTypeNodeHook;
 bool FelderClearing = false;
+std::function<void(TFelder*)> FelderGehenHook;
 
 namespace {
 
@@ -121,6 +122,8 @@ void TFelder::RemoveNode(TFeldBasis* Feld)
 
 void TFelder::ClearList()
 {
+    if (FelderGehenHook)
+        FelderGehenHook(this);
     FelderClearing = true;
     try {
         for (int32_t i = 0; i < FObjekte->ItemCount(); ++i)

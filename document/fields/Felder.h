@@ -143,3 +143,6 @@ extern std::function<TFelder*()> GlobalFelderHook;
 extern std::function<TTreeNode*(TFeldType, const TTypeNodeInfo&)> GetTypeNodeHook;
 // Set while the whole list is cleared: groups then leave their members alone.
 extern bool FelderClearing;
+// Called with the list before all its fields are freed at once (a new layout, one read over it, closing):
+// whoever holds a field of the document's list lets go of it there, while the fields still exist.
+extern std::function<void(TFelder*)> FelderGehenHook;

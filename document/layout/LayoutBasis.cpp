@@ -556,7 +556,13 @@ TLayoutBasisSeite::TLayoutBasisSeite(TLayoutBasis* Layout, TLayoutBlatt* Blatt, 
       FBereiche(std::make_unique<TObjPool>(&CompareBereichTyp, nullptr, true))
 {}
 
-TLayoutBasisSeite::~TLayoutBasisSeite() = default;
+TLayoutBasisSeite::~TLayoutBasisSeite()
+{
+    // The region shown goes with its page (a sheet of one label kind replacing one of two, a layout read over
+    // it); the zoom worker's copies of regions name their page but never are the region shown.
+    if (AktBereich && AktBereich->Seite() == this)
+        AktBereich = nullptr;
+}
 
 TBlattArt TLayoutBasisSeite::CalcBlattArt() const { return FBlatt ? FBlatt->BlattArt() : 0; }
 

@@ -821,6 +821,13 @@ def answer_questions(s, answers, wait=3.0, done=None):
         poll_pause(0.2, time.time() - began)
 
 
+def answer_save_question(s, answer):
+    """The question whether the changed layout is saved, answered with answer."""
+    q = wait_until(lambda: next((w for w in windows(s.program.app()) if role(w) != "frame"
+                                 and any(matching(w, BUTTON, answer))), None), "the question whether to save")
+    click(next(matching(q, BUTTON, answer)))
+
+
 def label_area(s):
     """The rectangle of the work area: the widget named "Arbeitsbereich", or else the largest plain widget of
     the main window that holds no others."""
@@ -1063,13 +1070,16 @@ ASSISTANT = "Assistent zur Auswahl des Etikettenblattes:"
 start = start_program
 
 
-def new_layout(s, on_question=None, across="3", down="8", size=(70, 37), contents=None):
+def new_layout(s, on_question=None, across="3", down="8", size=(70, 37), contents=None, unsaved=False):
     """A new layout on the DIN A4 sheet of 3 x 8 labels of 70 x 37 mm (or across x down labels of size),
     chosen through the assistant; on_question, when given, is shown the question whether the sheet becomes
     a favourite before it is answered "Nein". contents, when given, is chosen as the labels' contents
-    ("Etiketteninhalte:" on the page "Druckausgabe", such as "Seriendruck")."""
+    ("Etiketteninhalte:" on the page "Druckausgabe", such as "Seriendruck"). unsaved: the layout open was
+    changed, and the question whether to save it is answered "Nein"."""
     main_window(s)
     key("ctrl+n")
+    if unsaved:
+        answer_save_question(s, "Nein")
     d = window(s.program, SHEET_DIALOG)
     click(find(d, "page tab", re.compile("^Etikettenblatt")))
     click(find(d, BUTTON, re.compile("^Etikettenblatt auswählen")))

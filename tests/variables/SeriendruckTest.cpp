@@ -347,6 +347,49 @@ TEST_F(SeriendruckTest, MissingFileKeepsTheSettings)
     EXPECT_EQ(sd.RecordCount(), 0);
 }
 
+// Indexing a file reports its progress through the program's hook, megabyte by megabyte up to the file's size;
+// ended there, the reading fails as cancelled, names the file and keeps the source's fields and settings.
+TEST_F(SeriendruckTest, IndexingReportsItsProgressAndEndsWhenCancelled)
+{
+    QByteArray bytes = "N;M\n";
+    while (bytes.size() < 3 * 1024 * 1024 + 100)
+        bytes += "Eintrag;1234567890\n";
+    TSeriendruckInfo& sd = Attach(bytes, {"N", "M"});
+    const int32_t alle = sd.RecordCount();
+    const int64_t ab = std::exchange(SDIndexHookBytes, 0);
+    for (const bool abbrechen : {false, true}) {
+        SCOPED_TRACE(abbrechen);
+        std::vector<std::pair<int64_t, int64_t>> gemeldet;
+        SDIndexHook = [&](const QString& Datei, const std::function<void(const TSDIndexProgress&)>& Index) {
+            EXPECT_EQ(Datei, sd.FileName());
+            Index([&](int64_t Done, int64_t Total) {
+                gemeldet.emplace_back(Done, Total);
+                return !abbrechen || Done < 2 * 1024 * 1024;
+            });
+        };
+        const bool geladen = sd.LoadValues();
+        SDIndexHook = nullptr;
+        ASSERT_FALSE(gemeldet.empty());
+        EXPECT_EQ(gemeldet.front().second, int64_t(bytes.size()));
+        EXPECT_TRUE(std::ranges::is_sorted(gemeldet));
+        if (!abbrechen) {
+            EXPECT_TRUE(geladen);
+            EXPECT_EQ(gemeldet.back().first, int64_t(bytes.size()));
+            EXPECT_EQ(sd.RecordCount(), alle);
+            continue;
+        }
+        EXPECT_FALSE(geladen);
+        EXPECT_EQ(gemeldet.size(), 2u) << "the reading ends at the first megabyte after the answer";
+        EXPECT_EQ(sd.LastError(), sdeCancelled);
+        EXPECT_TRUE(sd.LastErrorText().contains("data.csv")) << qPrintable(sd.LastErrorText());
+        EXPECT_TRUE(sd.LastErrorText().contains("abgebrochen")) << qPrintable(sd.LastErrorText());
+        EXPECT_EQ(sd.RecordCount(), 0);
+        EXPECT_EQ(sd.FieldCount(), 2);
+        EXPECT_EQ(sd.FileType(), sdft_Text);
+    }
+    SDIndexHookBytes = ab;
+}
+
 TEST_F(SeriendruckTest, PositionsAndValues)
 {
     TSeriendruckInfo& sd = Attach("N;T\n1;a\n2;b\n3;c\n", {"N", "T"});

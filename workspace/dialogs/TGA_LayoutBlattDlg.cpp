@@ -22,6 +22,7 @@
 #include "workspace/dialogs/DlgFragen.h"
 #include "workspace/dialogs/EtikettenLayoutDlg.h"
 #include "workspace/dialogs/EtikettenAssistentDlg.h"
+#include "workspace/edit/EditStuff.h"
 #include "workspace/undo/UndoRedoStuff.h"
 
 #include <QApplication>
@@ -696,6 +697,8 @@ bool TDlgLayoutBlatt::CheckEtikett2()
     } else {
         if (GlobalUndoRedo)
             GlobalUndoRedo->AddUndoDeleted(QStringLiteral("Alle Objekte auf Etikett 2 gelöscht"), betroffen, true);
+        // The selection, the panel and the status line let go of the fields before they are freed.
+        GlobalEditHelper()->TakeSelection();
         seite2->DelFelder();
         felder->DeleteAufSeite(seite2);
     }
@@ -830,9 +833,14 @@ bool TDlgLayoutBlatt::Uebernehmen(bool& AnderesBlatt)
     AnderesBlatt = false;
     if (!FEtiBlatt || !CheckEtikett2() || !CheckZaehler())
         return false;
-    if (FNeu)
+    if (FNeu) {
+        // The old layout goes: its fields first, while the pages they stand on still exist, then its pages'
+        // layers, before the new sheet may free a page.
+        if (TFelder* felder = GlobalFelderHook ? GlobalFelderHook() : nullptr)
+            felder->ClearList();
+        FOldLayout->Clear();
         FOldLayout->SetDefault();
-    else if (GlobalUndoRedo)
+    } else if (GlobalUndoRedo)
         GlobalUndoRedo->AddUndoLayout(QStringLiteral("Angaben zum Etikettenblatt wurden verändert"), FOldLayout, true);
     const TEtikettenBlatt* alt = FOldLayout->EtikettenBlatt();
     AnderesBlatt = !alt || !FEtiBlatt->SindGleich(alt);

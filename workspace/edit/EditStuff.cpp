@@ -178,6 +178,19 @@ std::vector<TFeldBasis*> TEditHelper::TakeSelection()
     return auswahl;
 }
 
+void TEditHelper::ForgetLayout()
+{
+    TakeSelection();
+    HitAktFeld = nullptr;
+    std::erase_if(FCopyBuffer, [](const std::unique_ptr<TFeldBasis>& Feld) { return Feld->FeldType() == ftGruppe; });
+    // A field cut or copied keeps itself, to be pasted into the next layout; its layer and region were
+    // the old layout's.
+    for (const auto& feld : FCopyBuffer) {
+        feld->PutLayer(nullptr);
+        feld->PutBereich(nullptr);
+    }
+}
+
 bool TEditHelper::IsInSelBuffer(const TFeldBasis* Feld) const
 {
     return std::ranges::find(FSelBuffer, Feld) != FSelBuffer.end();
@@ -314,8 +327,12 @@ void TEditHelper::EditPaste(TLayoutBereich* Bereich)
     std::vector<TFeldBasis*> kopien;
     for (const auto& eintrag : FCopyBuffer) {
         const float delta = eintrag->Bereich() == Bereich ? 20.0f : 0.0f;
-        if (TFeldBasis* kopie = CopyOf(eintrag.get(), delta, delta))
+        if (TFeldBasis* kopie = CopyOf(eintrag.get(), delta, delta)) {
+            // A field of a layout that has gone comes onto the region shown.
+            if (!kopie->Bereich() && !Bereich)
+                kopie->PutBereich(AktBereich);
             kopien.push_back(kopie);
+        }
     }
     TLayer* layer = AktLayer();
     bool first = true;

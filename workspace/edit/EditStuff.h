@@ -59,6 +59,9 @@ public:
     bool IsInSelBuffer(const TFeldBasis* Feld) const;
     // Empties the selection through ClearSelBuffer and hands back what was selected.
     std::vector<TFeldBasis*> TakeSelection();
+    // The layout's fields are about to be freed: the selection goes as TakeSelection lets it go, and the copy
+    // buffer keeps only what stands on its own (a copied group's members are fields of the layout).
+    void ForgetLayout();
     int32_t SelCount() const { return static_cast<int32_t>(FSelBuffer.size()); }
     int32_t CopyCount() const { return static_cast<int32_t>(FCopyBuffer.size()); }
     TFeldBasis* GetSelItem(int32_t Index) const { return FSelBuffer.at(static_cast<size_t>(Index)); }

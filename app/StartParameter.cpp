@@ -41,12 +41,11 @@ QStringList WithAbsoluteFileParameter(const QStringList& Arguments, const QStrin
     for (QString& parameter : result) {
         if (!parameter.startsWith(schalter, Qt::CaseInsensitive))
             continue;
-        QString wert = parameter.mid(schalter.size());
-        if (!wert.contains(u'/') && !wert.contains(u'\\'))
+        // "\" is a character of the name, as the file system keeps it.
+        const QString wert = parameter.mid(schalter.size());
+        if (!wert.contains(u'/'))
             break;
-        wert.replace(u'\\', u'/');
-        const bool laufwerk = wert.size() > 1 && wert[1] == u':';
-        if (QDir::isRelativePath(wert) && !laufwerk)
+        if (QDir::isRelativePath(wert))
             parameter = parameter.left(schalter.size()) + QDir::cleanPath(QDir(Folder).absoluteFilePath(wert));
         break;
     }

@@ -27,6 +27,7 @@
 #include "variables/Variablen.h"
 #include "workspace/printing/PreviewImage.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -398,21 +399,28 @@ TLayoutDatei::~TLayoutDatei() { GibMarkeFrei(); }
 bool TLayoutDatei::Markiere(const QString& Datei)
 {
     GibMarkeFrei();
-    const QString ziel = FollowLinks(Datei);
-    const qsizetype slash = ziel.lastIndexOf(u'/');
-    const QString name = ziel.mid(slash + 1);
-    const QString marke =
-        FitLastPart(ziel.left(slash + 1) + u'.' + (name.endsWith(QStringLiteral(".tgl")) ? name.chopped(4) : name),
-                    8) +
-        QStringLiteral(".tgoffen");
+    // In the user's runtime folder, named after the file's whole path: reading a layout writes nothing
+    // beside it.
+    QString ordner = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (ordner.isEmpty() || !QFileInfo(ordner).isDir())
+        ordner = QDir::tempPath() + QStringLiteral("/tagora-%1").arg(::geteuid());
+    ordner += QStringLiteral("/tagora-offen");
+    const QByteArray ordnerName = EncodeFileName(ordner);
+    (void)::mkdir(EncodeFileName(QFileInfo(ordner).path()).constData(), 0700);
+    (void)::mkdir(ordnerName.constData(), 0700);
+    struct stat eigen {};
+    if (::lstat(ordnerName.constData(), &eigen) != 0 || !S_ISDIR(eigen.st_mode) || eigen.st_uid != ::geteuid())
+        return false;
+    const QByteArray pfad = EncodeFileName(QDir::cleanPath(QDir::current().absoluteFilePath(FollowLinks(Datei))));
+    const QString marke = ordner + u'/' +
+        QString::fromLatin1(QCryptographicHash::hash(pfad, QCryptographicHash::Sha1).toHex()) +
+        QStringLiteral(".offen");
     const QByteArray markeName = EncodeFileName(marke);
     // A releasing holder may remove the mark the instant it is taken: then once more.
     for (int versuch = 0; versuch < 3; ++versuch) {
-        int fd = ::open(markeName.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
-        if (fd < 0 && errno == EACCES) // another user's mark
-            fd = ::open(markeName.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        const int fd = ::open(markeName.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
         if (fd < 0)
-            return false; // a folder that takes no file: the layout opens without a mark
+            return false; // no room for the mark: the layout opens without it
         const bool anderswo = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
         struct stat offen {}, benannt {};
         if (::flock(fd, LOCK_SH | LOCK_NB) == 0 && ::fstat(fd, &offen) == 0 && S_ISREG(offen.st_mode) &&
@@ -586,6 +594,9 @@ bool TLayoutDatei::SaveLayout(bool SaveAs)
             if (antwort == 3)
                 return false;
         }
+        // A name without any extension is a layout's; one with another keeps it, as the dialog confirmed it.
+        if (!gewaehlt.mid(gewaehlt.lastIndexOf(u'/') + 1).contains(u'.'))
+            gewaehlt += QStringLiteral(".tgl");
         SetName(gewaehlt);
         LayoutOrdner = QFileInfo(gewaehlt).path();
         target = gewaehlt;

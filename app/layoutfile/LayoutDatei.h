@@ -115,9 +115,10 @@ inline const QString SLayoutAnderswoOffen = QStringLiteral("Layout ist schon ge√
 
 // The main window's open and save of the one open document.
 //
-// While a layout is open, a hidden mark beside it (".Name.tgoffen") is held under a shared lock; a
-// second window or program of ours that opens the layout finds the mark held and says so. A mark whose
-// lock nobody holds was left by a program that ended without removing it, and counts for nothing.
+// While a layout is open, a mark for its path in the user's runtime folder is held under a shared lock; a
+// second window of the user's that opens the layout finds the mark held and says so. A mark whose lock
+// nobody holds was left by a program that ended without removing it, and counts for nothing. (Another
+// user's save, on a share, is caught when the file is saved: see SaveLayout.)
 class TLayoutDatei {
 public:
     TLayoutDatei(TTGALayout* Layout, TFelder* Felder);

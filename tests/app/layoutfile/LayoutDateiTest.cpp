@@ -374,8 +374,7 @@ TEST_F(LayoutDateiTest, SaveOverAFileChangedOnDiskAsksFirst)
     }
 }
 
-// A second window that opens a layout open in a first is told so; the first, alone with it, is not. Once
-// neither has it open, the mark beside it is gone.
+// A second window that opens a layout open in a first is told so; the first, alone with it, is not.
 TEST_F(LayoutDateiTest, ASecondWindowOnAnOpenLayoutIsToldSo)
 {
     const QString datei = Pfad(QStringLiteral("Geteilt.tgl"));
@@ -383,6 +382,7 @@ TEST_F(LayoutDateiTest, ASecondWindowOnAnOpenLayoutIsToldSo)
     ASSERT_TRUE(Datei->SaveLayout(true));
     QStringList gesagt;
     Datei->OnAnderswoOffen = [&](const QString& F) { gesagt << u'1' + F; };
+    const QStringList vorher = QDir(Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
     ASSERT_TRUE(Datei->LoadLayout(datei));
     EXPECT_TRUE(gesagt.isEmpty());
     {
@@ -395,9 +395,8 @@ TEST_F(LayoutDateiTest, ASecondWindowOnAnOpenLayoutIsToldSo)
     gesagt.clear();
     ASSERT_TRUE(Datei->LoadLayout(datei));
     EXPECT_TRUE(gesagt.isEmpty());
-    EXPECT_EQ(QDir(Dir.path()).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden).size(), 1);
-    Datei.reset();
-    EXPECT_TRUE(QDir(Dir.path()).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden).isEmpty());
+    // Reading wrote nothing beside the layout.
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), vorher);
 }
 
 // A name as long as the file system takes (255 bytes) saves in place, a backup beside it, with the

@@ -459,9 +459,10 @@ TEST_F(FrmMainTest, ANameOpensAndSavesExactlyTheFileItNames)
                 auto antworten = AlleAntworten(gezeigt, {QStringLiteral("OK")});
                 switch (weg) {
                 case wegFile: {
-                    const QStringList args = {QStringLiteral("tagora"), QStringLiteral("-file=") + teil + u'/' +
-                                                                            QString::fromUtf8(c.Name)};
-                    offen = Form->OpenStartFile(FileParameter(WithAbsoluteFileParameter(args, Dir.path())));
+                    // As a terminal in the layout's folder gives it.
+                    const QStringList args = {QStringLiteral("tagora"),
+                                              QStringLiteral("-file=") + QString::fromUtf8(c.Name)};
+                    offen = Form->OpenStartFile(FileParameter(WithAbsoluteFileParameter(args, ordner)));
                     break;
                 }
                 case wegStart: offen = Form->OpenStartFile(datei); break;

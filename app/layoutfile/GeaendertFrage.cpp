@@ -15,11 +15,12 @@ void SetUpGeaendertFrage(TExtDialog& Dlg, const QString& Datei)
                 QStringLiteral("Ein anderes Fenster oder Programm hat sie gespeichert. Wenn Sie sie überschreiben,"),
                 QStringLiteral("geht das dort Gespeicherte verloren."), QString(),
                 QStringLiteral("Speichern Sie Ihr Layout besser unter einem anderen Namen.")};
-    Dlg.SetBtnSystem({});
     Dlg.AddButton(QStringLiteral("&Überschreiben"), true, -1, -1);
     // At the second place: Escape, which ends the window with the result 2, cancels too.
     Dlg.AddButton(QString(), true, -1, -1)->Kind = bkCancel;
     Dlg.AddButton(QStringLiteral("&Speichern unter ..."), true, -1, -1);
+    // Only the own buttons (an empty set taken before them would keep OK).
+    Dlg.SetBtnSystem({});
     Dlg.SetBtnDefault(gaAbbrechen);
 }
 

@@ -104,9 +104,8 @@ def asked(s):
     if LAYOUT not in said:
         faults.append("it does not name the file (%r)" % said)
     names = [desktop.name(b) for b in desktop.find_all(q, BUTTON)]
-    for wanted in ("Überschreiben", "Abbrechen", "Speichern unter ..."):
-        if wanted not in names:
-            faults.append("no button %r among %r" % (wanted, names))
+    if sorted(names) != sorted(["Überschreiben", "Abbrechen", "Speichern unter ..."]):
+        faults.append("the buttons are %r" % names)
     faults += desktop.buttons_whole(q, "changed-on-disk-question")
     x, y, w, h = extents(q)
     if w > 1280:

@@ -2,6 +2,7 @@
 
 #include "app/ProgramParts.h"
 #include "app/Willkommen.h"
+#include "app/layoutfile/GeaendertFrage.h"
 #include "app/layoutfile/LayoutDatei.h"
 #include "app/mainwindow/FrmMain.h"
 #include "app/mainwindow/PictureCommands.h"
@@ -528,6 +529,22 @@ void RegisterProgramDialogs()
                                                      QStringLiteral("Der Datenträger ist voll."), true)
                                  .Zeilen(),
                              mtError, {mbOK});
+    });
+    // The question before a save over a layout that changed on disk, with a name as long as a deep folder makes it.
+    RegisterDialog(QStringLiteral("ExtDialogLayoutGeaendert"), [] {
+        auto owner = std::make_shared<TExtDialog>();
+        SetUpGeaendertFrage(*owner, QStringLiteral("/home/benutzer/Dokumente/") + QString(200, u'x') +
+                                        QStringLiteral("/Geteilt.tgl"));
+        TBuiltDialog built;
+        built.Window = owner->BuildWindow(owner->Info.join(QLatin1Char('\n')));
+        built.Context = std::move(owner);
+        return built;
+    });
+    RegisterDialog(QStringLiteral("ExtDialogLayoutAnderswoOffen"), [] {
+        return MessageWindow(SLayoutAnderswoOffen,
+                             AnderswoOffenZeilen(QStringLiteral("/home/benutzer/Dokumente/") + QString(200, u'x') +
+                                                 QStringLiteral("/Geteilt.tgl")),
+                             mtInformation, {mbOK});
     });
     RegisterDialog(QStringLiteral("ExtDialogOptionenNichtGelesen"), [] {
         return MessageWindow(QStringLiteral("Optionen nicht gelesen"),

@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+#include <sys/stat.h>
+
 QStringList DecodedArguments(int Argc, const char* const* Argv)
 {
     QStringList arguments;
@@ -41,12 +43,18 @@ QStringList WithAbsoluteFileParameter(const QStringList& Arguments, const QStrin
     for (QString& parameter : result) {
         if (!parameter.startsWith(schalter, Qt::CaseInsensitive))
             continue;
-        QString wert = parameter.mid(schalter.size());
-        if (!wert.contains(u'/') && !wert.contains(u'\\'))
+        // "\" is a character of the name, as the file system keeps it.
+        const QString wert = parameter.mid(schalter.size());
+        // A bare name is the file of that name in the start folder where there is one (as a terminal's
+        // user means it), else a name in the layout folder.
+        if (!wert.contains(u'/')) {
+            struct stat st {};
+            const QString hier = QDir(Folder).absoluteFilePath(wert);
+            if (!wert.isEmpty() && ::stat(EncodeFileName(hier).constData(), &st) == 0 && S_ISREG(st.st_mode))
+                parameter = parameter.left(schalter.size()) + hier;
             break;
-        wert.replace(u'\\', u'/');
-        const bool laufwerk = wert.size() > 1 && wert[1] == u':';
-        if (QDir::isRelativePath(wert) && !laufwerk)
+        }
+        if (QDir::isRelativePath(wert))
             parameter = parameter.left(schalter.size()) + QDir::cleanPath(QDir(Folder).absoluteFilePath(wert));
         break;
     }

@@ -16,5 +16,6 @@ QString FileParameter(const QStringList& Arguments);
 bool FavoriteSheetParameter(const QStringList& Arguments);
 // Arguments with a relative path after "-file=" made absolute against Folder (the folder the program
 // was started in), so that it names the same file once the program works in another folder. A bare
-// name (no "/" or "\\") stays a name in the layout folder.
+// name (no "/") is the file of that name in Folder where there is one, else stays a name in the layout
+// folder.
 QStringList WithAbsoluteFileParameter(const QStringList& Arguments, const QString& Folder);

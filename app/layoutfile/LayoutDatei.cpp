@@ -27,6 +27,7 @@
 #include "variables/Variablen.h"
 #include "workspace/printing/PreviewImage.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -39,6 +40,8 @@
 #include <limits>
 #include <new>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -66,13 +69,13 @@ QImage ReadThumbnail(const QString& FileName)
 // and before it replaces Ziel. On failure Ziel is untouched, nothing is left beside it, and the cause is
 // raised as ELayoutNichtGespeichert for Angezeigt (OldFileKept: there was a file).
 void SchreibeUndErsetze(const QString& Ziel, const QByteArray& Bytes, bool OldFileKept, const QString& Angezeigt,
-                        const std::function<void()>& Zwischen)
+                        const std::function<void(const QString& Temp)>& Zwischen)
 {
     try {
         TFileWriter datei(Ziel);
         datei.WriteBuffer(Bytes.constData(), Bytes.size());
         if (Zwischen)
-            Zwischen();
+            Zwischen(datei.TempFileName());
         datei.Commit();
     } catch (const EFileWriteError& e) {
         // The file itself was found writable before: a refusal is the folder's.
@@ -117,20 +120,41 @@ void MeldeLesefehler(const std::function<void(const QString&, const QStringList&
 
 QString LayoutDateiName(const QString& Name, const QString& LayoutOrdner)
 {
-    if (!Name.contains(u'/') && !Name.contains(u'\\')) {
+    QString datei = Name;
+    if (!Name.contains(u'/')) {
         QString ordner = LayoutOrdner;
         if (!ordner.isEmpty() && !ordner.endsWith(u'/'))
             ordner += u'/';
-        return ordner + Name + QStringLiteral(".tgl");
+        datei = ordner + Name;
     }
-    QString pfad = Name;
-    pfad.replace(u'\\', u'/');
-    const qsizetype slash = pfad.lastIndexOf(u'/');
-    const qsizetype punkt = pfad.lastIndexOf(u'.');
-    if (punkt > slash)
-        pfad.truncate(punkt);
-    return pfad + QStringLiteral(".tgl");
+    const auto da = [](const QString& Datei) {
+        struct stat st {};
+        return ::lstat(EncodeFileName(Datei).constData(), &st) == 0;
+    };
+    const QString layout = datei + QStringLiteral(".tgl");
+    if (!Name.isEmpty() && !datei.endsWith(QStringLiteral(".tgl")) && !da(datei) && da(layout))
+        return layout;
+    return datei;
 }
+
+TLayoutStand LayoutStandOf(const QString& Datei)
+{
+    struct stat st {};
+    TLayoutStand stand;
+    if (::stat(EncodeFileName(Datei).constData(), &st) != 0)
+        return stand;
+    stand.Da = true;
+    stand.Geraet = uint64_t(st.st_dev);
+    stand.Knoten = uint64_t(st.st_ino);
+    stand.Groesse = int64_t(st.st_size);
+    stand.ZeitNs = int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    return stand;
+}
+
+ELayoutGeaendert::ELayoutGeaendert(const QString& Datei)
+    : Exception(QStringLiteral("Die Datei %1 wurde geändert, seit sie geöffnet oder gespeichert wurde.").arg(Datei)),
+      Datei(Datei)
+{}
 
 TLayoutLesung ReadLayoutFile(const QString& FileName, TTGALayout* Layout, TFelder* Felder, int32_t& Version,
                              int32_t& SubVersion, QString* Grund)
@@ -242,7 +266,15 @@ QStringList ELayoutNichtGespeichert::Zeilen() const
 
 void ReplaceLayoutFile(const QString& TargetPfad, const QByteArray& Bytes, bool Backup)
 {
-    const QString angezeigt = TargetPfad + QStringLiteral(".tgl");
+    WriteLayoutFile(TargetPfad + QStringLiteral(".tgl"), Bytes, Backup);
+}
+
+void WriteLayoutFile(const QString& Datei, const QByteArray& Bytes, bool Backup, const TLayoutStand* Erwartet,
+                     TLayoutStand* Neu)
+{
+    const QString& angezeigt = Datei;
+    // The backup of Name.tgl is Name.tgbak; a name too long for that is cut short.
+    const QString basis = Datei.endsWith(QStringLiteral(".tgl")) ? Datei.chopped(4) : Datei;
     // A link is kept a link: the file it points to gets the new text.
     const QString ziel = FollowLinks(angezeigt);
     struct stat alt {};
@@ -265,13 +297,23 @@ void ReplaceLayoutFile(const QString& TargetPfad, const QByteArray& Bytes, bool 
     }
     // The old file stays in place until the new one replaces it in one step; the backup is a second
     // name for the old file, so no moment leaves the layout without a whole file.
-    const auto sicherung = [&] {
+    const QString zweiterName = FitLastPart(basis, 40);
+    const auto sicherung = [&](const QString& Temp) {
+        // Right before the old file is replaced: it is still the one the document was read from or saved
+        // to last. One that is gone is not missed.
+        if (Erwartet) {
+            const TLayoutStand jetzt = LayoutStandOf(ziel);
+            if (jetzt.Da && jetzt != *Erwartet)
+                throw ELayoutGeaendert(angezeigt);
+        }
+        if (Neu)
+            *Neu = LayoutStandOf(Temp);
         if (!Backup || !da)
             return;
         static std::atomic<int> zaehler{0};
-        const QString backup = TargetPfad + QStringLiteral(".tgbak");
+        const QString backup = FitLastPart(basis, 6) + QStringLiteral(".tgbak");
         const QString neuesBackup =
-            TargetPfad + QStringLiteral("-%1-%2.~tgbak").arg(::getpid()).arg(zaehler.fetch_add(1));
+            zweiterName + QStringLiteral("-%1-%2.~tgbak").arg(::getpid()).arg(zaehler.fetch_add(1));
         const QByteArray neu = EncodeFileName(neuesBackup);
         // A file system without hard links gets a copy, written as every file is.
         const auto kopie = [&] {
@@ -301,7 +343,7 @@ void ReplaceLayoutFile(const QString& TargetPfad, const QByteArray& Bytes, bool 
     // What saves of this layout that were killed left behind goes first, so that it cannot fill the disk
     // this save needs.
     (void)RemoveStaleTempFiles(ziel);
-    EntferneVerwaisteSicherungen(TargetPfad);
+    EntferneVerwaisteSicherungen(zweiterName);
     SchreibeUndErsetze(ziel, Bytes, da, angezeigt, sicherung);
 }
 
@@ -340,19 +382,84 @@ void ReadLayoutThumbnail(TImageFileInfo* FileInfo)
 
 // ---------------------------------------------------------------- open and save of the document
 
+QStringList AnderswoOffenZeilen(const QString& Datei)
+{
+    return {QStringLiteral("Dieses Layout ist auch in einem anderen Fenster oder Programm geöffnet:"),
+            ShortenMiddle(DisplayFileName(Datei)), QString(),
+            QStringLiteral("Was dort gespeichert wird, ersetzen Sie beim Speichern nicht ungefragt: Das"),
+            QStringLiteral("Programm fragt dann, ob Sie überschreiben oder unter einem anderen Namen speichern.")};
+}
+
 TLayoutDatei::TLayoutDatei(TTGALayout* Layout, TFelder* Felder)
     : GeladeneVersion(CurrentFileVersion), GeladeneSubVersion(CurrentSubVersion), FLayout(Layout), FFelder(Felder)
 {}
 
+TLayoutDatei::~TLayoutDatei() { GibMarkeFrei(); }
+
+bool TLayoutDatei::Markiere(const QString& Datei)
+{
+    GibMarkeFrei();
+    // In the user's runtime folder, named after the file's whole path: reading a layout writes nothing
+    // beside it.
+    QString ordner = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (ordner.isEmpty() || !QFileInfo(ordner).isDir())
+        ordner = QDir::tempPath() + QStringLiteral("/tagora-%1").arg(::geteuid());
+    ordner += QStringLiteral("/tagora-offen");
+    const QByteArray ordnerName = EncodeFileName(ordner);
+    (void)::mkdir(EncodeFileName(QFileInfo(ordner).path()).constData(), 0700);
+    (void)::mkdir(ordnerName.constData(), 0700);
+    struct stat eigen {};
+    if (::lstat(ordnerName.constData(), &eigen) != 0 || !S_ISDIR(eigen.st_mode) || eigen.st_uid != ::geteuid())
+        return false;
+    const QByteArray pfad = EncodeFileName(QDir::cleanPath(QDir::current().absoluteFilePath(FollowLinks(Datei))));
+    const QString marke = ordner + u'/' +
+        QString::fromLatin1(QCryptographicHash::hash(pfad, QCryptographicHash::Sha1).toHex()) +
+        QStringLiteral(".offen");
+    const QByteArray markeName = EncodeFileName(marke);
+    // A releasing holder may remove the mark the instant it is taken: then once more.
+    for (int versuch = 0; versuch < 3; ++versuch) {
+        const int fd = ::open(markeName.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+        if (fd < 0)
+            return false; // no room for the mark: the layout opens without it
+        const bool anderswo = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+        struct stat offen {}, benannt {};
+        if (::flock(fd, LOCK_SH | LOCK_NB) == 0 && ::fstat(fd, &offen) == 0 && S_ISREG(offen.st_mode) &&
+            ::lstat(markeName.constData(), &benannt) == 0 && offen.st_dev == benannt.st_dev &&
+            offen.st_ino == benannt.st_ino) {
+            FMarke = marke;
+            FMarkeHandle = fd;
+            return anderswo;
+        }
+        ::close(fd);
+    }
+    return false;
+}
+
+void TLayoutDatei::GibMarkeFrei()
+{
+    if (FMarkeHandle < 0)
+        return;
+    // The last holder takes the mark away.
+    if (::flock(FMarkeHandle, LOCK_EX | LOCK_NB) == 0)
+        ::unlink(EncodeFileName(FMarke).constData());
+    ::close(FMarkeHandle);
+    FMarkeHandle = -1;
+    FMarke.clear();
+}
+
 void TLayoutDatei::SetName(const QString& FileName)
 {
-    const QFileInfo info(FileName);
-    AktLayoutName = info.completeBaseName();
-    AktLayoutPfad = info.path() + u'/' + AktLayoutName;
+    AktLayoutDatei = FileName;
+    const qsizetype slash = FileName.lastIndexOf(u'/');
+    const QString ordner = slash < 0 ? QStringLiteral(".") : FileName.left(std::max<qsizetype>(slash, 1));
+    const QString name = FileName.mid(slash + 1);
+    AktLayoutName = name.endsWith(QStringLiteral(".tgl")) ? name.chopped(4) : name;
+    AktLayoutPfad = (ordner == u'/' ? QString() : ordner) + u'/' + AktLayoutName;
 }
 
 void TLayoutDatei::ClearDocument()
 {
+    GibMarkeFrei();
     if (OnClearDocument)
         OnClearDocument();
     FFelder->ClearList();
@@ -375,6 +482,8 @@ bool TLayoutDatei::LoadLayout(const QString& Name)
     SetName(fileName);
     int32_t version = 0, subVersion = 0;
     QString nichtGeoeffnet;
+    // Taken before the read: a file replaced while it is read makes the next save ask rather than not.
+    const TLayoutStand stand = LayoutStandOf(fileName);
     const TLayoutLesung lesung = ReadLayoutFile(fileName, FLayout, FFelder, version, subVersion, &nichtGeoeffnet);
     const bool gelesen = lesung == llGelesen;
     switch (lesung) {
@@ -410,6 +519,10 @@ bool TLayoutDatei::LoadLayout(const QString& Name)
         GeladeneSubVersion = subVersion;
         FLayout->SetAktZaehler();
         LayoutOrdner = QFileInfo(fileName).path();
+        FStandDatei = fileName;
+        FStand = stand;
+        if (Markiere(fileName) && OnAnderswoOffen)
+            OnAnderswoOffen(fileName);
         if (OnAddToHistory)
             OnAddToHistory(fileName);
     } else {
@@ -422,6 +535,8 @@ bool TLayoutDatei::LoadLayout(const QString& Name)
         GeladeneSubVersion = CurrentSubVersion;
         AktLayoutName.clear();
         AktLayoutPfad.clear();
+        AktLayoutDatei.clear();
+        FStandDatei.clear();
         if (lesung != llNichtGeoeffnet && OnRemoveFromHistory)
             OnRemoveFromHistory(fileName);
     }
@@ -439,7 +554,7 @@ bool TLayoutDatei::LoadLayout(const QString& Name)
 
 bool TLayoutDatei::SaveLayout(bool SaveAs)
 {
-    QString target = AktLayoutPfad + QStringLiteral(".tgl");
+    QString target = AktLayoutDatei.isEmpty() ? AktLayoutPfad + QStringLiteral(".tgl") : AktLayoutDatei;
     const bool alt = GeladeneVersion < 22;
     if (!SaveAs && !AktLayoutName.isEmpty() && alt && OnAlteVersion) {
         const int antwort = OnAlteVersion(target);
@@ -449,8 +564,18 @@ bool TLayoutDatei::SaveLayout(bool SaveAs)
             SaveAs = true;
     }
     // A save that fails leaves the document as it was, under its old name.
-    const QString altName = AktLayoutName, altPfad = AktLayoutPfad, altOrdner = LayoutOrdner;
+    const QString altName = AktLayoutName, altPfad = AktLayoutPfad, altDatei = AktLayoutDatei,
+                  altOrdner = LayoutOrdner;
+    const auto zurueck = [&] {
+        AktLayoutName = altName;
+        AktLayoutPfad = altPfad;
+        AktLayoutDatei = altDatei;
+        LayoutOrdner = altOrdner;
+    };
+    // A file chosen in the save dialog was confirmed there; the open one must still be what was read.
+    bool pruefen = true;
     if (SaveAs || AktLayoutName.isEmpty()) {
+        pruefen = false;
         QString gewaehlt;
         for (;;) {
             if (!OnSaveDialog)
@@ -469,9 +594,12 @@ bool TLayoutDatei::SaveLayout(bool SaveAs)
             if (antwort == 3)
                 return false;
         }
+        // A name without any extension is a layout's; one with another keeps it, as the dialog confirmed it.
+        if (!gewaehlt.mid(gewaehlt.lastIndexOf(u'/') + 1).contains(u'.'))
+            gewaehlt += QStringLiteral(".tgl");
         SetName(gewaehlt);
         LayoutOrdner = QFileInfo(gewaehlt).path();
-        target = AktLayoutPfad + QStringLiteral(".tgl");
+        target = gewaehlt;
     }
     GlobalStrukturen->ResetUsed();
     FLayout->UpdateUsedResources();
@@ -479,14 +607,30 @@ bool TLayoutDatei::SaveLayout(bool SaveAs)
     TTGALayout* layout = FLayout;
     const QByteArray bytes =
         WriteLayoutBytes(FLayout, FFelder, [layout](TMyGraphics* Graphics) { PaintLayoutThumbnail(layout, Graphics); });
-    try {
-        ReplaceLayoutFile(AktLayoutPfad, bytes, GlobalOptionen && GlobalOptionen->FBackupFile);
-    } catch (const ELayoutNichtGespeichert& e) {
-        AktLayoutName = altName;
-        AktLayoutPfad = altPfad;
-        LayoutOrdner = altOrdner;
-        Meldung(OnMeldung, SLayoutNichtGespeichert, e.Zeilen());
-        return false;
+    for (;;) {
+        try {
+            TLayoutStand neu;
+            WriteLayoutFile(target, bytes, GlobalOptionen && GlobalOptionen->FBackupFile,
+                            pruefen && target == FStandDatei ? &FStand : nullptr, &neu);
+            if (target != FStandDatei)
+                (void)Markiere(target);
+            FStandDatei = target;
+            FStand = neu;
+            break;
+        } catch (const ELayoutGeaendert&) {
+            // Another window or program saved the file since: its work is not replaced unasked.
+            const int antwort = OnGeaendert ? OnGeaendert(target) : 3;
+            if (antwort == 1) {
+                pruefen = false;
+                continue;
+            }
+            zurueck();
+            return antwort == 2 && SaveLayout(true);
+        } catch (const ELayoutNichtGespeichert& e) {
+            zurueck();
+            Meldung(OnMeldung, SLayoutNichtGespeichert, e.Zeilen());
+            return false;
+        }
     }
     // Only a file that is in place whole counts as saved.
     LayoutModified = false;

@@ -36,8 +36,11 @@ enum TLayoutLesung {
     llAusnahme          // the stream failed anywhere else
 };
 
-// The file that a name given to LoadLayout or on the command line stands for: a name with "/" or "\"
-// is a path whose extension becomes ".tgl"; any other is a name in the layout folder.
+// The file that a name given to LoadLayout or on the command line stands for: a name with "/" is a path,
+// any other a name in the layout folder. The name is the file's as it stands, case, "\" and extension
+// alike (ETIKETT.TGL is not ETIKETT.tgl, "Kunde\Mai.tgl" is one name, Kunde.2024 is not Kunde.tgl); only a
+// name without ".tgl" whose file is not there stands for the layout of that name with ".tgl" where there
+// is one ("Muster" for Muster.tgl).
 QString LayoutDateiName(const QString& Name, const QString& LayoutOrdner);
 
 // Reads a whole layout file into Layout, Felder and the program-wide records it carries. Version and
@@ -62,11 +65,40 @@ public:
     bool AlteDatei;
 };
 
-// Writes Bytes to a temporary file of a name of its own beside TargetPfad + ".tgl", flushes it to the
-// disk and only then renames it over the layout; with Backup the old file stays as ".tgbak". A layout
-// that is a symbolic link is written where the link points; the file keeps its mode. Refuses a file
-// the user may not write, one of another user and anything but a plain file. Raises
-// ELayoutNichtGespeichert, with the temporary file removed and the old file untouched, when anything fails.
+// The state of a file on disk as a save compares it: which file stands under the name (device and
+// inode), its size and the time of its last change. Da is false where no file is.
+struct TLayoutStand {
+    bool Da = false;
+    uint64_t Geraet = 0;
+    uint64_t Knoten = 0;
+    int64_t Groesse = 0;
+    int64_t ZeitNs = 0;
+    bool operator==(const TLayoutStand&) const = default;
+};
+// The state of the file Datei (links followed).
+TLayoutStand LayoutStandOf(const QString& Datei);
+
+// A save that found another file or other content under the layout's name than the program read or
+// saved last (another window, another program, a colleague on a share). Nothing was written.
+class ELayoutGeaendert : public Exception {
+public:
+    explicit ELayoutGeaendert(const QString& Datei);
+    QString Datei;
+};
+
+// Writes Bytes to a temporary file of a name of its own beside the layout Datei, flushes it to the disk
+// and only then renames it over the layout; with Backup the old file stays under the layout's name with
+// ".tgbak" in place of ".tgl" (behind a name of another extension). A layout that is a symbolic link is
+// written where the link points; the file keeps its mode. Refuses a file the user may not write, one of
+// another user and anything but a plain file. Raises ELayoutNichtGespeichert, with the temporary file
+// removed and the old file untouched, when anything fails.
+//
+// With Erwartet, the file under the name must still be the one of that state (or none be there, where
+// none was): right before the rename it is compared, and ELayoutGeaendert raised, nothing written, when it
+// differs. Neu, where given, receives the state of the new file.
+void WriteLayoutFile(const QString& Datei, const QByteArray& Bytes, bool Backup,
+                     const TLayoutStand* Erwartet = nullptr, TLayoutStand* Neu = nullptr);
+// WriteLayoutFile for TargetPfad + ".tgl".
 void ReplaceLayoutFile(const QString& TargetPfad, const QByteArray& Bytes, bool Backup);
 
 // Draws label kind 1 of the layout for the thumbnail, in layout units.
@@ -77,10 +109,22 @@ std::unique_ptr<TGPBitmap> ReadLayoutPreviewImage(const QString& FileName);
 // A 150 × 150 fitted copy of the stored thumbnail into FileInfo, or its state bfisNoImage.
 void ReadLayoutThumbnail(TImageFileInfo* FileInfo);
 
+// The notice that the layout Datei, just opened, is open in another window or program too.
+QStringList AnderswoOffenZeilen(const QString& Datei);
+inline const QString SLayoutAnderswoOffen = QStringLiteral("Layout ist schon geöffnet");
+
 // The main window's open and save of the one open document.
+//
+// While a layout is open, a mark for its path in the user's runtime folder is held under a shared lock; a
+// second window of the user's that opens the layout finds the mark held and says so. A mark whose lock
+// nobody holds was left by a program that ended without removing it, and counts for nothing. (Another
+// user's save, on a share, is caught when the file is saved: see SaveLayout.)
 class TLayoutDatei {
 public:
     TLayoutDatei(TTGALayout* Layout, TFelder* Felder);
+    ~TLayoutDatei();
+    TLayoutDatei(const TLayoutDatei&) = delete;
+    TLayoutDatei& operator=(const TLayoutDatei&) = delete;
 
     // Name empty: asks OnOpenDialog. True when the file was read whole; otherwise the document is the
     // empty default one and no current name is left. A file read with damaged parts left out (see
@@ -88,11 +132,13 @@ public:
     bool LoadLayout(const QString& Name);
     // False when the user cancelled or the file could not be written: that is said through OnMeldung
     // (which file, why, that the old file is unchanged, what to do), and the document keeps its name, its
-    // changes and its modified flag.
+    // changes and its modified flag. A file that changed on disk since it was read or saved last is not
+    // replaced unless OnGeaendert says so.
     bool SaveLayout(bool SaveAs);
 
-    QString AktLayoutName;   // file name without folder and extension; empty for a new layout
-    QString AktLayoutPfad;   // folder and file name without extension
+    QString AktLayoutName;   // file name without folder and ".tgl"; empty for a new layout
+    QString AktLayoutPfad;   // folder and file name without ".tgl"
+    QString AktLayoutDatei;  // the open file, named as on disk
     QString LayoutOrdner;    // folder of the layout last opened or saved
     int32_t GeladeneVersion; // file version of the open document (the current one after a save)
     int32_t GeladeneSubVersion;
@@ -102,12 +148,17 @@ public:
     std::function<QString()> OnOpenDialog;
     std::function<QString(const QString& Vorschlag)> OnSaveDialog; // empty: cancelled
     std::function<int(const QString& Target)> OnAlteVersion;       // 1 save, 2 other name, 3 cancel
+    // The file Target changed on disk since it was read or saved: 1 overwrite, 2 other name, else cancel.
+    // Unset: cancel.
+    std::function<int(const QString& Target)> OnGeaendert;
     std::function<void(const QString& Titel, const QStringList& Zeilen)> OnMeldung;
     std::function<void()> OnClearDocument;
     std::function<void(const QString& FileName)> OnAddToHistory;
     std::function<void(const QString& FileName)> OnRemoveFromHistory;
     // After every read that got as far as a file name: whether the file was read whole.
     std::function<void(bool Gelesen)> OnGeladen;
+    // After a read: the file is open in another window or program too.
+    std::function<void(const QString& Datei)> OnAnderswoOffen;
 
 private:
     void SetName(const QString& FileName);
@@ -115,4 +166,12 @@ private:
 
     TTGALayout* FLayout;
     TFelder* FFelder;
+    // The file as it was read or saved last, which a save expects to find under its name.
+    QString FStandDatei;
+    TLayoutStand FStand;
+    // The mark of the open file, held while it is open here; -1 without one.
+    bool Markiere(const QString& Datei); // true: held elsewhere too
+    void GibMarkeFrei();
+    QString FMarke;
+    int FMarkeHandle = -1;
 };

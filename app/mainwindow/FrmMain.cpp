@@ -2,6 +2,7 @@
 
 #include "app/AppException.h"
 #include "app/ProgramStart.h"
+#include "app/layoutfile/GeaendertFrage.h"
 #include "app/mainwindow/MailMergeBar.h"
 #include "pictures/ImageInfos.h"
 #include "variables/DQListeDlg.h"
@@ -118,6 +119,8 @@ TFrmMain::TFrmMain(QWidget* Parent)
         return QFileDialog::getSaveFileName(this, QStringLiteral("Layout speichern unter"), SaveDialogStart(Vorschlag),
                                             LayoutFilter());
     };
+    FDatei.OnGeaendert = [this](const QString& Datei) { return FrageGeaendert(this, Datei); };
+    FDatei.OnAnderswoOffen = [this](const QString& Datei) { ZeigeAnderswoOffen(this, Datei); };
     FDatei.OnMeldung = [this](const QString& Titel, const QStringList& Zeilen) {
         TExtDialog dlg(this);
         dlg.Title = Titel;
@@ -199,7 +202,7 @@ void TFrmMain::CreateWorkspace()
     FMailMergeBar->OnDrucken = [this] { PrintMailMergeRecords(); };
     // The data-source dialogs reach the open layout and the bar through these.
     DQLayoutFileName = [this] {
-        return FDatei.AktLayoutPfad.isEmpty() ? QString() : FDatei.AktLayoutPfad + QStringLiteral(".tgl");
+        return FDatei.AktLayoutName.isEmpty() ? QString() : FDatei.AktLayoutDatei;
     };
     DQUpdateSeriendruck = [this] { FMailMergeBar->UpdateMailMergeActions(); };
     DQLayoutUpdate = [this] { FLayoutWindow->LayoutUpdate(); };

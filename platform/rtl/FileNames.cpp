@@ -132,6 +132,17 @@ QString DisplayFileName(const QString& Name)
     return shown;
 }
 
+QString FitLastPart(const QString& Path, int ExtraBytes)
+{
+    // The longest name of the file systems the program meets (ext4, btrfs, xfs, tmpfs, vfat, ntfs).
+    constexpr qsizetype LongestName = 255;
+    const qsizetype teil = Path.lastIndexOf(u'/') + 1;
+    QString name = Path.mid(teil);
+    while (!name.isEmpty() && EncodeFileName(name).size() + ExtraBytes > LongestName)
+        name.chop(name.size() > 1 && name.back().isLowSurrogate() && name[name.size() - 2].isHighSurrogate() ? 2 : 1);
+    return Path.left(teil) + name;
+}
+
 QString FollowLinks(QString Path, int* ErrorCode)
 {
     for (int hops = 0; hops < 40; ++hops) {

@@ -32,6 +32,11 @@ bool CarriesRawBytes(const QString& Name);
 // given, gets the system's error number when a link cannot be read or there are too many (ELOOP).
 QString FollowLinks(QString Path, int* ErrorCode = nullptr);
 
+// The last part of Path shortened, a whole character at a time, so that it takes at most 255 bytes with
+// ExtraBytes more: the name of a file made beside another (a temporary file, a backup) that adds to its
+// name. The name, when it fits. The folders are kept as they are.
+QString FitLastPart(const QString& Path, int ExtraBytes);
+
 // Whether Name is a regular file, links followed: no folder, FIFO, socket or device.
 bool IsRegularFile(const QString& Name);
 

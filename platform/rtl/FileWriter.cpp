@@ -69,6 +69,15 @@ bool HoldTempLock(int Handle)
     return result == 0 && ::fstat(Handle, &st) == 0 && st.st_nlink > 0;
 }
 
+// What the name of a temporary file of the writer for Target begins with: the target's name, shortened
+// where the eight bytes of ".~" and the suffix would make it longer than a file system takes, so that a
+// name the system takes can be saved in place.
+QString TempBase(const QString& Target)
+{
+    const QString fitted = FitLastPart(Target, 8);
+    return fitted.mid(fitted.lastIndexOf(u'/') + 1);
+}
+
 // "Name.~" followed by six letters or digits: a temporary file of the writer for Name.
 bool IsTempName(const QByteArray& Entry, const QByteArray& Base)
 {
@@ -237,7 +246,7 @@ TFileWriter::TFileWriter(const QString& FileName) : FFileName(FileName)
             Fail(EACCES);
     }
     const QString folder = FolderOf(FTarget);
-    const QString base = FTarget.mid(FTarget.lastIndexOf(u'/') + 1);
+    const QString base = TempBase(FTarget);
     // Beside the target, so that the rename stays on one file system; the suffix keeps the name out of
     // the masks the program lists files by.
     for (int attempt = 0; attempt < 100 && FHandle < 0; ++attempt) {
@@ -434,7 +443,7 @@ void WriteWholeFile(const QString& FileName, const QByteArray& Bytes)
 int RemoveStaleTempFiles(const QString& FileName)
 {
     const QString target = FollowLinks(FileName);
-    const QByteArray base = EncodeFileName(target.mid(target.lastIndexOf(u'/') + 1));
+    const QByteArray base = EncodeFileName(TempBase(target));
     if (base.isEmpty())
         return 0;
     return SweepFolder(FolderOf(target), [&](const QByteArray& Entry) { return IsTempName(Entry, base); });

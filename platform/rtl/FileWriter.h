@@ -116,8 +116,9 @@ private:
 // Writes Bytes as the whole new content of FileName through a TFileWriter.
 void WriteWholeFile(const QString& FileName, const QByteArray& Bytes);
 
-// A writer holds a lock on its temporary file ("Name.~" and six letters or digits) from its making until
-// it is renamed or removed. A writer that was killed leaves its file behind unlocked: these remove such
+// A writer holds a lock on its temporary file ("Name.~" and six letters or digits, Name cut short where the
+// whole would be longer than 255 bytes) from its making until it is renamed or removed. A writer that was
+// killed leaves its file behind unlocked: these remove such
 // files, regular files of this user whose lock can be taken, and nothing a running writer (of any process)
 // holds. RemoveStaleTempFiles takes those of FileName's writers (beside the file it points to, for a link);
 // RemoveStaleTempFilesIn those of every name in Folder, for the program's own folders. The count removed.

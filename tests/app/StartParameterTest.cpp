@@ -11,9 +11,9 @@ TEST(StartParameter, FileSwitchNamesALayoutOrAPath)
         const char* Datei; // empty: nothing to open
     };
     const TCase cases[] = {
-        {{"tagora", "-file=Muster"}, "/home/u/Layouts/Muster.tgl"},
-        {{"tagora", "-FILE=/tmp/Kiste/Muster.txt"}, "/tmp/Kiste/Muster.tgl"},
-        {{"tagora", "-x", "-File=C:\\Etiketten\\Glas"}, "C:/Etiketten/Glas.tgl"},
+        {{"tagora", "-file=Muster.tgl"}, "/home/u/Layouts/Muster.tgl"},
+        {{"tagora", "-FILE=/tmp/Kiste/Muster.txt"}, "/tmp/Kiste/Muster.txt"},
+        {{"tagora", "-x", "-File=Kunde\\Mai.TGL"}, "/home/u/Layouts/Kunde\\Mai.TGL"},
         {{"tagora", "-file="}, ""},
         {{"tagora", "Muster"}, ""},
     };
@@ -35,9 +35,9 @@ TEST(StartParameter, RelativePathBecomesAbsoluteAgainstTheStartFolder)
     const TCase cases[] = {
         {"-file=Kiste/Muster.tgl", "-file=/home/u/start/Kiste/Muster.tgl"},
         {"-FILE=../Muster", "-FILE=/home/u/Muster"},
-        {"-file=Kiste\\Glas", "-file=/home/u/start/Kiste/Glas"},
+        {"-file=Kiste\\Glas", "-file=Kiste\\Glas"},
+        {"-file=Kiste/Kunde\\Mai.tgl", "-file=/home/u/start/Kiste/Kunde\\Mai.tgl"},
         {"-file=/tmp/Muster.tgl", "-file=/tmp/Muster.tgl"},
-        {"-file=C:\\Etiketten\\Glas", "-file=C:\\Etiketten\\Glas"},
         {"-file=Muster", "-file=Muster"},
         {"Kiste/Muster", "Kiste/Muster"},
     };

@@ -277,19 +277,159 @@ TEST_F(LayoutDateiTest, BackupKeepsThePreviousFile)
     EXPECT_FALSE(QFile::exists(Pfad("Adressen.~tgl")));
 }
 
-TEST(LayoutDateiName, PathsTakeTgLAndBareNamesTheLayoutFolder)
+// A name stands for the file of exactly that name: case, "\" and extension are the name's own. Only a
+// name that is not there and lacks ".tgl" finds the layout of that name.
+TEST_F(LayoutDateiTest, NameStandsForTheFileOfExactlyThatName)
 {
+    for (const char* name : {"ETIKETT.tgl", "Kunde.tgl", "Muster.tgl", "Ordner/Glas.tgl", "Kunde.tgl.alt"}) {
+        QDir(Dir.path()).mkpath(QStringLiteral("Ordner"));
+        Schreibe(Pfad(QString::fromUtf8(name)), "x");
+    }
     struct TCase {
         const char* Name;
-        const char* Datei;
+        const char* Datei; // in Dir
     };
     const TCase cases[] = {
-        {"Etiketten", "/home/u/Layouts/Etiketten.tgl"},         {"/tmp/a.b/Flasche.dat", "/tmp/a.b/Flasche.tgl"},
-        {"/tmp/a.b/Flasche", "/tmp/a.b/Flasche.tgl"},           {"Ordner\\Glas.txt", "Ordner/Glas.tgl"},
-        {"Etiketten.alt", "/home/u/Layouts/Etiketten.alt.tgl"},
+        {"ETIKETT.TGL", "ETIKETT.TGL"},     {"Kunde.2024", "Kunde.2024"},       {"Kunde.tgl.alt", "Kunde.tgl.alt"},
+        {"Ordner\\Glas.tgl", "Ordner\\Glas.tgl"}, {"Kunde.tgbak", "Kunde.tgbak"}, {"Muster", "Muster.tgl"},
+        {"Ordner/Glas", "Ordner/Glas.tgl"}, {"Fehlt", "Fehlt"},                 {"Muster.tgl", "Muster.tgl"},
     };
-    for (const TCase& c : cases)
-        EXPECT_EQ(LayoutDateiName(QString::fromUtf8(c.Name), QStringLiteral("/home/u/Layouts")), c.Datei) << c.Name;
+    for (const TCase& c : cases) {
+        const QString name = QString::fromUtf8(c.Name);
+        // Bare names in the layout folder, paths as they are.
+        const QString gegeben = name.contains(u'/') ? Pfad(name) : name;
+        EXPECT_EQ(LayoutDateiName(gegeben, Dir.path()), Pfad(QString::fromUtf8(c.Datei))) << c.Name;
+    }
+}
+
+// A save over a layout that another window or program saved since it was read asks first; without a yes
+// their file stays byte for byte. A file saved by this document alone, or gone, is saved without a word.
+TEST_F(LayoutDateiTest, SaveOverAFileChangedOnDiskAsksFirst)
+{
+    enum TAenderung { aKeine, aUmbenannt, aAmOrt, aGeloescht };
+    struct TCase {
+        TAenderung Aenderung;
+        int Antwort; // 1 overwrite, 2 another name, 3 cancel
+        bool Gefragt;
+        bool Gespeichert;
+    };
+    const TCase cases[] = {
+        {aKeine, 3, false, true},     {aGeloescht, 3, false, true}, {aUmbenannt, 3, true, false},
+        {aAmOrt, 3, true, false},     {aUmbenannt, 1, true, true},  {aUmbenannt, 2, true, true},
+    };
+    const QString datei = Pfad(QStringLiteral("Geteilt.tgl")), anders = Pfad(QStringLiteral("Anders.tgl"));
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Aenderung << '/' << c.Antwort);
+        QFile::remove(anders);
+        Datei->OnSaveDialog = [&](const QString&) { return datei; };
+        ASSERT_TRUE(Datei->SaveLayout(true));
+        ASSERT_TRUE(Datei->LoadLayout(datei));
+        // The other's work.
+        const QByteArray fremd = Inhalt(datei) + "VonZweitem";
+        switch (c.Aenderung) {
+        case aKeine: break;
+        case aUmbenannt: {
+            // Copied beside it and renamed over it, as a sync client or another program saves.
+            Schreibe(Pfad(QStringLiteral("kopie")), fremd);
+            ASSERT_EQ(::rename(QFile::encodeName(Pfad(QStringLiteral("kopie"))).constData(),
+                               QFile::encodeName(datei).constData()),
+                      0);
+            break;
+        }
+        case aAmOrt: Schreibe(datei, fremd); break;
+        case aGeloescht: QFile::remove(datei); break;
+        }
+        int gefragt = 0;
+        Datei->OnGeaendert = [&](const QString& Target) {
+            ++gefragt;
+            EXPECT_EQ(Target, datei);
+            return c.Antwort;
+        };
+        Datei->OnSaveDialog = [&](const QString&) { return anders; };
+        Layout->SetAnzKopien(Layout->AnzKopien() + 1);
+        LayoutModified = true;
+        EXPECT_EQ(Datei->SaveLayout(false), c.Gespeichert);
+        EXPECT_EQ(gefragt, c.Gefragt ? 1 : 0);
+        EXPECT_EQ(LayoutModified, !c.Gespeichert);
+        const bool eigeneHier = c.Gespeichert && c.Antwort != 2;
+        if (c.Aenderung != aKeine && c.Aenderung != aGeloescht && !eigeneHier) {
+            EXPECT_EQ(Inhalt(datei), fremd) << "the other's bytes stay";
+        }
+        if (eigeneHier) {
+            EXPECT_NE(Inhalt(datei), fremd);
+        }
+        EXPECT_EQ(QFile::exists(anders), c.Antwort == 2 && c.Gefragt);
+        // Cancelled, the document keeps its name; saved elsewhere, it takes the new one. A second save goes
+        // where the first went without a question.
+        EXPECT_EQ(Datei->AktLayoutDatei, c.Antwort == 2 && c.Gefragt ? anders : datei);
+        gefragt = 0;
+        if (c.Gespeichert) {
+            LayoutModified = true;
+            EXPECT_TRUE(Datei->SaveLayout(false));
+            EXPECT_EQ(gefragt, 0);
+        }
+        // Every version written went whole through the writer: nothing beside the files.
+        for (const QString& f : QDir(Dir.path()).entryList(QDir::Files))
+            EXPECT_FALSE(f.contains(u'~')) << f.toStdString();
+    }
+}
+
+// A second window that opens a layout open in a first is told so; the first, alone with it, is not.
+TEST_F(LayoutDateiTest, ASecondWindowOnAnOpenLayoutIsToldSo)
+{
+    const QString datei = Pfad(QStringLiteral("Geteilt.tgl"));
+    Datei->OnSaveDialog = [&](const QString&) { return datei; };
+    ASSERT_TRUE(Datei->SaveLayout(true));
+    QStringList gesagt;
+    Datei->OnAnderswoOffen = [&](const QString& F) { gesagt << u'1' + F; };
+    const QStringList vorher = QDir(Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+    ASSERT_TRUE(Datei->LoadLayout(datei));
+    EXPECT_TRUE(gesagt.isEmpty());
+    {
+        TLayoutDatei zweite(Layout.get(), &Felder);
+        zweite.OnAnderswoOffen = [&](const QString& F) { gesagt << u'2' + F; };
+        ASSERT_TRUE(zweite.LoadLayout(datei));
+        EXPECT_EQ(gesagt, QStringList{u'2' + datei});
+    }
+    // The second has closed: opened again, the first is alone with it.
+    gesagt.clear();
+    ASSERT_TRUE(Datei->LoadLayout(datei));
+    EXPECT_TRUE(gesagt.isEmpty());
+    // Reading wrote nothing beside the layout.
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), vorher);
+}
+
+// A name as long as the file system takes (255 bytes) saves in place, a backup beside it, with the
+// temporary files' names cut short.
+TEST_F(LayoutDateiTest, LongestNameSavesInPlace)
+{
+    TProgOptionen optionen;
+    optionen.FBackupFile = true;
+    GlobalOptionen = &optionen;
+    const QString ordner = Pfad(QStringLiteral("lang"));
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    int kopien = 7;
+    for (const QString& name : {QString(251, u'x') + QStringLiteral(".tgl"),
+                                QString(125, u'ä') + QStringLiteral("x.tgl")}) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_EQ(QFile::encodeName(name).size(), 255);
+        const QString datei = ordner + u'/' + name;
+        Datei->OnSaveDialog = [&](const QString&) { return datei; };
+        ASSERT_TRUE(Datei->SaveLayout(true)) << Meldungen.join(u'|').toStdString();
+        const QByteArray erste = Inhalt(datei);
+        ASSERT_TRUE(Datei->LoadLayout(datei));
+        Layout->SetAnzKopien(++kopien);
+        EXPECT_TRUE(Datei->SaveLayout(false)) << Meldungen.join(u'|').toStdString();
+        EXPECT_TRUE(Meldungen.isEmpty());
+        EXPECT_NE(Inhalt(datei), erste);
+        const QStringList sicherungen = QDir(ordner).entryList({QStringLiteral("*.tgbak")}, QDir::Files);
+        ASSERT_EQ(sicherungen.size(), 1);
+        EXPECT_EQ(Inhalt(ordner + u'/' + sicherungen[0]), erste);
+        EXPECT_EQ(QDir(ordner).entryList(QDir::Files).size(), 2);
+        QFile::remove(datei);
+        QFile::remove(ordner + u'/' + sicherungen[0]);
+    }
+    GlobalOptionen = nullptr;
 }
 
 // The child of the kill test: saves two versions of a layout in turn until it is killed.

@@ -168,8 +168,8 @@ TEST_F(FrmMainTest, OpensTheStartFileAndNamesItInTheCaption)
     Form->AcDateiNeuExecute();
     EXPECT_GE(answer.Count, 1);
     EXPECT_FALSE(Form->windowTitle().contains(QStringLiteral("Adressen")));
-    // A path keeps its folder; its extension becomes the layout one.
-    EXPECT_TRUE(Form->OpenStartFile(Dir.path() + QStringLiteral("/Adressen.xyz")));
+    // A path without its extension finds the layout.
+    EXPECT_TRUE(Form->OpenStartFile(Dir.path() + QStringLiteral("/Adressen")));
     EXPECT_TRUE(Form->windowTitle().endsWith(QStringLiteral(" - Adressen")));
     // A start file that is not there is named to the user with what to do, and the window stays as it was.
     for (const QString& name : {Dir.path() + QStringLiteral("/Fehlt"), QStringLiteral("Fehlt")}) {
@@ -179,7 +179,7 @@ TEST_F(FrmMainTest, OpensTheStartFileAndNamesItInTheCaption)
         EXPECT_FALSE(Form->windowTitle().contains(QStringLiteral("Fehlt")));
         EXPECT_TRUE(Form->windowTitle().endsWith(QStringLiteral(" - Adressen")));
         EXPECT_EQ(gesehen.Titel, QStringLiteral("Layout nicht gefunden"));
-        EXPECT_TRUE(gesehen.Text.contains(Dir.path() + QStringLiteral("/Fehlt.tgl"))) << gesehen.Text.toStdString();
+        EXPECT_TRUE(gesehen.Text.contains(Dir.path() + QStringLiteral("/Fehlt"))) << gesehen.Text.toStdString();
         EXPECT_TRUE(gesehen.Text.contains(QStringLiteral("\"-file=\""))) << gesehen.Text.toStdString();
         EXPECT_TRUE(gesehen.Text.contains(QStringLiteral("Datei → Öffnen"))) << gesehen.Text.toStdString();
     }
@@ -346,7 +346,7 @@ TEST_F(FrmMainTest, StartFileMessagesFitTheScreen)
     ASSERT_EQ(gezeigt.size(), 1u);
     EXPECT_EQ(gezeigt[0].Titel, QStringLiteral("Layout nicht gefunden"));
     EXPECT_LE(gezeigt[0].Breite, schirm);
-    EXPECT_TRUE(gezeigt[0].Text.contains(QStringLiteral("-Ende.tgl"))) << gezeigt[0].Text.left(300).toStdString();
+    EXPECT_TRUE(gezeigt[0].Text.contains(QStringLiteral("-Ende"))) << gezeigt[0].Text.left(300).toStdString();
     EXPECT_TRUE(gezeigt[0].Text.contains(QChar(0x2026)));
     EXPECT_LT(gezeigt[0].Text.size(), 600);
 }
@@ -409,4 +409,110 @@ TEST_F(FrmMainTest, ALayoutNamedInLatin1OpensShowsItsNameAndSavesUnderItsOwnByte
     // QDir, which removes the temporary folder, does not see the names.
     ::unlink(roh.constData());
     ::unlink((ordner + "M\xFCller.tgbak").constData());
+}
+
+// Layouts named as other systems name them, beside the layout their name would stand for there: opened
+// from the command line (a relative path, as a terminal gives it), from the start dialog (its full path)
+// and from the recent files, changed and saved, the named file holds the change and its neighbour stays
+// byte for byte. A name that stands for no file is refused with a message, and nothing is written.
+TEST_F(FrmMainTest, ANameOpensAndSavesExactlyTheFileItNames)
+{
+    TProgOptionen options;
+    options.ReadOptions(Dir.path() + QStringLiteral("/TGA.opt"));
+    options.FBackupFile = true;
+    GlobalOptionen = &options;
+    const QString vorlage = Dir.path() + QStringLiteral("/Vorlage.tgl");
+    Form->LayoutDatei()->OnSaveDialog = [vorlage](const QString&) { return vorlage; };
+    ASSERT_TRUE(Form->LayoutDatei()->SaveLayout(true));
+    const QByteArray layout = ReadRawFile(QFile::encodeName(vorlage));
+    // Nothing a test answers leads to another name.
+    Form->LayoutDatei()->OnSaveDialog = [](const QString&) { return QString(); };
+
+    enum TWeg { wegFile, wegStart, wegZuletzt };
+    struct TCase {
+        const char* Name;
+        const char* Nachbar;
+        bool Da; // false: the name stands for no file
+    };
+    const TCase cases[] = {
+        {"ETIKETT.TGL", "ETIKETT.tgl", true}, {"Kunde\\Mai.tgl", "Kunde/Mai.tgl", true},
+        {"Kunde.2024", "Kunde.tgl", true},    {"Kunde.tgl.alt", "Kunde.tgl", true},
+        {"Name.tgbak", "Name.tgl", true},     {"Etikett.TGL", "Etikett.tgl", false},
+    };
+    int fall = 0;
+    for (const TWeg weg : {wegFile, wegStart, wegZuletzt})
+        for (const TCase& c : cases) {
+            if (!c.Da && weg == wegZuletzt)
+                continue; // the recent files hold only what was opened
+            SCOPED_TRACE(testing::Message() << weg << ' ' << c.Name);
+            const QString teil = QStringLiteral("f%1").arg(++fall);
+            const QString ordner = Dir.path() + u'/' + teil;
+            ASSERT_TRUE(QDir().mkpath(ordner + QStringLiteral("/Kunde")));
+            const QString datei = ordner + u'/' + QString::fromUtf8(c.Name);
+            const QString nachbar = ordner + u'/' + QString::fromUtf8(c.Nachbar);
+            MakeRawFile(QFile::encodeName(nachbar), layout);
+            if (c.Da)
+                MakeRawFile(QFile::encodeName(datei), layout);
+            std::vector<TGezeigt> gezeigt;
+            bool offen = false;
+            {
+                auto antworten = AlleAntworten(gezeigt, {QStringLiteral("OK")});
+                switch (weg) {
+                case wegFile: {
+                    // As a terminal in the layout's folder gives it.
+                    const QStringList args = {QStringLiteral("tagora"),
+                                              QStringLiteral("-file=") + QString::fromUtf8(c.Name)};
+                    offen = Form->OpenStartFile(FileParameter(WithAbsoluteFileParameter(args, ordner)));
+                    break;
+                }
+                case wegStart: offen = Form->OpenStartFile(datei); break;
+                case wegZuletzt: {
+                    options.HistoryAdd(datei);
+                    Form->RefreshHistoryMenu();
+                    QAction* zuletzt = nullptr;
+                    for (QAction* a : Form->HistoryMenu()->actions())
+                        if (options.HistoryFileName(a->data().toInt()) == datei)
+                            zuletzt = a;
+                    ASSERT_NE(zuletzt, nullptr);
+                    zuletzt->trigger();
+                    offen = Form->LayoutDatei()->AktLayoutDatei == datei;
+                    break;
+                }
+                }
+            }
+            EXPECT_EQ(offen, c.Da);
+            if (c.Da) {
+                EXPECT_TRUE(gezeigt.empty()) << gezeigt[0].Titel.toStdString();
+                EXPECT_EQ(Form->LayoutDatei()->AktLayoutDatei, datei);
+            } else {
+                // Refused: the window keeps the layout it had, and nothing here is written.
+                ASSERT_EQ(gezeigt.size(), 1u);
+                EXPECT_EQ(gezeigt[0].Titel, QStringLiteral("Layout nicht gefunden"));
+                EXPECT_TRUE(gezeigt[0].Text.contains(QString::fromUtf8(c.Name))) << gezeigt[0].Text.toStdString();
+                EXPECT_NE(Form->LayoutDatei()->AktLayoutDatei, datei);
+                EXPECT_FALSE(QFileInfo::exists(datei));
+                EXPECT_EQ(ReadRawFile(QFile::encodeName(nachbar)), layout);
+                EXPECT_EQ(QDir(ordner).entryList(QDir::Files | QDir::Hidden).size(), 1);
+                continue;
+            }
+            Form->Layout()->SetAnzKopien(fall + 1);
+            LayoutModified = true;
+            gezeigt.clear();
+            {
+                auto antworten = AlleAntworten(gezeigt, {QStringLiteral("OK")});
+                Form->AcDateiSpeichernExecute();
+            }
+            EXPECT_TRUE(gezeigt.empty()) << gezeigt[0].Titel.toStdString() << gezeigt[0].Text.toStdString();
+            EXPECT_EQ(ReadRawFile(QFile::encodeName(nachbar)), layout) << "the neighbour is untouched";
+            EXPECT_FALSE(LayoutModified);
+            EXPECT_NE(ReadRawFile(QFile::encodeName(datei)), layout) << "the named file holds the change";
+            ASSERT_TRUE(Form->LayoutDatei()->LoadLayout(datei));
+            EXPECT_EQ(Form->Layout()->AnzKopien(), fall + 1);
+            // Nothing else came: the file, its neighbour and a backup of the file saved.
+            const bool nachbarHier = !QString::fromUtf8(c.Nachbar).contains(u'/');
+            EXPECT_EQ(QDir(ordner).entryList(QDir::Files).size(), 2 + (nachbarHier ? 1 : 0))
+                << QDir(ordner).entryList(QDir::Files).join(u' ').toStdString();
+            LayoutModified = false;
+        }
+    GlobalOptionen = nullptr;
 }

@@ -1,5 +1,6 @@
 #include "app/opendialog/DirTreeView.h"
 
+#include "platform/vcl/ScreenCursor.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/buttons/ImageButtons.h"
 
@@ -8,6 +9,7 @@
 #include <QFileIconProvider>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QStorageInfo>
 #include <QVBoxLayout>
@@ -116,7 +118,7 @@ void TDirTreeView::BuildTree()
 
 void TDirTreeView::LoadChildren(QTreeWidgetItem* Node)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const TScreenCursor busy;
     Node->setData(0, LoadedRole, true);
     const QString path = NodePath(Node);
     QDir dir(path);
@@ -132,7 +134,6 @@ void TDirTreeView::LoadChildren(QTreeWidgetItem* Node)
     }
     if (names.isEmpty())
         Node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
-    QApplication::restoreOverrideCursor();
 }
 
 void TDirTreeView::SelectPath(const QString& Path)
@@ -210,6 +211,14 @@ void TDirTreeView::SetDirLabel(QLabel* Value)
     FDirLabel = Value;
     if (FDirLabel)
         FDirLabel->setText(FDirectory.size() > 1 ? FDirectory.chopped(1) : FDirectory);
+}
+
+void TDirTreeView::keyPressEvent(QKeyEvent* Event)
+{
+    QTreeWidgetItem* before = currentItem();
+    QTreeWidget::keyPressEvent(Event);
+    if (QTreeWidgetItem* now = currentItem(); now && now != before)
+        emit itemClicked(now, 0);
 }
 
 void TDirTreeView::SelectionChanged()
@@ -311,9 +320,11 @@ void TDlgSelectDirectory::BtnCreateClick()
                            QStringLiteral("\"\rein neues Unterverzeichnis angelegt.\rGeben Sie bitte den Verzeichnisnamen ein:");
     if (!InputTextDlg(QStringLiteral("Neues Verzeichnis anlegen"), prompt, name, 300, 255))
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = CreateFolder(name);
-    QApplication::restoreOverrideCursor();
+    bool ok = false;
+    {
+        const TScreenCursor busy;
+        ok = CreateFolder(name);
+    }
     if (!ok) {
         TExtDialog msg(this);
         msg.DialogType = mtError;

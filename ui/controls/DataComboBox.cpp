@@ -368,7 +368,7 @@ void TMyListBox::SetItemIndex(int32_t Value)
 {
     if (Value < -1 || Value >= count())
         Value = -1;
-    const int32_t before = currentRow();
+    const int32_t before = ItemIndex();
     {
         const QSignalBlocker quiet(this);
         if (Value < 0) {
@@ -382,11 +382,19 @@ void TMyListBox::SetItemIndex(int32_t Value)
         }
     }
     viewport()->update();
-    if (currentRow() != before)
+    if (ItemIndex() != before)
         DoChanged();
 }
 
-intptr_t TMyListBox::SelectedData() const { return currentRow() < 0 ? FNoData : Data(currentRow()); }
+int32_t TMyListBox::ItemIndex() const
+{
+    if (MultiSelect())
+        return currentRow();
+    const QListWidgetItem* current = currentItem();
+    return current && current->isSelected() ? currentRow() : -1;
+}
+
+intptr_t TMyListBox::SelectedData() const { return ItemIndex() < 0 ? FNoData : Data(ItemIndex()); }
 
 void TMyListBox::SelectByData(intptr_t P)
 {
@@ -405,7 +413,7 @@ void TMyListBox::SetValues(int32_t Index, int32_t Value)
         item(Index)->setData(DataRole, DatumVariant(intptr_t(Value)));
 }
 
-QString TMyListBox::QueryText() const { return currentRow() >= 0 ? item(currentRow())->text() : QString(); }
+QString TMyListBox::QueryText() const { return ItemIndex() >= 0 ? item(ItemIndex())->text() : QString(); }
 
 void TMyListBox::ApplyText(const QString& S)
 {
@@ -507,6 +515,15 @@ void TMyListBox::KeyPress(QChar& Key)
     TWinControlBase<QListWidget>::KeyPress(Key);
     if (Key == QChar(13))
         DoSelected();
+}
+
+void TMyListBox::DefaultKeyPress(QKeyEvent* Event)
+{
+    const int32_t before = ItemIndex();
+    const QList<QListWidgetItem*> marked = selectedItems();
+    TWinControlBase<QListWidget>::DefaultKeyPress(Event);
+    if (ItemIndex() != before || selectedItems() != marked)
+        TWinControlBase<QListWidget>::Click();
 }
 
 void TMyListBox::KeyUp(uint16_t& Key, TShiftState Shift)

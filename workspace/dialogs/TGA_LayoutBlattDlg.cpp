@@ -623,7 +623,7 @@ void TDlgLayoutBlatt::BtnNeuesLayoutClick()
         FrageKnopf(this, QStringLiteral("Neues Layout ..."),
                    QStringLiteral("Sollen die Angaben des im Moment angezeigten Etikettenblatt als \n"
                                   "Vorgabewerte für das neue Etiketten-Layout verwendet werden?"),
-                   {QStringLiteral("Ja"), QStringLiteral("Nein")}, 0) == 0) {
+                   {QStringLiteral("&Ja"), QStringLiteral("&Nein")}, 0) == 0) {
         blatt = std::make_unique<TEtikettenBlatt>(FEtiBlatt, false);
     } else {
         blatt = std::make_unique<TEtikettenBlatt>();
@@ -720,7 +720,7 @@ bool TDlgLayoutBlatt::CheckZaehler()
                     .arg(start)
                     .arg(schritt)
                     .arg(ende);
-            if (FrageKnopf(this, QStringLiteral("Warnung!"), text, {QStringLiteral("Ja"), QStringLiteral("Nein")}, 1) !=
+            if (FrageKnopf(this, QStringLiteral("Warnung!"), text, {QStringLiteral("&Ja"), QStringLiteral("&Nein")}, 1) !=
                 0) {
                 PCSeiten->setCurrentWidget(z.Seite);
                 z.Ende->SetFocus();
@@ -797,7 +797,7 @@ void TDlgLayoutBlatt::MIEntfernenClick()
     const QString text = QStringLiteral("Soll das Favoriten-Etikett \"%1\"\n"
                                         "wirklich aus der Liste der Favoriten entfernt werden`?")
                              .arg(FFavorit->Name());
-    if (FrageKnopf(this, QStringLiteral("Favorit entfernen?"), text, {QStringLiteral("Ja"), QStringLiteral("Nein")},
+    if (FrageKnopf(this, QStringLiteral("Favorit entfernen?"), text, {QStringLiteral("&Ja"), QStringLiteral("&Nein")},
                    1) != 0)
         return;
     pool->DelBlatt(FFavorit);

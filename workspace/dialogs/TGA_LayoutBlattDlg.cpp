@@ -471,9 +471,11 @@ void TDlgLayoutBlatt::Fill(TTGALayout* Layout, bool Neu)
     FFavorit = nullptr;
     FillFavoriten();
     SelectFavorit();
-    // A new layout has no sheet yet: it starts where the sheet is chosen.
-    if (Neu)
+    // A new layout has no sheet yet: it starts where the sheet is chosen, the focus on the button that chooses it.
+    if (Neu) {
         PCSeiten->setCurrentIndex(0);
+        BtnAuswaehlen->setFocus(Qt::OtherFocusReason);
+    }
     if (FEtiBlatt)
         PCBlatt->setCurrentIndex(FFavorit ? 0 : 1);
     else
@@ -614,6 +616,11 @@ void TDlgLayoutBlatt::BtnAuswaehlenClick()
         SetEtiBlatt(blatt);
     else if (r == mrOk && blatt)
         NeuesBlatt(std::unique_ptr<TEtikettenBlatt>(blatt));
+    else
+        return;
+    // Chosen: Return takes the sheet.
+    if (BtnUebernehmen->isEnabled())
+        BtnUebernehmen->setFocus(Qt::OtherFocusReason);
 }
 
 void TDlgLayoutBlatt::BtnNeuesLayoutClick()

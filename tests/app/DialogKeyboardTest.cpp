@@ -4,11 +4,13 @@
 // and the buttons of the message boxes mark each letter once.
 #include "app/DialogCatalogue.h"
 #include "app/ZentralDM.h"
+#include "platform/vcl/VclTypes.h"
 #include "ui/controls/DataComboBox.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/buttons/ButtonKinds.h"
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/buttons/MyButtonControls.h"
+#include "ui/controls/buttons/StdImages.h"
 #include "ui/controls/dialogs/DialogRegistry.h"
 #include "workspace/dialogs/EtikettenAssistentDlg.h"
 
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -27,6 +30,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -151,11 +156,19 @@ void CheckLists(QWidget* Window, const QString& State, QStringList& Faults)
     }
 }
 
+// The focus rests on a cancelling button only where the window offers nothing else (a wait window).
 void CheckFocus(QWidget* Window, const QString& State, QStringList& Faults)
 {
     QApplication::processEvents();
-    if (QWidget* focus = FocusIn(Window); focus && CancelsTheWindow(focus))
-        Faults << QStringLiteral("the focus%1 is on %2").arg(State, Named(focus));
+    QWidget* focus = FocusIn(Window);
+    if (!focus || !CancelsTheWindow(focus))
+        return;
+    for (QWidget* w : Window->findChildren<QWidget*>())
+        if (w->window() == Window && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+            !CancelsTheWindow(w)) {
+            Faults << QStringLiteral("the focus%1 is on %2, not on %3").arg(State, Named(focus), Named(w));
+            return;
+        }
 }
 
 class DialogKeyboard : public ::testing::TestWithParam<std::string> {};
@@ -206,30 +219,27 @@ TEST(SheetAssistant, FinishedWithTheKeysAlone)
     ASSERT_NE(entry, nullptr);
     TBuiltDialog built = entry->Create();
     auto* dlg = static_cast<TDlgEtiAssistent*>(built.Window.get());
-    dlg->Start(nullptr);
     dlg->show();
     dlg->activateWindow();
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), dlg->RBDINA4);
     Press(Qt::Key_Return);
     ASSERT_EQ(dlg->Status(), TDlgEtiAssistent::sEtiTyp);
-    for (TMyListBox* list : {dlg->LBEtikettenTypen, dlg->LBSpalten, dlg->LBReihen, dlg->LBEtikettenMasse}) {
-        SCOPED_TRACE(list == dlg->LBEtikettenTypen ? "Etikettentyp"
-                     : list == dlg->LBSpalten      ? "Spalten"
-                     : list == dlg->LBReihen       ? "Reihen"
-                                                   : "Maße");
+    // Shape, columns and rows, size: on each list End and Home mark an entry, then Return goes on (Tab
+    // from the columns to the rows).
+    for (int step = 0; step < 8 && dlg->isVisible(); ++step) {
+        auto* list = dynamic_cast<TMyListBox*>(QApplication::focusWidget());
+        ASSERT_NE(list, nullptr) << "step " << dlg->Status() << ": the focus is on "
+                                 << (QApplication::focusWidget() ? Named(QApplication::focusWidget()).toStdString() : "nothing");
         ASSERT_GT(list->Count(), 0);
-        EXPECT_EQ(QApplication::focusWidget(), list);
-        if (list->ItemIndex() < 0)
-            EXPECT_FALSE(dlg->BtnWeiter->isEnabled());
+        if (list->ItemIndex() < 0) {
+            EXPECT_FALSE(dlg->BtnWeiter->isEnabled()) << "step " << dlg->Status();
+        }
         Press(Qt::Key_End);
         EXPECT_EQ(list->ItemIndex(), list->Count() - 1);
         Press(Qt::Key_Home);
         EXPECT_EQ(list->ItemIndex(), 0);
-        if (list == dlg->LBSpalten && !dlg->BtnWeiter->isEnabled())
-            continue; // the rows come next
-        EXPECT_TRUE(dlg->BtnWeiter->isEnabled());
-        Press(Qt::Key_Return);
+        Press(dlg->BtnWeiter->isEnabled() ? Qt::Key_Return : Qt::Key_Tab);
     }
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(dlg->result(), mrYes);

@@ -86,7 +86,7 @@ TEST(ExtDialog, EnterPressesTheDefaultButtonAndBtnDefaultMovesIt)
     d.SetBtnDefault(2);
     auto w = d.BuildWindow(QStringLiteral("Löschen?"));
     ASSERT_NE(w->DefaultButton(), nullptr);
-    EXPECT_EQ(w->DefaultButton()->Caption(), QStringLiteral("Nein"));
+    EXPECT_EQ(w->DefaultButton()->Caption(), QStringLiteral("&Nein"));
     EXPECT_EQ(w->focusWidget(), w->DefaultButton());
     EXPECT_FALSE(w->DefaultButton()->Glyph().Images == nullptr); // keeps the glyph of its kind
     PressKey(w.get(), Qt::Key_Return, QStringLiteral("\r"));
@@ -236,7 +236,7 @@ TEST(InputTextDlg, OkOnlyWithTextAndCancelKeepsTheValue)
     EXPECT_EQ(f->result(), mrCancel);
 
     auto y = CreateInputTextDlg(QStringLiteral("Frage"), QStringLiteral("Wert?"), QStringLiteral("a"), true, 0, 0);
-    EXPECT_EQ(y->BtnOK()->Caption(), QStringLiteral("Ja"));
+    EXPECT_EQ(y->BtnOK()->Caption(), QStringLiteral("&Ja"));
     EXPECT_EQ(y->Edit()->selectedText(), QStringLiteral("a"));
     y->BtnOK()->click();
     EXPECT_EQ(y->result(), mrOk);

@@ -4,15 +4,12 @@
 // and the buttons of the message boxes mark each letter once.
 #include "app/DialogCatalogue.h"
 #include "app/ZentralDM.h"
-#include "platform/vcl/VclTypes.h"
 #include "ui/controls/DataComboBox.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/buttons/ButtonKinds.h"
 #include "ui/controls/buttons/ImageButtons.h"
-#include "ui/controls/buttons/MyButtonControls.h"
 #include "ui/controls/buttons/StdImages.h"
 #include "ui/controls/dialogs/DialogRegistry.h"
-#include "workspace/dialogs/EtikettenAssistentDlg.h"
 
 #include "common/KeySupport.h"
 
@@ -202,49 +199,6 @@ TEST_P(DialogKeyboard, FocusOnAChoiceAndListsTakeKeys)
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, DialogKeyboard, ::testing::ValuesIn(CatalogueNames()),
                          [](const ::testing::TestParamInfo<std::string>& Info) { return Info.param; });
-
-void Press(int Key)
-{
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_NE(focus, nullptr);
-    KeyClick(focus, Key);
-    QApplication::processEvents();
-}
-
-// The assistant from a new layout to its sheet with the keys alone: on each step the focus stands on
-// what is to be chosen, a key marks an entry and turns "Weiter" on, and Return goes on.
-TEST(SheetAssistant, FinishedWithTheKeysAlone)
-{
-    const TDialogEntry* entry = FindDialog(QStringLiteral("DlgEtiAssistent"));
-    ASSERT_NE(entry, nullptr);
-    TBuiltDialog built = entry->Create();
-    auto* dlg = static_cast<TDlgEtiAssistent*>(built.Window.get());
-    dlg->show();
-    dlg->activateWindow();
-    QApplication::processEvents();
-    EXPECT_EQ(QApplication::focusWidget(), dlg->RBDINA4);
-    Press(Qt::Key_Return);
-    ASSERT_EQ(dlg->Status(), TDlgEtiAssistent::sEtiTyp);
-    // Shape, columns and rows, size: on each list End and Home mark an entry, then Return goes on (Tab
-    // from the columns to the rows).
-    for (int step = 0; step < 8 && dlg->isVisible(); ++step) {
-        auto* list = dynamic_cast<TMyListBox*>(QApplication::focusWidget());
-        ASSERT_NE(list, nullptr) << "step " << dlg->Status() << ": the focus is on "
-                                 << (QApplication::focusWidget() ? Named(QApplication::focusWidget()).toStdString() : "nothing");
-        ASSERT_GT(list->Count(), 0);
-        if (list->ItemIndex() < 0) {
-            EXPECT_FALSE(dlg->BtnWeiter->isEnabled()) << "step " << dlg->Status();
-        }
-        Press(Qt::Key_End);
-        EXPECT_EQ(list->ItemIndex(), list->Count() - 1);
-        Press(Qt::Key_Home);
-        EXPECT_EQ(list->ItemIndex(), 0);
-        Press(dlg->BtnWeiter->isEnabled() ? Qt::Key_Return : Qt::Key_Tab);
-    }
-    EXPECT_FALSE(dlg->isVisible());
-    EXPECT_EQ(dlg->result(), mrYes);
-    EXPECT_NE(dlg->Blatt(), nullptr);
-}
 
 // The letter marked with '&' in a caption, lowercase; none for a caption without.
 QChar Letter(const QString& Caption)

@@ -10,6 +10,9 @@
 #include <QStyledItemDelegate>
 #include <QStylePainter>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 constexpr int DataRole = Qt::UserRole + 1;
 
@@ -522,6 +525,11 @@ void TMyListBox::DefaultKeyPress(QKeyEvent* Event)
     const int32_t before = ItemIndex();
     const QList<QListWidgetItem*> marked = selectedItems();
     TWinControlBase<QListWidget>::DefaultKeyPress(Event);
+    // As the platform's list: a key that moves the focus item, or finds it where it stands, marks it.
+    static constexpr int Moving[] = {Qt::Key_Home, Qt::Key_End, Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown};
+    if (!MultiSelect() && currentItem() && !currentItem()->isSelected() &&
+        std::find(std::begin(Moving), std::end(Moving), Event->key()) != std::end(Moving))
+        currentItem()->setSelected(true);
     if (ItemIndex() != before || selectedItems() != marked)
         TWinControlBase<QListWidget>::Click();
 }

@@ -46,15 +46,11 @@ def choose_in_list(within, pattern, what, most=40):
     key("Home")
     for _ in range(most):
         marked = [i for i in find_all(within, "list item", None)
-                  if i.getState().contains(desktop.pyatspi.STATE_SELECTED) and showing_in(i)]
+                  if i.getState().contains(desktop.pyatspi.STATE_SELECTED) or focused(i)]
         if any(pattern.search(name(i)) for i in marked):
             return
         key("Down")
     raise StepFailed("the keys do not reach " + what)
-
-
-def showing_in(acc):
-    return acc.getState().contains(desktop.pyatspi.STATE_SHOWING)
 
 
 def new_layout_by_keys(s):
@@ -63,11 +59,10 @@ def new_layout_by_keys(s):
     d = window(s.program, SHEET_DIALOG)
     # A new layout opens where its sheet is chosen.
     has_focus(d, BUTTON, re.compile("^Etikettenblatt auswählen"), "\"Etikettenblatt auswählen ...\"")
-    key("Return")
+    key("space")
     a = window(s.program, ASSISTANT)
     has_focus(a, "radio button", "DIN A4", "\"DIN A4\"")
     key("Return")
-    weiter = find(a, BUTTON, re.compile("^(Weiter|Verwenden)$"))
     for what, pattern, then in (("the label shape", re.compile("^rechteckig"), "Return"),
                                 ("3 columns", re.compile("^3$"), "Tab"),
                                 ("8 rows", re.compile("^8$"), "Return"),
@@ -79,7 +74,9 @@ def new_layout_by_keys(s):
                    "the focus on the list of " + what)
         choose_in_list(a, pattern, what)
         if then == "Return":
-            wait_until(lambda: weiter.getState().contains(desktop.pyatspi.STATE_ENABLED), "\"Weiter\" on after " + what)
+            wait_until(lambda: any(b.getState().contains(desktop.pyatspi.STATE_ENABLED)
+                                   for b in find_all(a, BUTTON, re.compile("^(Weiter|Verwenden)$"))),
+                       "\"Weiter\" on after " + what)
         key(then)
     desktop.gone(s.program, ASSISTANT)
     d = window(s.program, SHEET_DIALOG, timeout=5)

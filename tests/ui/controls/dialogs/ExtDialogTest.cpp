@@ -44,7 +44,7 @@ TEST(ExtDialog, ShowsCaptionLinesButtonsAndCheckBoxAndRemembersTheBox)
     auto w = d.BuildWindow(d.FormatInfo({QStringLiteral("Etikett.tga")}));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Datei speichern"));
     EXPECT_EQ(w->InfoText(), QStringLiteral("Die Datei \"Etikett.tga\" wurde geändert.\nÄnderungen speichern?"));
-    EXPECT_EQ(Captions(*w), (QStringList{"Ja", "Nein", "Abbrechen"}));
+    EXPECT_EQ(Captions(*w), (QStringList{"&Ja", "&Nein", "Abbrechen"}));
     ASSERT_NE(w->CheckBox(), nullptr);
     EXPECT_EQ(w->CheckBox()->Caption(), QStringLiteral("nicht mehr anzeigen"));
     EXPECT_FALSE(w->CheckBox()->Checked());

@@ -42,7 +42,7 @@ TDMZentral::TDMZentral(QMainWindow* MainWindow)
     Setup(DlgVorlagenInternet, QStringLiteral("Vorlage auswählen ..."), mtConfirmation,
           {QStringLiteral("Die Vorlagen liegen auf dem Server des Herstellers."),
            QStringLiteral("Dafür wird eine Verbindung zum Internet benötigt.")});
-    DlgVorlagenInternet.AddButton(QStringLiteral("Weiter"), true, -1, -1);
+    DlgVorlagenInternet.AddButton(QStringLiteral("&Weiter"), true, -1, -1);
     DlgVorlagenInternet.AddButton(QStringLiteral("Abbrechen"), true, -1, -1);
     DlgVorlagenInternet.CheckBoxCaption = confirm;
     DlgVorlagenInternet.HelpContext = 5000;
@@ -53,7 +53,7 @@ TDMZentral::TDMZentral(QMainWindow* MainWindow)
     Setup(DlgGalerieInternet, QStringLiteral("Bild auswählen ..."), mtConfirmation,
           {QStringLiteral("Die Bilder der Galerie liegen auf dem Server des Herstellers."),
            QStringLiteral("Dafür wird eine Verbindung zum Internet benötigt.")});
-    DlgGalerieInternet.AddButton(QStringLiteral("Weiter"), true, -1, -1);
+    DlgGalerieInternet.AddButton(QStringLiteral("&Weiter"), true, -1, -1);
     DlgGalerieInternet.AddButton(QStringLiteral("Abbrechen"), true, -1, -1);
     DlgGalerieInternet.CheckBoxCaption = confirm;
     DlgGalerieInternet.HelpContext = 5010;

@@ -69,17 +69,17 @@ TMailMergeBar::TMailMergeBar(QWidget* Parent) : QGroupBox(QStringLiteral("Serien
     AcSDUseSelected = MakeAction("AcSDUseSelected", "Nur ausgewählte Datensätze",
                                  "Nur die in der Liste ausgewählten Datensätze verwenden", {},
                                  &TMailMergeBar::AcSDUseSelectedExecute);
-    AcSDDrucken = MakeAction("AcSDDrucken", "&Druckausgabe", "Etiketten für alle gefilterten Datensätze drucken", {},
+    AcSDDrucken = MakeAction("AcSDDrucken", "D&ruckausgabe", "Etiketten für alle gefilterten Datensätze drucken", {},
                              &TMailMergeBar::AcSDDruckenExecute);
-    ACSDTrennen = MakeAction("ACSDTrennen", "&Von Datenquelle trennen", "Datenquelle vom Etiketten-Layout trennen", {},
+    ACSDTrennen = MakeAction("ACSDTrennen", "Von Datenquelle &trennen", "Datenquelle vom Etiketten-Layout trennen", {},
                              &TMailMergeBar::ACSDTrennenExecute);
     AcSDEditModus = MakeAction("AcSDEditModus", "&Seriendruck-Vorschau", "Datensatz-Inhalte statt Feldnamen anzeigen",
                                QKeySequence(Qt::Key_F9), &TMailMergeBar::AcSDEditModusExecute);
     AcSDFirst = MakeAction("AcSDFirst", "&Erster Datensatz", "Erster Datensatz", QKeySequence(Qt::CTRL | Qt::Key_Home),
                            &TMailMergeBar::AcSDFirstExecute);
-    AcSDPrev = MakeAction("AcSDPrev", "&Vorheriger Datensatz", "Vorheriger Datensatz",
+    AcSDPrev = MakeAction("AcSDPrev", "V&orheriger Datensatz", "Vorheriger Datensatz",
                           QKeySequence(Qt::CTRL | Qt::Key_PageUp), &TMailMergeBar::AcSDPrevExecute);
-    AcSDNext = MakeAction("AcSDNext", "&Nächster Datensatz", "Nächster Datensatz",
+    AcSDNext = MakeAction("AcSDNext", "Nä&chster Datensatz", "Nächster Datensatz",
                           QKeySequence(Qt::CTRL | Qt::Key_PageDown), &TMailMergeBar::AcSDNextExecute);
     AcSDLast = MakeAction("AcSDLast", "&Letzter Datensatz", "Letzter Datensatz", QKeySequence(Qt::CTRL | Qt::Key_End),
                           &TMailMergeBar::AcSDLastExecute);

@@ -30,7 +30,7 @@ const TDef Catalogue[] = {
     {"AcDateiOeffnen", "Datei", "&Öffnen ...", "Ctrl+O", "Öffnen|Ein gespeichertes Layout laden", fNone},
     {"AcDateiSpeichern", "Datei", "&Speichern", "Ctrl+S", "Speichern|Das aktuelle Layout speichern", fNone},
     {"AcDateiSpeichernUnter", "Datei", "Speichern &unter ...", "", "Speichern unter|Das Layout unter neuem Namen speichern", fNone},
-    {"AcDateiExport", "Datei", "&Exportieren...", "", "Exportieren|Das Layout exportieren", fHidden},
+    {"AcDateiExport", "Datei", "E&xportieren...", "", "Exportieren|Das Layout exportieren", fHidden},
     {"AcDateiDrucken", "Datei", "&Drucken", "Ctrl+P", "Drucken|Die Etiketten drucken", fNone},
     {"AcDruckerEinrichten", "Datei", "Drucker &einrichten...", "", "Drucker einrichten|Drucker auswählen und einrichten", fNone},
     {"AcDateiBeenden", "Datei", "&Beenden", "", "Beenden|Das Programm beenden", fNone},
@@ -39,7 +39,7 @@ const TDef Catalogue[] = {
     {"AcEditCopy", "Bearbeiten", "&Kopieren", "Ctrl+C", "Kopieren|Die ausgewählten Objekte kopieren", fNone},
     {"AcEditPaste", "Bearbeiten", "&Einfügen", "Ctrl+V", "Einfügen|Die kopierten Objekte einfügen", fNone},
     {"AcEditDuplicate", "Bearbeiten", "&Duplizieren", "Ctrl+D", "Duplizieren|Die ausgewählten Objekte versetzt verdoppeln", fNone},
-    {"AcEditClone", "Bearbeiten", "&Klonen", "Ctrl+K", "Klonen|Die ausgewählten Objekte mehrfach nebeneinander kopieren", fNone},
+    {"AcEditClone", "Bearbeiten", "Kl&onen", "Ctrl+K", "Klonen|Die ausgewählten Objekte mehrfach nebeneinander kopieren", fNone},
     {"AcEditPasteBild", "Bearbeiten", "Bild aus Zwischenablage einfügen", "", "Bild einfügen|Ein Bild aus der Zwischenablage als Bild-Objekt einfügen", fNone},
     {"AcEditClipCopy", "Bearbeiten", "In Zwischenablage kopieren", "Ctrl+Alt+C", "In Zwischenablage kopieren|Die ausgewählten Objekte in die Zwischenablage kopieren", fNone},
     {"AcEditClipPaste", "Bearbeiten", "Aus Zwischenablage einfügen", "Ctrl+Alt+V", "Aus Zwischenablage einfügen|Objekte aus der Zwischenablage einfügen", fNone},
@@ -48,20 +48,20 @@ const TDef Catalogue[] = {
     {"AcEditTextRect", "Bearbeiten", "Text-Rechteck bearbeiten", "", "Text-Rechteck bearbeiten|Das Text-Rechteck des Shapes direkt bearbeiten", fCheck},
 
     {"AcLayoutBlatt", "Etikett", "&Etikettenblatt", "", "Etikettenblatt|Eigenschaften des kompletten Etikettenblatts", fNone},
-    {"AcLayoutBereich", "Etikett", "&Einzelnes Etikett", "", "Einzelnes Etikett|Eigenschaften des einzelnen Etiketts", fNone},
+    {"AcLayoutBereich", "Etikett", "E&inzelnes Etikett", "", "Einzelnes Etikett|Eigenschaften des einzelnen Etiketts", fNone},
 
-    {"AcFelderPfeil", "Felder", "&Auswahlmodus", "", "Auswahlmodus|Objekte auswählen, verschieben und in der Größe verändern", fCheck | fChecked},
+    {"AcFelderPfeil", "Felder", "Au&swahlmodus", "", "Auswahlmodus|Objekte auswählen, verschieben und in der Größe verändern", fCheck | fChecked},
     {"AcFelderText", "Felder", "Neuer &Text", "", "Neuer Text|Ein neues Textfeld aufziehen", fCheck},
     {"AcFelderVarText", "Felder", "Neuer Text mit Variablen", "", "Neuer Text mit Variablen|Ein neues Textfeld mit Variablen aufziehen", fCheck},
     {"AcFelderSammel", "Felder", "Neues &Sammelfeld", "", "Neues Sammelfeld|Ein neues Sammelfeld aufziehen", fCheck},
-    {"AcFelderTabelle", "Felder", "Neue T&abelle", "", "Neue Tabelle|Eine neue Tabelle aufziehen", fCheck},
+    {"AcFelderTabelle", "Felder", "Neue Tab&elle", "", "Neue Tabelle|Eine neue Tabelle aufziehen", fCheck},
     {"AcFelderStrichcode", "Felder", "Neues Strich&codefeld", "", "Neues Strichcodefeld|Ein neues Strichcodefeld aufziehen", fCheck},
     {"AcFelder2DBarcode", "Felder", "Neues &2D-Codefeld", "", "Neues 2D-Codefeld|Ein neues 2D-Codefeld aufziehen", fCheck},
     {"AcFelderBild", "Felder", "Neues &Bild", "", "Neues Bild|Ein neues Bild-Objekt aufziehen", fCheck},
     {"AcFelderGrafik", "Felder", "Neue &Grafik", "", "Neue Grafik|Ein neues Grafik-Objekt aufziehen", fCheck},
     {"AcFelderGrafikText", "Felder", "Neuer Grafiktext", "", "Neuer Grafiktext|Ein neues Textfeld mit Grafikschrift aufziehen", fCheck},
     {"AcFelderMengenText", "Felder", "Neuer &Mengentext", "", "Neuer Mengentext|Ein neues Mengentext-Feld aufziehen", fCheck},
-    {"AcFelderForm", "Felder", "Neue For&m", "", "Neue Form|Eine neue Form aufziehen", fCheck},
+    {"AcFelderForm", "Felder", "Neue F&orm", "", "Neue Form|Eine neue Form aufziehen", fCheck},
     {"AcFelderShape", "Felder", "Neues Shape", "", "Neues Shape|Ein neues Shape aufziehen", fCheck},
     {"AcFelderRahmen", "Felder", "Neuer &Rahmen", "", "Neuer Rahmen|Einen neuen Rahmen aufziehen", fCheck},
     {"AcFelderFlaeche", "Felder", "Neue &Fläche", "", "Neue Fläche|Eine neue Fläche aufziehen", fCheck},
@@ -69,9 +69,9 @@ const TDef Catalogue[] = {
     {"AcFelderObjekt", "Felder", "Neues &Objekt", "", "Neues Objekt|Eingebettete Objekte werden unter Linux nicht unterstützt.", fCheck},
     {"AcFelderCLPGHS", "Felder", "Neues GHS-CLP-Feld", "", "Neues GHS-CLP-Feld|Ein neues Gefahrstoff-Etikett aufziehen", fCheck},
     {"AcFelderNWKTabelle", "Felder", "Neue &NWK-Tabelle", "", "Neue NWK-Tabelle|Eine neue Nährwert-Tabelle aufziehen", fCheck},
-    {"AcFelderNWKTonnen", "Felder", "Neue NWK-&Tönnchen", "", "Neue NWK-Tönnchen|Neue Nährwert-Tönnchen aufziehen", fCheck},
+    {"AcFelderNWKTonnen", "Felder", "Neue N&WK-Tönnchen", "", "Neue NWK-Tönnchen|Neue Nährwert-Tönnchen aufziehen", fCheck},
     {"AcFelderPassepartout", "Felder", "Neues Passepartout", "", "Neues Passepartout|Ein neues Passepartout aufziehen", fCheck},
-    {"AcFelderEigenschaft", "Felder", "&Eigenschaften", "", "Eigenschaften|Die Eigenschaften des aktuellen Objekts bearbeiten", fNone},
+    {"AcFelderEigenschaft", "Felder", "E&igenschaften", "", "Eigenschaften|Die Eigenschaften des aktuellen Objekts bearbeiten", fNone},
     {"AcFeldTextZuVarText", "Felder", "Ändern zu \"Variabler Text\"", "", "Ändern zu \"Variabler Text\"|Das Textfeld in einen Text mit Variablen umwandeln", fNone},
 
     {"AcAnordnenVorne", "Anordnen", "Nach &vorne", "Shift+PgUp", "Nach vorne|Das Objekt ganz nach vorne bringen", fNone},
@@ -86,7 +86,7 @@ const TDef Catalogue[] = {
     {"AcPosBereichTop", "Position", "Nach &oben", "", "Nach oben|Objekt an den oberen Rand des Etiketts setzen", fNone},
     {"AcPosBereichVCenter", "Position", "&Vertikal zentriert", "", "Vertikal zentriert|Objekt vertikal im Etikett zentrieren", fNone},
     {"AcPosBereichBottom", "Position", "Nach &unten", "", "Nach unten|Objekt an den unteren Rand des Etiketts setzen", fNone},
-    {"AcPosBereichVAuto", "Position", "Automatische &Höhe", "", "Automatische Höhe|Objekt auf die volle Höhe des Etiketts setzen", fNone},
+    {"AcPosBereichVAuto", "Position", "Automatische H&öhe", "", "Automatische Höhe|Objekt auf die volle Höhe des Etiketts setzen", fNone},
     {"AcPosEtikett1", "Position", "zum Etikett &1 verschieben", "", "Zum Etikett 1|Objekt auf das erste Etikett verschieben", fNone},
     {"AcPosEtikett2", "Position", "zum Etikett &2 verschieben", "", "Zum Etikett 2|Objekt auf das zweite Etikett verschieben", fNone},
 
@@ -122,7 +122,7 @@ const TDef Catalogue[] = {
     {"AcGitterAnzeigen", "Anzeige", "Gitterlinien anzeigen", "", "Gitterlinien anzeigen|Die Gitterlinien zeigen", fCheck},
     {"AcFLinienAnzeigen", "Anzeige", "Führungslinien anzeigen", "", "Führungslinien anzeigen|Die Führungslinien zeigen", fCheck},
     {"AcAnzeigeSerVariabel", "Anzeige", "Seriendruck: weitere Daten", "", "Seriendruck: weitere Daten|Auf dem Blatt die folgenden Datensätze zeigen", fCheck},
-    {"AcAnzeigeFeld", "Anzeige", "zum &aktuellen Objekt verschieben", "", "Zum aktuellen Objekt|Die Ansicht zum aktuellen Objekt verschieben", fNone},
+    {"AcAnzeigeFeld", "Anzeige", "zum aktuellen &Objekt verschieben", "", "Zum aktuellen Objekt|Die Ansicht zum aktuellen Objekt verschieben", fNone},
     {"AcAnzeigeZoomOpt", "Anzeige", "Zoom: Optimal", "", "Zoom: Optimal|Das Etikett passend in das Fenster zoomen", fNone},
     {"AcAnzeigeAktualisieren", "Anzeige", "&Aktualisieren", "Ctrl+A", "Aktualisieren|Die Anzeige neu zeichnen", fNone},
 
@@ -415,7 +415,7 @@ void TMainActions::BuildMenus()
     menu("&Seriendruck", {});
     menu("Verwaltung", {"AcVerwVariablen", "AcVerwAbfrReihenfolge", "MIVerwNWKInfos", "AcVerwGraphicFonts",
                         "MIVerwDwnlTexturen"});
-    menu("&Extras", {"MIUpdSearch", "MIUpdEinstellungen"});
+    menu("E&xtras", {"MIUpdSearch", "MIUpdEinstellungen"});
     menu("&?", {"MIDirekteHilfe", "MIHilfeInhalt", "-", "MIHilfeInfo", "MIHilfeDruckerInfo"});
 
     auto tools = [&](const char* ObjectName, const char* Title, std::initializer_list<const char*> Names) {

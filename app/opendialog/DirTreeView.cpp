@@ -2,6 +2,7 @@
 
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/PathProbe.h"
+#include "platform/vcl/ScreenCursor.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/buttons/ImageButtons.h"
 
@@ -10,6 +11,7 @@
 #include <QFileIconProvider>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QSet>
 #include <QVBoxLayout>
@@ -152,7 +154,7 @@ void TDirTreeView::LoadChildren(QTreeWidgetItem* Node)
             MarkNotAnswering(Node);
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const TScreenCursor busy;
     Node->setData(0, LoadedRole, true);
     QDir dir(path);
     QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
@@ -167,7 +169,6 @@ void TDirTreeView::LoadChildren(QTreeWidgetItem* Node)
     }
     if (names.isEmpty())
         Node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
-    QApplication::restoreOverrideCursor();
 }
 
 void TDirTreeView::SelectPath(const QString& Path)
@@ -245,6 +246,14 @@ void TDirTreeView::SetDirLabel(QLabel* Value)
     FDirLabel = Value;
     if (FDirLabel)
         FDirLabel->setText(FDirectory.size() > 1 ? FDirectory.chopped(1) : FDirectory);
+}
+
+void TDirTreeView::keyPressEvent(QKeyEvent* Event)
+{
+    QTreeWidgetItem* before = currentItem();
+    QTreeWidget::keyPressEvent(Event);
+    if (QTreeWidgetItem* now = currentItem(); now && now != before)
+        emit itemClicked(now, 0);
 }
 
 void TDirTreeView::SelectionChanged()
@@ -346,9 +355,11 @@ void TDlgSelectDirectory::BtnCreateClick()
                            QStringLiteral("\"\rein neues Unterverzeichnis angelegt.\rGeben Sie bitte den Verzeichnisnamen ein:");
     if (!InputTextDlg(QStringLiteral("Neues Verzeichnis anlegen"), prompt, name, 300, 255))
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = CreateFolder(name);
-    QApplication::restoreOverrideCursor();
+    bool ok = false;
+    {
+        const TScreenCursor busy;
+        ok = CreateFolder(name);
+    }
     if (!ok) {
         TExtDialog msg(this);
         msg.DialogType = mtError;

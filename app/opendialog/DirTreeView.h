@@ -64,6 +64,10 @@ public:
 
     QTreeWidgetItem* RootNode() const { return FRootNode; }
 
+protected:
+    // A folder chosen with the keys counts as a clicked one (itemClicked).
+    void keyPressEvent(QKeyEvent* Event) override;
+
 private:
     void BuildTree();
     void LoadChildren(QTreeWidgetItem* Node);

@@ -653,7 +653,8 @@ bool TProgOptionen::HistoryFillMenu(QMenu* MenuItem, const std::function<void(QA
     const int32_t last = std::min(first + 9, count - 1);
     for (int32_t i = first; i <= last; ++i) {
         TImageFileInfo* info = FHistory->GetInfo(i);
-        QAction* action = MenuItem->addAction(DisplayFileName(info->Filename()));
+        // A '&' of a file name shows as itself, not as the mark of a key.
+        QAction* action = MenuItem->addAction(DisplayFileName(info->Filename()).replace(u'&', QStringLiteral("&&")));
         action->setData(i);
         action->setToolTip(DisplayFileName(info->FullFileName()));
         action->setStatusTip(action->toolTip());

@@ -6,6 +6,7 @@
 #include "platform/gdiplus/Image.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/vcl/ScreenCursor.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -106,8 +107,7 @@ QString TBildInfo::GetInfos() const
 const QImage& TBildInfo::CurrentJpgImage()
 {
     if (!FJpgLoaded) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const auto done = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        const TScreenCursor busy;
         FJpgLoaded = true;
         const auto& server = GalleryServer();
         QByteArray data;

@@ -4,6 +4,7 @@
 #include "foundation/settings/ProgOptionen.h"
 #include "pictures/ui/PictureView.h"
 #include "platform/gdiplus/Image.h"
+#include "platform/vcl/ScreenCursor.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/buttons/InfoLabel.h"
@@ -37,18 +38,11 @@ QRectF FitKeepAspect(const QRectF& Area, QSizeF Size)
 
 // Waits with the status window and the hourglass until the end of the scope.
 struct TWaiting {
-    explicit TWaiting(const QString& Text)
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        FrmStatus()->ShowStatus(Text);
-    }
-    ~TWaiting()
-    {
-        FrmStatus()->Hide(true);
-        QApplication::restoreOverrideCursor();
-    }
+    explicit TWaiting(const QString& Text) { FrmStatus()->ShowStatus(Text); }
+    ~TWaiting() { FrmStatus()->Hide(true); }
     TWaiting(const TWaiting&) = delete;
     TWaiting& operator=(const TWaiting&) = delete;
+    const TScreenCursor Busy;
 };
 
 } // namespace
@@ -73,7 +67,7 @@ std::unique_ptr<TExtDialog> GalleryMessage(const char* Which)
         msg->Title = QStringLiteral("Bild auswählen ...");
         msg->HelpContext = 5010;
         msg->SetBtnSystem(TBtnSystemSet());
-        msg->AddButton(QStringLiteral("Weiter"), true, -1, -1);
+        msg->AddButton(QStringLiteral("&Weiter"), true, -1, -1);
         msg->AddButton(QStringLiteral("Abbrechen"), true, -1, -1);
         msg->CheckBoxCaption = QStringLiteral("Dieses Meldungsfenster in Zukunft nicht mehr anzeigen.");
         msg->Info = {

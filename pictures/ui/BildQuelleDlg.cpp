@@ -10,6 +10,7 @@
 #include "platform/gdiplus/Image.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/PercentText.h"
+#include "platform/vcl/ScreenCursor.h"
 #include "platform/vcl/SwitchedOff.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/buttons/ImageButtons.h"
@@ -96,14 +97,6 @@ bool ClipboardHasPicture()
     const QMimeData* data = QApplication::clipboard()->mimeData();
     return (data && data->hasImage()) || ExtClipboard()->HasGraphic();
 }
-
-// Waits with the hourglass while the preview computes.
-struct THourGlass {
-    THourGlass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~THourGlass() { QApplication::restoreOverrideCursor(); }
-    THourGlass(const THourGlass&) = delete;
-    THourGlass& operator=(const THourGlass&) = delete;
-};
 
 } // namespace
 
@@ -530,13 +523,13 @@ TGPBitmap* TDlgBildQuelle::PreviewBitmap()
     case siOriginal:
         return FOrgBitmap;
     case siEffekt: {
-        THourGlass wait;
+        const TScreenCursor wait;
         if (FColPickEffekt)
             return FImageInfos->GetBitmapBefore(FColPickEffekt);
         return FImageInfos->GetEffektBitmap(FAktEffekt);
     }
     case siAusgabe: {
-        THourGlass wait;
+        const TScreenCursor wait;
         return FImageInfos->GetOutBitmap();
     }
     }

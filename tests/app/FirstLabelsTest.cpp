@@ -255,7 +255,7 @@ TEST_F(FirstLabels, ANewLayoutIsMergePrintedSavedAndOpenedAgain)
         } else if (auto* d = qobject_cast<QInputDialog*>(w)) {
             // Not among the favourites.
             for (QPushButton* b : d->findChildren<QPushButton*>())
-                if (b->text() == QStringLiteral("Nein"))
+                if (b->text().remove(u'&') == QStringLiteral("Nein"))
                     Click(b);
         } else if (auto* d = qobject_cast<QFileDialog*>(w)) {
             AnswerFileDialog(d, fileToGive);

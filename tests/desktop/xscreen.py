@@ -152,6 +152,37 @@ class Screen:
         return w, h, bytes(rgb)
 
 
+    @classmethod
+    def cursor(cls):
+        """The cursor the server shows at the pointer, through XFixes: (name, serial, pixels); the name is empty
+        for a cursor made without one. None where the display or XFixes cannot be reached."""
+        if not cls.open():
+            return None
+        if getattr(cls, "xfixes", None) is None:
+            try:
+                xfixes = ctypes.cdll.LoadLibrary(ctypes.util.find_library("Xfixes") or "libXfixes.so.3")
+            except OSError:
+                return None
+            xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(XFixesCursorImage)
+            xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+            cls.x11.XFree.argtypes = [ctypes.c_void_p]
+            cls.xfixes = xfixes
+        image = cls.xfixes.XFixesGetCursorImage(cls.display)
+        if not image:
+            return None
+        try:
+            im = image.contents
+            pixels = tuple(im.pixels[i] & 0xFFFFFFFF for i in range(im.width * im.height))
+            return (im.name or b"").decode("latin-1"), im.cursor_serial, (im.width, im.height, pixels)
+        finally:
+            cls.x11.XFree(image)
+
+
+class XFixesCursorImage(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short), ("width", ctypes.c_ushort), ("height", ctypes.c_ushort),
+                ("xhot", ctypes.c_ushort), ("yhot", ctypes.c_ushort), ("cursor_serial", ctypes.c_ulong),
+                ("pixels", ctypes.POINTER(ctypes.c_ulong)), ("atom", ctypes.c_ulong), ("name", ctypes.c_char_p)]
+
 def write_png(path, w, h, rgb):
     """An 8-bit RGB PNG of the pixels, its rows unfiltered (so that read_png reads it back at once)."""
     row = 3 * w

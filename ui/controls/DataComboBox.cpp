@@ -10,6 +10,9 @@
 #include <QStyledItemDelegate>
 #include <QStylePainter>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 constexpr int DataRole = Qt::UserRole + 1;
 
@@ -368,7 +371,7 @@ void TMyListBox::SetItemIndex(int32_t Value)
 {
     if (Value < -1 || Value >= count())
         Value = -1;
-    const int32_t before = currentRow();
+    const int32_t before = ItemIndex();
     {
         const QSignalBlocker quiet(this);
         if (Value < 0) {
@@ -382,11 +385,19 @@ void TMyListBox::SetItemIndex(int32_t Value)
         }
     }
     viewport()->update();
-    if (currentRow() != before)
+    if (ItemIndex() != before)
         DoChanged();
 }
 
-intptr_t TMyListBox::SelectedData() const { return currentRow() < 0 ? FNoData : Data(currentRow()); }
+int32_t TMyListBox::ItemIndex() const
+{
+    if (MultiSelect())
+        return currentRow();
+    const QListWidgetItem* current = currentItem();
+    return current && current->isSelected() ? currentRow() : -1;
+}
+
+intptr_t TMyListBox::SelectedData() const { return ItemIndex() < 0 ? FNoData : Data(ItemIndex()); }
 
 void TMyListBox::SelectByData(intptr_t P)
 {
@@ -405,7 +416,7 @@ void TMyListBox::SetValues(int32_t Index, int32_t Value)
         item(Index)->setData(DataRole, DatumVariant(intptr_t(Value)));
 }
 
-QString TMyListBox::QueryText() const { return currentRow() >= 0 ? item(currentRow())->text() : QString(); }
+QString TMyListBox::QueryText() const { return ItemIndex() >= 0 ? item(ItemIndex())->text() : QString(); }
 
 void TMyListBox::ApplyText(const QString& S)
 {
@@ -507,6 +518,20 @@ void TMyListBox::KeyPress(QChar& Key)
     TWinControlBase<QListWidget>::KeyPress(Key);
     if (Key == QChar(13))
         DoSelected();
+}
+
+void TMyListBox::DefaultKeyPress(QKeyEvent* Event)
+{
+    const int32_t before = ItemIndex();
+    const QList<QListWidgetItem*> marked = selectedItems();
+    TWinControlBase<QListWidget>::DefaultKeyPress(Event);
+    // As the platform's list: a key that moves the focus item, or finds it where it stands, marks it.
+    static constexpr int Moving[] = {Qt::Key_Home, Qt::Key_End, Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown};
+    if (!MultiSelect() && currentItem() && !currentItem()->isSelected() &&
+        std::find(std::begin(Moving), std::end(Moving), Event->key()) != std::end(Moving))
+        currentItem()->setSelected(true);
+    if (ItemIndex() != before || selectedItems() != marked)
+        TWinControlBase<QListWidget>::Click();
 }
 
 void TMyListBox::KeyUp(uint16_t& Key, TShiftState Shift)

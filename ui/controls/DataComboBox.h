@@ -174,7 +174,8 @@ public:
     int32_t Count() const { return count(); }
     int32_t AddData(const QString& Text, intptr_t Datum);
     intptr_t Data(int32_t Index) const;
-    int32_t ItemIndex() const { return currentRow(); }
+    // The marked item; in a list of one choice the item with the focus counts only when it is marked.
+    int32_t ItemIndex() const;
     void SetItemIndex(int32_t Value);
     bool MultiSelect() const { return selectionMode() == QAbstractItemView::ExtendedSelection; }
     void SetMultiSelect(bool Value);
@@ -230,6 +231,9 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
     void KeyPress(QChar& Key) override;
     void KeyUp(uint16_t& Key, TShiftState Shift) override;
+    // A choice made with the keys (arrows, Home, End, page keys, space, a typed letter) clicks, as the
+    // mouse does: OnClick runs whenever the user's key moved the mark.
+    void DefaultKeyPress(QKeyEvent* Event) override;
     void mousePressEvent(QMouseEvent* Event) override;
     void mouseMoveEvent(QMouseEvent* Event) override;
     void leaveEvent(QEvent* Event) override;

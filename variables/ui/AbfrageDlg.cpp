@@ -10,6 +10,7 @@
 #include "platform/gdiplus/Pen.h"
 #include "foundation/settings/Zentral.h"
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/ScreenCursor.h"
 #include "ui/controls/ExtDialog.h"
 #include "variables/VarZaehler.h"
 #include "variables/Variablen.h"
@@ -247,15 +248,11 @@ bool TDlgAbfrage::Execute(bool StartPrinting, int32_t EtiNr, TEtikettenTyp Etike
     if (!dialog->Vorbereiten(StartPrinting, EtiNr, EtikettenTyp, EtikettenInfo))
         return true;
     // The print run shows the busy cursor; the dialog wants the arrow.
-    QApplication::setOverrideCursor(Qt::ArrowCursor);
     int result = 0;
-    try {
+    {
+        const TScreenCursor arrow(Qt::ArrowCursor);
         result = dialog->exec();
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
     }
-    QApplication::restoreOverrideCursor();
     return dialog && dialog->Beenden(result);
 }
 

@@ -370,12 +370,15 @@ TVarAusdruckSeite::TVarAusdruckSeite(QWidget* Parent, bool Numerisch) : QWidget(
         grid->addWidget(new QLabel(QStringLiteral("Operatoren:"), this), 2, 2);
         grid->addWidget(LBOperatoren, 3, 2);
         grid->addWidget(BtnOpEinfuegen, 4, 2);
-        connect(LBOperatoren, &QListWidget::itemClicked, this, [this](QListWidgetItem* Item) {
+        // An operator marked with the keys is chosen as a clicked one; the click also goes back to the formula.
+        connect(LBOperatoren, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* Item) {
+            if (!Item)
+                return;
             if (OnHinweis)
                 OnHinweis(Item->data(RoleHinweis).toString());
             BtnOpEinfuegen->setEnabled(true);
-            EdtAusdruck->setFocus();
         });
+        connect(LBOperatoren, &QListWidget::itemClicked, this, [this] { EdtAusdruck->setFocus(); });
         connect(LBOperatoren, &QListWidget::itemDoubleClicked, this, [this] { BtnOpEinfuegenClick(); });
         connect(BtnOpEinfuegen, &QPushButton::clicked, this, [this] { BtnOpEinfuegenClick(); });
         EdtAusdruck->installEventFilter(this);
@@ -392,6 +395,7 @@ TVarAusdruckSeite::TVarAusdruckSeite(QWidget* Parent, bool Numerisch) : QWidget(
     });
     connect(EdtAusdruck, &QLineEdit::cursorPositionChanged, this, [this] { UpdateCaret(); });
     connect(CBKategorie, &QComboBox::currentIndexChanged, this, [this] { FillAuswahl(); });
+    connect(LBAuswahl, &QListWidget::currentItemChanged, this, [this] { AuswahlGewaehlt(); });
     connect(LBAuswahl, &QListWidget::itemClicked, this, [this] { AuswahlClicked(); });
     connect(LBAuswahl, &QListWidget::itemDoubleClicked, this, [this] { BtnAuswEinfuegenClick(); });
     connect(BtnAuswEinfuegen, &QPushButton::clicked, this, [this] { BtnAuswEinfuegenClick(); });
@@ -439,7 +443,7 @@ void TVarAusdruckSeite::FillAuswahl()
     BtnAuswEinfuegen->setEnabled(false);
 }
 
-void TVarAusdruckSeite::AuswahlClicked()
+void TVarAusdruckSeite::AuswahlGewaehlt()
 {
     QListWidgetItem* item = LBAuswahl->currentItem();
     if (!item)
@@ -447,7 +451,13 @@ void TVarAusdruckSeite::AuswahlClicked()
     if (OnHinweis)
         OnHinweis(item->data(RoleHinweis).toString());
     BtnAuswEinfuegen->setEnabled(FEditing);
-    EdtAusdruck->setFocus();
+}
+
+void TVarAusdruckSeite::AuswahlClicked()
+{
+    AuswahlGewaehlt();
+    if (LBAuswahl->currentItem())
+        EdtAusdruck->setFocus();
 }
 
 void TVarAusdruckSeite::ShowAusdruck(TVarAusdruck* Variable, TVarBasis* Excluded)

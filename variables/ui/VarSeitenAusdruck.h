@@ -121,6 +121,8 @@ protected:
 private:
     void Evaluate(const QString& Text, QList<int32_t>& Errors);
     void ShowWert(const QString& Text, bool Fehler);
+    // An entry of the choice list marked (by keys or a click): its hint, and the insert button.
+    void AuswahlGewaehlt();
     void AuswahlClicked();
     bool FNumerisch;
     bool FEditing = false;

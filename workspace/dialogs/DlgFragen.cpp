@@ -32,8 +32,8 @@ bool FrageName(QWidget* Parent, const QString& Title, const QString& Prompt, QSt
     dlg.setWindowTitle(Title);
     dlg.setLabelText(Prompt);
     dlg.setTextValue(Name);
-    dlg.setOkButtonText(QStringLiteral("Ja"));
-    dlg.setCancelButtonText(QStringLiteral("Nein"));
+    dlg.setOkButtonText(QStringLiteral("&Ja"));
+    dlg.setCancelButtonText(QStringLiteral("&Nein"));
     dlg.setMinimumWidth(300);
     if (auto* edit = dlg.findChild<QLineEdit*>())
         edit->setMaxLength(MaxLen);

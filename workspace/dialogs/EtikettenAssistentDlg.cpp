@@ -141,11 +141,13 @@ TDlgEtiAssistent::TDlgEtiAssistent(QWidget* Parent) : QDialog(Parent), FAuswInfo
     haupt->addWidget(Preview, 0, 2);
     auto* knoepfe = new QHBoxLayout;
     BtnHilfe = DlgKnopf(this, QStringLiteral("Hilfe"));
-    BtnZurueck = DlgKnopf(this, QStringLiteral("Zurück"));
-    BtnWeiter = DlgKnopf(this, QStringLiteral("Weiter"));
+    BtnZurueck = DlgKnopf(this, QStringLiteral("&Zurück"));
+    BtnWeiter = DlgKnopf(this, QStringLiteral("&Weiter"));
     BtnAbbrechen = DlgKnopf(this, QStringLiteral("Abbrechen"));
     BtnAbbrechen->SetModalResult(mrAbort);
     BtnAbbrechen->SetCancel(true);
+    // Return goes on from every step; the lists let it through.
+    BtnWeiter->SetDefault(true);
     // The order of the platform's wizards: help, and at the right back, next and cancel.
     knoepfe->addWidget(BtnHilfe);
     knoepfe->addStretch(1);
@@ -419,7 +421,7 @@ void TDlgEtiAssistent::SetStatus(TStatus Status)
     }
     PCSchritte->setCurrentIndex(Status);
     BtnZurueck->SetEnabled(Status != sFormat);
-    BtnWeiter->SetCaption(Status == sEtiMasse ? QStringLiteral("Verwenden") : QStringLiteral("Weiter"));
+    BtnWeiter->SetCaption(Status == sEtiMasse ? QStringLiteral("&Verwenden") : QStringLiteral("&Weiter"));
     TxtFormat->setVisible(Status > sFormat);
     TxtEtikettenTyp->setVisible(Status > sEtiTyp);
     TxtVerteilung->setVisible(Status > sVerteilung);
@@ -430,6 +432,22 @@ void TDlgEtiAssistent::SetStatus(TStatus Status)
     if (Status == sEtiMasse)
         TxtVerteilung->setText(FAuswInfo->Verteilung(false));
     UpdateWeiter();
+    ErsteWahl()->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* TDlgEtiAssistent::ErsteWahl() const
+{
+    switch (FStatus) {
+    case sFormat:
+        for (TMyRadioButton* rb : {RBDINA4, RBDINA5, RBFrei, RBEndlos})
+            if (rb->Checked())
+                return rb;
+        return RBDINA4;
+    case sEtiTyp: return LBEtikettenTypen;
+    case sVerteilung: return LBSpalten->ItemIndex() >= 0 && LBReihen->ItemIndex() < 0 ? LBReihen : LBSpalten;
+    case sEtiMasse: break;
+    }
+    return LBEtikettenMasse;
 }
 
 void TDlgEtiAssistent::UpdateWeiter()

@@ -57,6 +57,8 @@ public:
 
 private:
     void SetStatus(TStatus Status);
+    // Where the focus goes on the step shown: what is to be chosen there first.
+    QWidget* ErsteWahl() const;
     void UpdateWeiter();
     void UpdatePreviewSize();
     void FormatClick();

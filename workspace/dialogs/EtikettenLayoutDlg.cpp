@@ -4,6 +4,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/printing/Printer.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/vcl/ScreenCursor.h"
 #include "platform/vcl/VclTypes.h"
 #include "ui/controls/DataComboBox.h"
 #include "ui/controls/buttons/ImageButtons.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QStackedWidget>
 
 #include <cmath>
@@ -550,8 +552,9 @@ void TDlgEtikettenLayout::PaintPreview(QPainter& Painter)
 
 void TDlgEtikettenLayout::BtnTestdruckClick()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const TScreenCursor busy;
     setEnabled(false);
+    const auto enable = qScopeGuard([this] { setEnabled(true); });
     try {
         TEtikettenBlatt werte(FEtikettenBlatt, false);
         WriteTo(&werte);
@@ -578,8 +581,6 @@ void TDlgEtikettenLayout::BtnTestdruckClick()
     } catch (const Exception& e) {
         QMessageBox::warning(this, QStringLiteral("Testdruck"), e.Message());
     }
-    setEnabled(true);
-    QApplication::restoreOverrideCursor();
 }
 
 int32_t TDlgEtikettenLayout::FrageDoppelt(QWidget* Parent)

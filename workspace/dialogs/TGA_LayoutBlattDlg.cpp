@@ -472,9 +472,11 @@ void TDlgLayoutBlatt::Fill(TTGALayout* Layout, bool Neu)
     FFavorit = nullptr;
     FillFavoriten();
     SelectFavorit();
-    // A new layout has no sheet yet: it starts where the sheet is chosen.
-    if (Neu)
+    // A new layout has no sheet yet: it starts where the sheet is chosen, the focus on the button that chooses it.
+    if (Neu) {
         PCSeiten->setCurrentIndex(0);
+        BtnAuswaehlen->setFocus(Qt::OtherFocusReason);
+    }
     if (FEtiBlatt)
         PCBlatt->setCurrentIndex(FFavorit ? 0 : 1);
     else
@@ -615,6 +617,11 @@ void TDlgLayoutBlatt::BtnAuswaehlenClick()
         SetEtiBlatt(blatt);
     else if (r == mrOk && blatt)
         NeuesBlatt(std::unique_ptr<TEtikettenBlatt>(blatt));
+    else
+        return;
+    // Chosen: Return takes the sheet.
+    if (BtnUebernehmen->isEnabled())
+        BtnUebernehmen->setFocus(Qt::OtherFocusReason);
 }
 
 void TDlgLayoutBlatt::BtnNeuesLayoutClick()
@@ -624,7 +631,7 @@ void TDlgLayoutBlatt::BtnNeuesLayoutClick()
         FrageKnopf(this, QStringLiteral("Neues Layout ..."),
                    QStringLiteral("Sollen die Angaben des im Moment angezeigten Etikettenblatt als \n"
                                   "Vorgabewerte für das neue Etiketten-Layout verwendet werden?"),
-                   {QStringLiteral("Ja"), QStringLiteral("Nein")}, 0) == 0) {
+                   {QStringLiteral("&Ja"), QStringLiteral("&Nein")}, 0) == 0) {
         blatt = std::make_unique<TEtikettenBlatt>(FEtiBlatt, false);
     } else {
         blatt = std::make_unique<TEtikettenBlatt>();
@@ -723,7 +730,7 @@ bool TDlgLayoutBlatt::CheckZaehler()
                     .arg(start)
                     .arg(schritt)
                     .arg(ende);
-            if (FrageKnopf(this, QStringLiteral("Warnung!"), text, {QStringLiteral("Ja"), QStringLiteral("Nein")}, 1) !=
+            if (FrageKnopf(this, QStringLiteral("Warnung!"), text, {QStringLiteral("&Ja"), QStringLiteral("&Nein")}, 1) !=
                 0) {
                 PCSeiten->setCurrentWidget(z.Seite);
                 z.Ende->SetFocus();
@@ -800,7 +807,7 @@ void TDlgLayoutBlatt::MIEntfernenClick()
     const QString text = QStringLiteral("Soll das Favoriten-Etikett \"%1\"\n"
                                         "wirklich aus der Liste der Favoriten entfernt werden`?")
                              .arg(FFavorit->Name());
-    if (FrageKnopf(this, QStringLiteral("Favorit entfernen?"), text, {QStringLiteral("Ja"), QStringLiteral("Nein")},
+    if (FrageKnopf(this, QStringLiteral("Favorit entfernen?"), text, {QStringLiteral("&Ja"), QStringLiteral("&Nein")},
                    1) != 0)
         return;
     pool->DelBlatt(FFavorit);

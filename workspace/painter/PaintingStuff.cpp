@@ -8,12 +8,11 @@
 #include "platform/gdiplus/Image.h"
 #include "platform/gdiplus/Pen.h"
 #include "platform/vcl/Colors.h"
+#include "platform/vcl/ScreenCursor.h"
 #include "workspace/Hilfslinien.h"
 #include "workspace/edit/EditStuff.h"
 #include "workspace/layoutwindow/LayoutWindow.h"
 
-#include <QApplication>
-#include <QCursor>
 #include <QPainter>
 
 #include <limits>
@@ -26,13 +25,6 @@ TFuehrungslinien* AktFLinien() { return AktSeite ? static_cast<TFuehrungslinien*
 namespace {
 
 constexpr uint32_t WorkspaceGrey = 0xFFF0F0F0;
-
-// The hourglass while a frame is built; the window's paint event restores the cursor.
-void WaitCursor()
-{
-    if (!QApplication::overrideCursor())
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-}
 
 // Draws a line twice: a white halo, then the pen.
 void HaloLine(TMyGraphics* Graphics, const TGPPen* Pen, float HaloWidth, float X1, float Y1, float X2, float Y2)
@@ -263,7 +255,7 @@ void TPainter::PaintTextEdit(bool MouseDown)
     if (!canvas)
         return;
     if (!FEditBGBitmap) {
-        WaitCursor();
+        const TScreenCursor busy;
         FEditBGBitmap = NewSheetBitmap();
         {
             TMyGraphics g(FEditBGBitmap.get());

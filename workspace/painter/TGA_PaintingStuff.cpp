@@ -9,7 +9,6 @@
 #include "workspace/Hilfslinien.h"
 #include "workspace/layoutwindow/LayoutWindow.h"
 
-#include <QApplication>
 #include <QPainter>
 #include <QScopeGuard>
 
@@ -252,8 +251,7 @@ void TTGAPainter::PaintNormal()
     QPainter* canvas = Canvas();
     if (!canvas)
         return;
-    if (!QApplication::overrideCursor())
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+    // No hourglass: the frame is done within this paint event, before the window system could show one.
     TPreview* preview = LWPreview()->Preview();
     {
         TMyGraphics g(canvas, false, false);

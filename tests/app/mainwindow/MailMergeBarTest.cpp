@@ -181,7 +181,7 @@ TEST_F(MailMergeBarTest, WithoutSourceOnlyTheTwoSourceCommandsAreOpen)
             << a->objectName().toStdString() << " " << a->text().toStdString();
     // The menu "&Seriendruck" offers the bar's commands.
     ASSERT_NE(Form->FindAction(QStringLiteral("&Vorhandene Datenquelle verwenden")), nullptr);
-    EXPECT_EQ(Form->FindAction(QStringLiteral("&Von Datenquelle trennen")), Bar->ACSDTrennen);
+    EXPECT_EQ(Form->FindAction(QStringLiteral("Von Datenquelle &trennen")), Bar->ACSDTrennen);
 }
 
 TEST_F(MailMergeBarTest, FilteredRecordsAreCountedAndWalkedByActionsAndByTyping)

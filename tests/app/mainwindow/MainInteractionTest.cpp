@@ -260,11 +260,11 @@ TEST_F(MainInteraction, EveryCommandHasCaptionHintAndItsShortcut)
         menus << m->text();
     EXPECT_EQ(menus,
               (QStringList{"&Datei", "&Bearbeiten", "&Etiketten", "&Objekte", "&Position", "&Gruppe", "&Werkzeuge",
-                           "&Anzeige", "&Seriendruck", "Verwaltung", "&Extras", "&?"}));
+                           "&Anzeige", "&Seriendruck", "Verwaltung", "E&xtras", "&?"}));
     QStringList seriendruck;
     for (QAction* a : Actions().Menu("&Seriendruck")->actions())
         seriendruck << a->text();
-    EXPECT_TRUE(seriendruck.contains("&Druckausgabe")) << "filled by the mail-merge bar";
+    EXPECT_TRUE(seriendruck.contains("D&ruckausgabe")) << "filled by the mail-merge bar";
     EXPECT_TRUE(seriendruck.contains("&Vorhandene Datenquelle verwenden"));
     EXPECT_TRUE(Actions().Menu("&Bearbeiten")->actions().contains(Form->FindAction("&Rückgängig")));
     EXPECT_TRUE(Actions().ToolBar("TBLayout")->actions().contains(Form->FindAction("&Wiederherstellen")));
@@ -376,7 +376,7 @@ TEST_F(MainInteraction, EachBuiltFieldKindIsDrawnByDraggingWithOneUndoStep)
     // schließen").
     TModalAnswerer answer([](QWidget* w) {
         for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
-            if (b->text().startsWith(QStringLiteral("Übernehmen und")) && b->isVisible()) {
+            if (b->text().remove(u'&').startsWith(QStringLiteral("Übernehmen und")) && b->isVisible()) {
                 b->click();
                 return;
             }

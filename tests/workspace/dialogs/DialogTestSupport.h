@@ -34,7 +34,7 @@ inline void AntworteMit(const QString& Knopf, QString* Gesehen = nullptr)
         if (Gesehen)
             *Gesehen = box->text();
         for (QAbstractButton* b : box->buttons())
-            if (b->text() == Knopf) {
+            if (b->text().remove(u'&') == Knopf) {
                 b->click();
                 return;
             }

@@ -61,7 +61,7 @@ TEST_F(EtikettenAssistentDlgTest, AGivenSheetIsFoundAgainThroughAllSteps)
     for (int i = 0; i < 3; ++i)
         dlg.BtnWeiter->click();
     EXPECT_EQ(dlg.Status(), TDlgEtiAssistent::sEtiMasse);
-    EXPECT_EQ(dlg.BtnWeiter->Caption(), "Verwenden");
+    EXPECT_EQ(dlg.BtnWeiter->Caption(), "&Verwenden");
     EXPECT_EQ(dlg.LBEtikettenMasse->Count(), 2);
     EXPECT_EQ(dlg.Blatt(), gesucht);
     dlg.BtnWeiter->click();

@@ -1,5 +1,6 @@
 #include "WorkspaceFixture.h"
 
+#include <QScopeGuard>
 #include <QScreen>
 
 #include <numbers>
@@ -10,6 +11,20 @@ using LayoutMouse = WorkspaceFixture;
 
 // Mouse positions come in whole pixels: about 4 sheet units at this zoom.
 constexpr float Pixel = 4.5f;
+
+// Painting the work area leaves no busy cursor behind, in the normal view and while a text path is
+// edited over the greyed picture. Seen failing: every paint set the hourglass and nothing took it back.
+TEST_F(LayoutMouse, PaintingLeavesNoBusyCursor)
+{
+    Flaeche(100, 100, 200, 150);
+    Grab();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "after the normal view";
+    WorkspaceFlags.TextPfadEditieren = true;
+    const auto back = qScopeGuard([] { WorkspaceFlags.TextPfadEditieren = false; });
+    Grab();
+    EXPECT_TRUE(painter->HasEditBGBitmap());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "after the greyed picture of the text edit";
+}
 
 TEST_F(LayoutMouse, ClickSelectsAndEmptyClickClears)
 {

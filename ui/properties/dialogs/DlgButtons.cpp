@@ -66,7 +66,7 @@ TFraDlgButtons::TFraDlgButtons(QWidget* Owner) : TCustomControlBase(Owner)
     BtnZuweisen = knopf(QStringLiteral("Zuweisen"), fdbOpenChange);
     BtnReset = knopf(QStringLiteral("Zurücksetzen"), fdbReset);
     spalte->addStretch(1);
-    BtnUebernehmen = knopf(QStringLiteral("Übernehmen und\nFenster schließen"), fdbCloseChange);
+    BtnUebernehmen = knopf(QStringLiteral("&Übernehmen und\nFenster schließen"), fdbCloseChange);
     BtnUebernehmen->SetModalResult(6);
     BtnUebernehmen->SetDefault(true);
     BtnVerwerfen = knopf(QStringLiteral("Verwerfen und\nFenster schließen"), fdbCancel);

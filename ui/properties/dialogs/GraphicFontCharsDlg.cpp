@@ -5,6 +5,7 @@
 #include "platform/gdiplus/Image.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/RegularFile.h"
+#include "platform/vcl/ScreenCursor.h"
 #include "platform/vcl/SwitchedOff.h"
 #include "text/graphicfonts/GraphicFonts.h"
 #include "ui/controls/ExtDialog.h"
@@ -471,7 +472,7 @@ bool TDlgGraphicsFontChars::Execute(TGraphicFont* Font)
     const QString stored = GlobalOptionen ? GlobalOptionen->FGSPath : QString();
     dlg.ChooseFolder(!stored.isEmpty() && QDir(stored).exists() ? stored : QDir::homePath());
     const bool ok = dlg.exec() == QDialog::Accepted;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const TScreenCursor busy;
     dlg.hide();
     if (ok)
         dlg.TakeNewInfos();
@@ -480,7 +481,6 @@ bool TDlgGraphicsFontChars::Execute(TGraphicFont* Font)
     const QString folder = QDir::cleanPath(GraphicFontPictureFolder());
     if (GlobalOptionen && !GraphicFontPictureFolder().isEmpty() && folder != QDir::cleanPath(GlobalOptionen->FGSPath))
         GlobalOptionen->FGSPath = folder;
-    QApplication::restoreOverrideCursor();
     return ok;
 }
 

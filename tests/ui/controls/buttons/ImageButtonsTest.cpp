@@ -95,10 +95,10 @@ TEST(ImageButtons, KindTable)
         const char* caption;
     } rows[] = {
         {bkCancel, 2, "Abbrechen"},
-        {bkYes, 6, "Ja"},
+        {bkYes, 6, "&Ja"},
         {bkClose, 8, "Schließen"},
         {bkAll, 12, "Alle"},
-        {bkBack, 15, "Zurück"},
+        {bkBack, 15, "&Zurück"},
         {bkDelete, 17, "Entfernen"},
         {bkErase, 17, "Löschen"},
         {bkNew, 18, "Neu"},

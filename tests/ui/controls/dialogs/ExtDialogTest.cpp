@@ -44,7 +44,7 @@ TEST(ExtDialog, ShowsCaptionLinesButtonsAndCheckBoxAndRemembersTheBox)
     auto w = d.BuildWindow(d.FormatInfo({QStringLiteral("Etikett.tga")}));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Datei speichern"));
     EXPECT_EQ(w->InfoText(), QStringLiteral("Die Datei \"Etikett.tga\" wurde geändert.\nÄnderungen speichern?"));
-    EXPECT_EQ(Captions(*w), (QStringList{"Ja", "Nein", "Abbrechen"}));
+    EXPECT_EQ(Captions(*w), (QStringList{"&Ja", "&Nein", "Abbrechen"}));
     ASSERT_NE(w->CheckBox(), nullptr);
     EXPECT_EQ(w->CheckBox()->Caption(), QStringLiteral("nicht mehr anzeigen"));
     EXPECT_FALSE(w->CheckBox()->Checked());
@@ -86,7 +86,7 @@ TEST(ExtDialog, EnterPressesTheDefaultButtonAndBtnDefaultMovesIt)
     d.SetBtnDefault(2);
     auto w = d.BuildWindow(QStringLiteral("Löschen?"));
     ASSERT_NE(w->DefaultButton(), nullptr);
-    EXPECT_EQ(w->DefaultButton()->Caption(), QStringLiteral("Nein"));
+    EXPECT_EQ(w->DefaultButton()->Caption(), QStringLiteral("&Nein"));
     EXPECT_EQ(w->focusWidget(), w->DefaultButton());
     EXPECT_FALSE(w->DefaultButton()->Glyph().Images == nullptr); // keeps the glyph of its kind
     PressKey(w.get(), Qt::Key_Return, QStringLiteral("\r"));
@@ -236,7 +236,7 @@ TEST(InputTextDlg, OkOnlyWithTextAndCancelKeepsTheValue)
     EXPECT_EQ(f->result(), mrCancel);
 
     auto y = CreateInputTextDlg(QStringLiteral("Frage"), QStringLiteral("Wert?"), QStringLiteral("a"), true, 0, 0);
-    EXPECT_EQ(y->BtnOK()->Caption(), QStringLiteral("Ja"));
+    EXPECT_EQ(y->BtnOK()->Caption(), QStringLiteral("&Ja"));
     EXPECT_EQ(y->Edit()->selectedText(), QStringLiteral("a"));
     y->BtnOK()->click();
     EXPECT_EQ(y->result(), mrOk);

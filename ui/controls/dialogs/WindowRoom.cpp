@@ -1,5 +1,7 @@
 #include "ui/controls/dialogs/WindowRoom.h"
 
+#include "foundation/settings/Basics.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -10,8 +12,10 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -31,7 +35,7 @@ QMargins FrameOf(const QWidget* Window)
             return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
                     frame.bottom() - inner.bottom()};
     }
-    return {WindowFrameWidth, WindowTitleBarHeight - WindowFrameWidth, WindowFrameWidth, WindowFrameWidth};
+    return UsualWindowFrame();
 }
 
 // Windows the program places itself: dialogs and tool windows, not the main window, menus, tips or the
@@ -68,6 +72,42 @@ QSize ScrollDeficit(QWidget* Window)
     return deficit;
 }
 
+// The window Window opens over: the window of its parent where that shows, else the program's main window.
+QWidget* AnchorOf(const QWidget* Window)
+{
+    if (QWidget* parent = Window->parentWidget())
+        if (QWidget* owner = parent->window(); owner != Window && owner->isVisible())
+            return owner;
+    QWidget* main = MainForm();
+    return main != Window ? main : nullptr;
+}
+
+// Window over its anchor, on the anchor's monitor: centred over the anchor where the program left its place
+// to the platform or put it on another monitor, kept where the program put it on that monitor, and whole
+// inside the monitor's work area either way. Without a place given, the window manager would put it at
+// the top left of the first monitor. Under Wayland, where a program cannot place its windows, the anchor
+// as its transient parent has the compositor place it over the anchor.
+void PlaceOverAnchor(QWidget* Window)
+{
+    QWidget* anchor = AnchorOf(Window);
+    if (!anchor)
+        return;
+    if (QWindow* handle = Window->windowHandle(); handle && !handle->transientParent())
+        if (QWindow* anchorHandle = anchor->windowHandle(); anchorHandle && anchorHandle != handle)
+            handle->setTransientParent(anchorHandle);
+    QScreen* screen = anchor->screen();
+    if (!screen)
+        return;
+    const QRect work = screen->availableGeometry();
+    const QRect over = anchor->isVisible() ? anchor->geometry() : work;
+    QRect at = Window->geometry();
+    const QRect common = work.intersected(at);
+    const bool onMonitor = !common.isEmpty() && int64_t{common.width()} * common.height() * 2 >= int64_t{at.width()} * at.height();
+    if (!Window->testAttribute(Qt::WA_Moved) || !onMonitor)
+        at.moveCenter(over.center());
+    Window->move(MovedInside(at, work, FrameOf(Window)));
+}
+
 class TWindowPlacement : public QObject {
 public:
     using QObject::QObject;
@@ -82,8 +122,10 @@ protected:
         auto* window = static_cast<QWidget*>(Watched);
         if (!IsPlacedWindow(window))
             return false;
-        // Before the window is mapped: as large as its contents want where the screen has room, then back on
-        // the work area. Later moves, the window manager's and a person's, are left as they are.
+        // Before the window is mapped: over the main window, as large as its contents want where the screen
+        // has room, then back on the work area. Later moves, the window manager's and a person's, are left as
+        // they are.
+        PlaceOverAnchor(window);
         if (!window->property(GrownProperty).toBool()) {
             window->setProperty(GrownProperty, true);
             UseRoomBeforeScrolling(window);
@@ -117,16 +159,11 @@ void KeepOnScreen(QWidget* Window)
     const QScreen* screen = ScreenOf(Window);
     if (!screen)
         return;
-    const QRect work = screen->availableGeometry();
-    const QMargins frame = FrameOf(Window);
-    // As large as its layout will make it, before it is shown too.
+    // As large as its layout will make it, before it is shown too; moved only, never made smaller.
     const QRect at(Window->geometry().topLeft(), Window->size().expandedTo(Window->minimumSizeHint()));
-    const int x = std::clamp(at.x(), work.left() + frame.left(),
-                             std::max(work.left() + frame.left(), work.right() + 1 - frame.right() - at.width()));
-    const int y = std::clamp(at.y(), work.top() + frame.top(),
-                             std::max(work.top() + frame.top(), work.bottom() + 1 - frame.bottom() - at.height()));
-    if (x != at.x() || y != at.y())
-        Window->move(x - (at.x() - Window->x()), y - (at.y() - Window->y()));
+    const QPoint to = MovedInside(at, screen->availableGeometry(), FrameOf(Window));
+    if (to != at.topLeft())
+        Window->move(to - (at.topLeft() - Window->pos()));
 }
 
 void ResizeWithinRoom(QWidget* Window, QSize Size)

@@ -4,15 +4,11 @@
 // for, 1024 × 768, a window has 1016 × 700 pixels.
 #pragma once
 
+#include "foundation/settings/WindowPlaces.h"
+
 #include <QSize>
 
 class QWidget;
-
-// What the window manager adds around a window (the title bar with the frame above and below it, the
-// frame at either side), and the height of a desktop panel, in pixels.
-inline constexpr int WindowTitleBarHeight = 30;
-inline constexpr int WindowFrameWidth = 4;
-inline constexpr int DesktopPanelHeight = 38;
 
 // The largest size Window can have on the screen it is on (the primary screen when it has none yet):
 // the screen's work area less title bar and frame, and less a panel unless the work area already

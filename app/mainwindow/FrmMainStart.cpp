@@ -148,6 +148,7 @@ void TFrmMain::SecondIdleStart()
     } catch (const std::exception& e) {
         ApplicationException(e);
     }
+    FitDocksToScreen(this);
     // A first start, with no window state kept yet, fills the screen.
     if (FOptionsRead)
         show();

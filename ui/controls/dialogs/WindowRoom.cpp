@@ -4,12 +4,17 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDockWidget>
+#include <QHash>
+#include <QMainWindow>
 #include <QEvent>
 #include <QLayout>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -19,9 +24,15 @@
 
 namespace {
 
+// The monitor Window lies on: the one under its middle (a window placed before it is mapped still names
+// the screen it was made on), else its own, else the primary one.
 const QScreen* ScreenOf(const QWidget* Window)
 {
-    return Window && Window->screen() ? Window->screen() : QGuiApplication::primaryScreen();
+    if (!Window)
+        return QGuiApplication::primaryScreen();
+    if (const QScreen* under = QGuiApplication::screenAt(Window->geometry().center()))
+        return under;
+    return Window->screen() ? Window->screen() : QGuiApplication::primaryScreen();
 }
 
 // What the window manager adds around Window: the frame it drew where the window is on the screen
@@ -108,6 +119,40 @@ void PlaceOverAnchor(QWidget* Window)
     Window->move(MovedInside(at, work, FrameOf(Window)));
 }
 
+// A window whose layout needs more room than its monitor has (a screen of 960 x 540, or 1920 x 1080 at
+// twice the size) shows its contents in a scroll area and is made no larger than the room; elsewhere it
+// stays as it is made.
+void ScrollWhereTooLarge(QWidget* Window)
+{
+    QLayout* layout = Window->layout();
+    if (!layout || qobject_cast<QScrollArea*>(Window->parentWidget()))
+        return;
+    const QSize room = WindowRoom(Window);
+    const QSize needed = layout->totalMinimumSize().expandedTo(Window->minimumSize());
+    if (needed.width() <= room.width() && needed.height() <= room.height()) {
+        if (Window->width() > room.width() || Window->height() > room.height())
+            Window->resize(Window->size().boundedTo(room));
+        return;
+    }
+    const QSize wanted = Window->size().expandedTo(layout->totalSizeHint());
+    // The window's layout with the widgets it holds moves to the contents of the scroll area.
+    auto* contents = new QWidget;
+    contents->setObjectName(QStringLiteral("ScrolledContents"));
+    contents->setLayout(layout);
+    auto* area = new QScrollArea(Window);
+    area->setObjectName(QStringLiteral("ScrolledWindow"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(contents);
+    auto* outer = new QVBoxLayout(Window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(area);
+    Window->setMinimumSize(0, 0);
+    Window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    Window->resize((wanted + QSize(bar, bar)).boundedTo(room));
+}
+
 class TWindowPlacement : public QObject {
 public:
     using QObject::QObject;
@@ -125,10 +170,13 @@ protected:
         // Before the window is mapped: over the main window, as large as its contents want where the screen
         // has room, then back on the work area. Later moves, the window manager's and a person's, are left as
         // they are.
-        PlaceOverAnchor(window);
         if (!window->property(GrownProperty).toBool()) {
             window->setProperty(GrownProperty, true);
+            ScrollWhereTooLarge(window);
+            PlaceOverAnchor(window);
             UseRoomBeforeScrolling(window);
+        } else {
+            PlaceOverAnchor(window);
         }
         KeepOnScreen(window);
         // Once the window manager framed and placed it, the frame it really drew is counted.
@@ -199,6 +247,24 @@ void UseRoomBeforeScrolling(QWidget* Window)
     QRect placed(QPoint(0, 0), wider);
     placed.moveCenter(centre);
     Window->move(placed.topLeft());
+}
+
+void FitDocksToScreen(QMainWindow* Window)
+{
+    if (Window->minimumSizeHint().height() <= WindowRoom(Window).height())
+        return;
+    QHash<int, QDockWidget*> first;
+    for (QDockWidget* dock : Window->findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (dock->isFloating() || dock->isHidden())
+            continue;
+        const int area = Window->dockWidgetArea(dock);
+        if (area == Qt::NoDockWidgetArea)
+            continue;
+        if (QDockWidget* stack = first.value(area))
+            Window->tabifyDockWidget(stack, dock);
+        else
+            first.insert(area, dock);
+    }
 }
 
 void InstallWindowPlacement()

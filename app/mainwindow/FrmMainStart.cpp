@@ -20,6 +20,7 @@
 #include "platform/printing/Printer.h"
 #include "platform/rtl/SysUtils.h"
 #include "ui/controls/ExtDialog.h"
+#include "ui/controls/dialogs/WindowRoom.h"
 #include "ui/properties/dialogs/FrmEditTextRect.h"
 #include "variables/Seriendruck.h"
 #include "workspace/edit/EditStuff.h"

@@ -6,7 +6,7 @@
 // preview of one flat colour, no window beyond its largest size. Every page of every tab control is
 // looked at, not only the first, and so is every state the catalogue walks the window through (each
 // code type, each page of a wizard). The screen is the platform's: CTest runs the catalogue at
-// 1920 x 1080 and at 1024 x 768.
+// 1920 x 1080, 1024 x 768 and 960 x 540, and at 1920 x 1080 at 125 % and 150 %.
 #include "app/DialogCatalogue.h"
 #include "app/online/DlgTextureDownload.h"
 #include "app/opendialog/DlgOpenFile.h"
@@ -324,9 +324,11 @@ private:
                         .arg(box.width())
                         .arg(box.height()));
         }
-        // A form in a scroll area may scroll up and down, never sideways.
+        // A form in a scroll area may scroll up and down, never sideways; only a whole window on a screen
+        // narrower than it needs (ScrolledWindow) scrolls sideways too.
         if (auto* area = qobject_cast<QScrollArea*>(W);
-            area && area->widget() && area->widgetResizable() && area->horizontalScrollBar()->maximum() > 0)
+            area && area->widget() && area->widgetResizable() && area->horizontalScrollBar()->maximum() > 0 &&
+            area->objectName() != QStringLiteral("ScrolledWindow"))
             Add(Measured(W, area->widget()->minimumSizeHint().width(), area->viewport()->width(),
                          QStringLiteral("scrolled contents width")));
         // Contents laid out by a layout: no narrower than they need.
@@ -1046,9 +1048,11 @@ TEST_P(DialogGeometry, NothingClippedOverlappingOrOversized)
 
     // No larger than its entry allows, nor than the screen leaves it beside the window manager's title
     // bar and frame and a desktop panel (the offscreen screen has neither); and at its smallest no
-    // larger than a 960 x 540 screen (1920 x 1080 at twice the size) leaves it so.
-    const QSize largest = entry->MaxSize.boundedTo(RoomOnScreen(QGuiApplication::primaryScreen()->availableGeometry().size()));
-    const QSize smallRoom = RoomOnScreen(QSize(960, 540));
+    // larger than a 1024 x 768 screen leaves it so, nor than a smaller screen leaves it (960 x 540, 1920 x
+    // 1080 at twice the size), where a window too large shows its contents in a scroll area.
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    const QSize largest = entry->MaxSize.boundedTo(RoomOnScreen(screen));
+    const QSize smallRoom = RoomOnScreen(screen.boundedTo(QSize(1024, 768)));
     // The main window opens maximized on a first start and keeps the size a person gave it after: the
     // window manager fits it; it too is no larger at its smallest.
     const bool managed = qobject_cast<QMainWindow*>(window) != nullptr;

@@ -30,7 +30,13 @@ def press(acc):
     names = [actions.getName(i) for i in range(actions.nActions)]
     for i, n in enumerate(names):
         if n.lower() in ("press", "click", "toggle"):
-            actions.doAction(i)
+            try:
+                actions.doAction(i)
+            except Exception as e:
+                # An action that opens a modal window answers once that window closes: what it opened is
+                # waited for by the step.
+                if "Did not receive a reply" not in str(e):
+                    raise
             return
     raise desktop.StepFailed("%s %r has no press action (%r)" % (desktop.role(acc), name(acc), names))
 

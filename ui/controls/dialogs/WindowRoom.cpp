@@ -106,7 +106,7 @@ void PlaceOverAnchor(QWidget* Window)
     if (QWindow* handle = Window->windowHandle(); handle && !handle->transientParent())
         if (QWindow* anchorHandle = anchor->windowHandle(); anchorHandle && anchorHandle != handle)
             handle->setTransientParent(anchorHandle);
-    QScreen* screen = anchor->screen();
+    const QScreen* screen = ScreenOf(anchor);
     if (!screen)
         return;
     const QRect work = screen->availableGeometry();

@@ -936,13 +936,15 @@ std::vector<std::string> DialogNames()
     return names;
 }
 
-// A window of the catalogue built and shown as the program opens it, with the dialog pictures and the
-// placing of windows (room, scrolling where the screen is too small) it installs at start-up, before any
-// window.
+// A window of the catalogue built and shown as the program opens it, with the dialog pictures it installs
+// at start-up, before any window; on a screen smaller than 1024 x 768 with its placing of windows too,
+// which shows the contents of a window too large for the screen in a scroll area.
 TBuiltDialog OpenCatalogued(const TDialogEntry& Entry)
 {
     InstallDialogButtonPictures();
-    InstallWindowPlacement();
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    if (screen.width() < 1024 || screen.height() < 768)
+        InstallWindowPlacement();
     TBuiltDialog built = Entry.Create();
     if (built.Window) {
         built.Window->show();

@@ -93,6 +93,18 @@ QWidget* AnchorOf(const QWidget* Window)
     return main != Window ? main : nullptr;
 }
 
+// Whether the larger part of Window lies on its anchor's monitor (true where it has no anchor).
+bool OnAnchorsMonitor(const QWidget* Window)
+{
+    const QWidget* anchor = AnchorOf(Window);
+    const QScreen* screen = anchor ? ScreenOf(anchor) : nullptr;
+    if (!screen)
+        return true;
+    const QRect at = Window->geometry();
+    const QRect common = screen->availableGeometry().intersected(at);
+    return !common.isEmpty() && int64_t{common.width()} * common.height() * 2 >= int64_t{at.width()} * at.height();
+}
+
 // Window over its anchor, on the anchor's monitor: centred over the anchor where the program left its place
 // to the platform or put it on another monitor, kept where the program put it on that monitor, and whole
 // inside the monitor's work area either way. Without a place given, the window manager would put it at
@@ -112,9 +124,7 @@ void PlaceOverAnchor(QWidget* Window)
     const QRect work = screen->availableGeometry();
     const QRect over = anchor->isVisible() ? anchor->geometry() : work;
     QRect at = Window->geometry();
-    const QRect common = work.intersected(at);
-    const bool onMonitor = !common.isEmpty() && int64_t{common.width()} * common.height() * 2 >= int64_t{at.width()} * at.height();
-    if (!Window->testAttribute(Qt::WA_Moved) || !onMonitor)
+    if (!Window->testAttribute(Qt::WA_Moved) || !OnAnchorsMonitor(Window))
         at.moveCenter(over.center());
     Window->move(MovedInside(at, work, FrameOf(Window)));
 }
@@ -125,7 +135,7 @@ void PlaceOverAnchor(QWidget* Window)
 void ScrollWhereTooLarge(QWidget* Window)
 {
     QLayout* layout = Window->layout();
-    if (!layout || qobject_cast<QScrollArea*>(Window->parentWidget()))
+    if (!layout || Window->findChild<QScrollArea*>(QStringLiteral("ScrolledWindow"), Qt::FindDirectChildrenOnly))
         return;
     const QSize room = WindowRoom(Window);
     const QSize needed = layout->totalMinimumSize().expandedTo(Window->minimumSize());
@@ -150,6 +160,12 @@ void ScrollWhereTooLarge(QWidget* Window)
     Window->setMinimumSize(0, 0);
     Window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    // Wrapped texts need the height they take at the width the contents get: a scroll area asks its contents
+    // only for their smallest size.
+    if (layout->hasHeightForWidth()) {
+        const int width = std::max(layout->totalMinimumSize().width(), std::min(wanted.width(), room.width()) - bar);
+        contents->setMinimumHeight(layout->totalHeightForWidth(width));
+    }
     Window->resize((wanted + QSize(bar, bar)).boundedTo(room));
 }
 
@@ -160,13 +176,31 @@ public:
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
-        if (Event->type() != QEvent::Show)
-            return false;
-        if (!Watched->isWidgetType())
+        const QEvent::Type type = Event->type();
+        if ((type != QEvent::Show && type != QEvent::Move && type != QEvent::LayoutRequest) || !Watched->isWidgetType())
             return false;
         auto* window = static_cast<QWidget*>(Watched);
         if (!IsPlacedWindow(window))
             return false;
+        // A window that grows past its screen while it shows (another page, another kind of pattern) scrolls
+        // from then on.
+        if (type == QEvent::LayoutRequest) {
+            if (window->isVisible() && window->property(GrownProperty).toBool())
+                ScrollWhereTooLarge(window);
+            return false;
+        }
+        // A window manager that places a window itself once it is mapped (one shown again, for one) may put
+        // it on another monitor: while it is being mapped it goes back over the main window.
+        if (type == QEvent::Move) {
+            if (window->property(MappingProperty).toBool() && !OnAnchorsMonitor(window))
+                PlaceOverAnchor(window);
+            return false;
+        }
+        window->setProperty(MappingProperty, true);
+        QTimer::singleShot(1000, window, [w = QPointer<QWidget>(window)] {
+            if (w)
+                w->setProperty(MappingProperty, false);
+        });
         // Before the window is mapped: over the main window, as large as its contents want where the screen
         // has room, then back on the work area. Later moves, the window manager's and a person's, are left as
         // they are.
@@ -189,6 +223,7 @@ protected:
 
 private:
     static constexpr const char* GrownProperty = "tagoraRoomUsed";
+    static constexpr const char* MappingProperty = "tagoraBeingMapped";
 };
 
 } // namespace

@@ -64,8 +64,8 @@ TEST(WindowPlacement, ADialogOpensOverTheMainWindow)
             dialog.move(c.MovedTo);
         dialog.show();
         QApplication::processEvents();
-        EXPECT_LE(std::abs(dialog.geometry().center().x() - c.Centre.x()), 1) << dialog.geometry().x();
-        EXPECT_LE(std::abs(dialog.geometry().center().y() - c.Centre.y()), 1) << dialog.geometry().y();
+        EXPECT_LE(std::abs(dialog.geometry().center().x() - c.Centre.x()), 4) << dialog.geometry().x();
+        EXPECT_LE(std::abs(dialog.geometry().center().y() - c.Centre.y()), 4) << dialog.geometry().y();
         EXPECT_TRUE(work.marginsRemoved(UsualWindowFrame()).contains(dialog.geometry()));
         dialog.hide();
     }

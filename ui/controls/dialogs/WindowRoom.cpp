@@ -138,10 +138,16 @@ void ScrollWhereTooLarge(QWidget* Window)
     if (!layout || Window->findChild<QScrollArea*>(QStringLiteral("ScrolledWindow"), Qt::FindDirectChildrenOnly))
         return;
     const QSize room = WindowRoom(Window);
-    const QSize needed = layout->totalMinimumSize().expandedTo(Window->minimumSize());
+    QSize needed = layout->totalMinimumSize().expandedTo(Window->minimumSize());
+    // Wrapped texts take more height at the width the window can have.
+    if (layout->hasHeightForWidth())
+        needed.setHeight(std::max(needed.height(), layout->totalHeightForWidth(std::min(Window->width(), room.width()))));
     if (needed.width() <= room.width() && needed.height() <= room.height()) {
-        if (Window->width() > room.width() || Window->height() > room.height())
-            Window->resize(Window->size().boundedTo(room));
+        // No larger than the room, and no smaller than its contents need (Qt makes a new window no higher than
+        // two thirds of its screen, and wrapped texts then overlap what is below them).
+        const QSize fitted = Window->size().boundedTo(room).expandedTo(needed);
+        if (fitted != Window->size())
+            Window->resize(fitted);
         return;
     }
     const QSize wanted = Window->size().expandedTo(layout->totalSizeHint());
@@ -160,12 +166,10 @@ void ScrollWhereTooLarge(QWidget* Window)
     Window->setMinimumSize(0, 0);
     Window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    // Wrapped texts need the height they take at the width the contents get: a scroll area asks its contents
-    // only for their smallest size.
-    if (layout->hasHeightForWidth()) {
-        const int width = std::max(layout->totalMinimumSize().width(), std::min(wanted.width(), room.width()) - bar);
-        contents->setMinimumHeight(layout->totalHeightForWidth(width));
-    }
+    // Wrapped texts need the height they take at the narrowest the contents get: a scroll area asks its
+    // contents only for their smallest size.
+    if (layout->hasHeightForWidth())
+        contents->setMinimumHeight(layout->totalHeightForWidth(layout->totalMinimumSize().width()));
     Window->resize((wanted + QSize(bar, bar)).boundedTo(room));
 }
 
@@ -213,10 +217,13 @@ protected:
             PlaceOverAnchor(window);
         }
         KeepOnScreen(window);
-        // Once the window manager framed and placed it, the frame it really drew is counted.
+        // Once the window manager framed and placed it, the frame it really drew is counted; a window that
+        // set its own size as it showed is measured again.
         QTimer::singleShot(0, window, [w = QPointer<QWidget>(window)] {
-            if (w)
-                KeepOnScreen(w);
+            if (!w)
+                return;
+            ScrollWhereTooLarge(w);
+            KeepOnScreen(w);
         });
         return false;
     }

@@ -937,13 +937,12 @@ std::vector<std::string> DialogNames()
 }
 
 // A window of the catalogue built and shown as the program opens it, with the dialog pictures it installs
-// at start-up, before any window; on a screen smaller than 1024 x 768 with its placing of windows too,
-// which shows the contents of a window too large for the screen in a scroll area.
+// at start-up, before any window; on a screen lower than 600 px (960 x 540) with its placing of windows
+// too, which shows the contents of a window too large for the screen in a scroll area.
 TBuiltDialog OpenCatalogued(const TDialogEntry& Entry)
 {
     InstallDialogButtonPictures();
-    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
-    if (screen.width() < 1024 || screen.height() < 768)
+    if (QGuiApplication::primaryScreen()->availableGeometry().height() < 600)
         InstallWindowPlacement();
     TBuiltDialog built = Entry.Create();
     if (built.Window) {

@@ -11,6 +11,7 @@
 #include "app/online/GalleryHooks.h"
 #include "app/online/ServerWait.h"
 #include "document/sheets/EtikettenPool.h"
+#include "foundation/settings/Basics.h"
 #include "foundation/settings/ProgOptionen.h"
 #include "foundation/settings/Zentral.h"
 #include "pictures/ImageInfos.h"
@@ -89,6 +90,8 @@ int main(int argc, char** argv)
     };
     {
         TFrmMain window;
+        // Dialogs open over it, on its monitor, and take it as their owner.
+        SetMainForm(&window);
         TDMZentral dataModule(&window);
         window.OnHideSplash = [&splash] { splash.HideAnimated(); };
         // The window shows itself in the second start-up step, after the command line was read; a message

@@ -8,9 +8,9 @@
 # tests registered one by one as <prefix>.<Suite>.<Test>.
 #
 # Suites listed in TAGORA_TESTS_SCREENS (<prefix>.<Suite>) depend on the size of the screen: they run
-# once at each size of TAGORA_TEST_SCREENS, named <prefix>.<Suite>@<width>x<height>, on an offscreen
-# screen of that size, split into TAGORA_SCREEN_SHARDS processes (GoogleTest's sharding) that run
-# side by side.
+# once at each size of TAGORA_TEST_SCREENS, named <prefix>.<Suite>@<width>x<height>[@<percent>], on an
+# offscreen screen of that size (in logical pixels, at that scale), split into TAGORA_SCREEN_SHARDS
+# processes (GoogleTest's sharding) that run side by side.
 #
 # Included from CMakeLists.txt it defines tagora_test_suites(); run as a script (cmake -P) after the
 # executable is linked, it lists the tests and writes the CTest file.
@@ -29,7 +29,14 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
   set(TAGORA_TEST_GROUP 8 CACHE STRING "Test suites run in one process")
   set(TAGORA_TESTS_SCREENS "app.Catalogue/DialogGeometry" CACHE STRING
       "Test suites (prefix.Suite) run once at each screen size of TAGORA_TEST_SCREENS")
-  set(TAGORA_TEST_SCREENS "1920x1080;1024x768" CACHE STRING "Screen sizes (widthxheight) of TAGORA_TESTS_SCREENS")
+  set(TAGORA_TEST_SCREENS "1920x1080;1024x768;960x540;1920x1080@125;1920x1080@150" CACHE STRING
+      "Screen sizes (widthxheight, @percent for a scale other than 100 %) of TAGORA_TESTS_SCREENS")
+  # A tree configured before the small screen and the scales came runs them too.
+  foreach(screen 960x540 1920x1080@125 1920x1080@150)
+    if(NOT screen IN_LIST TAGORA_TEST_SCREENS)
+      list(APPEND TAGORA_TEST_SCREENS ${screen})
+    endif()
+  endforeach()
   set(TAGORA_SCREEN_SHARDS 4 CACHE STRING "Processes each suite of TAGORA_TESTS_SCREENS is split into per screen size")
   function(tagora_test_suites target prefix)
     set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
@@ -77,12 +84,21 @@ endfunction()
 get_filename_component(out_dir "${OUT}" DIRECTORY)
 function(add_screen_suite suite)
   foreach(size IN LISTS screens)
-    string(REPLACE "x" ";" wh "${size}")
-    list(GET wh 0 width)
-    list(GET wh 1 height)
+    string(REGEX MATCH "^([0-9]+)x([0-9]+)(@([0-9]+))?$" parts "${size}")
+    set(width ${CMAKE_MATCH_1})
+    set(height ${CMAKE_MATCH_2})
+    set(dpr 1)
+    if(CMAKE_MATCH_4)
+      math(EXPR whole "${CMAKE_MATCH_4} / 100")
+      math(EXPR hundredths "${CMAKE_MATCH_4} % 100")
+      if(hundredths LESS 10)
+        set(hundredths "0${hundredths}")
+      endif()
+      set(dpr "${whole}.${hundredths}")
+    endif()
     set(config "${out_dir}/screen-${size}.json")
     file(WRITE "${config}" "{\"screens\": [{\"name\": \"screen-${size}\", \"x\": 0, \"y\": 0, \"width\": ${width}, "
-                           "\"height\": ${height}, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n")
+                           "\"height\": ${height}, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": ${dpr}}]}\n")
     math(EXPR last "${SHARDS} - 1")
     foreach(shard RANGE ${last})
       set(name "${PREFIX}.${suite}@${size}")

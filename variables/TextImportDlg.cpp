@@ -102,6 +102,7 @@ public:
     {
         setObjectName(QStringLiteral("PBFesteBreite"));
         setMinimumSize(400, 200);
+        DimWhenSwitchedOff(this); // it paints its own ground, ruler and text
         setMouseTracking(true);
         const QFontMetrics fm(FixedFont());
         CharWidth = std::max(1, fm.horizontalAdvance(QLatin1Char('X')));

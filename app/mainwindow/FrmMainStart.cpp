@@ -20,6 +20,7 @@
 #include "platform/printing/Printer.h"
 #include "platform/rtl/SysUtils.h"
 #include "ui/controls/ExtDialog.h"
+#include "ui/controls/dialogs/WindowRoom.h"
 #include "ui/properties/dialogs/FrmEditTextRect.h"
 #include "variables/Seriendruck.h"
 #include "workspace/edit/EditStuff.h"
@@ -153,6 +154,7 @@ void TFrmMain::SecondIdleStart()
     } catch (const std::exception& e) {
         ApplicationException(e);
     }
+    FitDocksToScreen(this);
     // A first start, with no window state kept yet, fills the screen.
     if (FOptionsRead)
         show();

@@ -1,15 +1,18 @@
 #include "foundation/settings/MyMemIniFile.h"
 
 #include "foundation/settings/FileStuff.h"
+#include "foundation/settings/WindowPlaces.h"
 #include "platform/rtl/Math.h"
 
 #include <QAbstractSlider>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QMainWindow>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSplitter>
@@ -19,6 +22,7 @@
 #include <QWidget>
 #include <QtEndian>
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 QString IniOwnerName(const QObject* Control)
@@ -140,21 +144,15 @@ void TMyMemIniFile::WriteFont(const QString& Section, const QFont& Font, uint32_
 }
 
 namespace {
-// Bounds as stored, held to the screen they start on (the primary one when none): no larger than its
-// free area and wholly within it, whatever a damaged file says.
-QRect OnScreen(const QRect& Bounds)
+// The work area of the main window's monitor, for Form: the primary one, or that of a main window shown
+// already when Form is another window.
+QRect MainWorkArea(const QWidget* Form)
 {
-    QScreen* screen = QGuiApplication::screenAt(Bounds.topLeft());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return Bounds;
-    const QRect frei = screen->availableGeometry();
-    const int w = std::min(Bounds.width(), frei.width());
-    const int h = std::min(Bounds.height(), frei.height());
-    const int x = std::clamp(Bounds.left(), frei.left(), frei.left() + frei.width() - w);
-    const int y = std::clamp(Bounds.top(), frei.top(), frei.top() + frei.height() - h);
-    return QRect(x, y, w, h);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != Form && top->isVisible() && qobject_cast<QMainWindow*>(top) && top->screen())
+            return top->screen()->availableGeometry();
+    QScreen* primary = QGuiApplication::primaryScreen();
+    return primary ? primary->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 } // namespace
 
@@ -164,26 +162,32 @@ void TMyMemIniFile::ReadFormState(QWidget* Form) const
         return;
     const QString sec = Form->objectName();
     const int32_t state = ReadInteger(sec, QStringLiteral("WinState"), 0);
-    const int32_t left = ReadInteger(sec, QStringLiteral("WinLeft"), -1);
-    const int32_t top = ReadInteger(sec, QStringLiteral("WinTop"), -1);
+    // A place left or above the primary monitor is negative: only a place not kept at all is none.
+    constexpr int32_t noPlace = INT32_MIN;
+    const int32_t left = ReadInteger(sec, QStringLiteral("WinLeft"), noPlace);
+    const int32_t top = ReadInteger(sec, QStringLiteral("WinTop"), noPlace);
     const int32_t height = ReadInteger(sec, QStringLiteral("WinHeight"), Form->height());
     const int32_t width = ReadInteger(sec, QStringLiteral("WinWidth"), Form->width());
-    if (left < 0 || top < 0) {
-        // Only centred on the desktop, at the size the form has.
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect r = Form->geometry();
-            r.moveCenter(screen->availableGeometry().center());
-            Form->move(r.topLeft());
-        }
+    const QMargins frame = UsualWindowFrame();
+    if (left == noPlace || top == noPlace) {
+        // Only centred on the main window's monitor, at the size the form has.
+        QRect r = Form->geometry();
+        r.moveCenter(MainWorkArea(Form).center());
+        Form->setGeometry(WholeInside(r, MainWorkArea(Form), frame));
         return;
     }
     Form->setWindowState(Qt::WindowNoState);
     // Bounded before the rectangle is made: its right and bottom edges of a damaged file's 2^31 - 1 would
     // overflow. No screen is a million pixels across.
-    const auto bounded = [](int32_t Value) { return std::min(Value, int32_t{1000000}); };
-    Form->setGeometry(OnScreen(QRect(bounded(left), bounded(top), bounded(width > 0 ? width : Form->width()),
-                                     bounded(height > 0 ? height : Form->height()))));
-    if (state == 2)
+    const auto bounded = [](int32_t Value) { return std::clamp(Value, int32_t{-1000000}, int32_t{1000000}); };
+    const QRect stored(bounded(left), bounded(top), bounded(width > 0 ? width : Form->width()),
+                       bounded(height > 0 ? height : Form->height()));
+    QList<QRect> works;
+    for (QScreen* screen : QGuiApplication::screens())
+        works << screen->availableGeometry();
+    const TWindowPlace place = PlaceOnMonitors(stored, works, MainWorkArea(Form), frame);
+    Form->setGeometry(place.Bounds);
+    if (state == 2 || place.Maximized)
         Form->setWindowState(Qt::WindowMaximized);
 }
 

@@ -6,7 +6,7 @@
 // preview of one flat colour, no window beyond its largest size. Every page of every tab control is
 // looked at, not only the first, and so is every state the catalogue walks the window through (each
 // code type, each page of a wizard). The screen is the platform's: CTest runs the catalogue at
-// 1920 x 1080 and at 1024 x 768.
+// 1920 x 1080, 1024 x 768 and 960 x 540, and at 1920 x 1080 at 125 % and 150 %.
 #include "app/DialogCatalogue.h"
 #include "app/online/DlgTextureDownload.h"
 #include "app/opendialog/DlgOpenFile.h"
@@ -41,6 +41,7 @@
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/PaintBox.h"
 #include "ui/controls/dialogs/DialogRegistry.h"
+#include "ui/controls/dialogs/WindowRoom.h"
 #include "ui/controls/edits/NumEdit.h"
 #include "ui/controls/edits/NumInput.h"
 #include "ui/controls/panels/ColorStuff.h"
@@ -323,9 +324,11 @@ private:
                         .arg(box.width())
                         .arg(box.height()));
         }
-        // A form in a scroll area may scroll up and down, never sideways.
+        // A form in a scroll area may scroll up and down, never sideways; only a whole window on a screen
+        // narrower than it needs (ScrolledWindow) scrolls sideways too.
         if (auto* area = qobject_cast<QScrollArea*>(W);
-            area && area->widget() && area->widgetResizable() && area->horizontalScrollBar()->maximum() > 0)
+            area && area->widget() && area->widgetResizable() && area->horizontalScrollBar()->maximum() > 0 &&
+            area->objectName() != QStringLiteral("ScrolledWindow"))
             Add(Measured(W, area->widget()->minimumSizeHint().width(), area->viewport()->width(),
                          QStringLiteral("scrolled contents width")));
         // Contents laid out by a layout: no narrower than they need.
@@ -933,11 +936,14 @@ std::vector<std::string> DialogNames()
     return names;
 }
 
-// A window of the catalogue built and shown as the program opens it, with the dialog pictures it
-// installs at start-up, before any window.
+// A window of the catalogue built and shown as the program opens it, with the dialog pictures it installs
+// at start-up, before any window; on a screen lower than 600 px (960 x 540) with its placing of windows
+// too, which shows the contents of a window too large for the screen in a scroll area.
 TBuiltDialog OpenCatalogued(const TDialogEntry& Entry)
 {
     InstallDialogButtonPictures();
+    if (QGuiApplication::primaryScreen()->availableGeometry().height() < 600)
+        InstallWindowPlacement();
     TBuiltDialog built = Entry.Create();
     if (built.Window) {
         built.Window->show();
@@ -960,6 +966,23 @@ QSize SmallestSize(const QWidget* Window)
     QSize smallest = Window->minimumSize();
     const QSize needed = Window->layout() ? Window->layout()->totalMinimumSize() : Window->minimumSizeHint();
     return smallest.expandedTo(needed);
+}
+
+// The parts of Window that ask for the most height at their smallest, tallest first, for a failure message.
+QString TallestParts(const QWidget* Window)
+{
+    QList<std::pair<int, QString>> parts;
+    for (const QWidget* w : Window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(Window) || w->isWindow())
+            continue;
+        const int smallest = std::max(w->minimumHeight(), w->minimumSizeHint().height());
+        parts.append({smallest, Describe(w)});
+    }
+    std::sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    QStringList named;
+    for (qsizetype i = 0; i < std::min<qsizetype>(parts.size(), 8); ++i)
+        named << QStringLiteral("%1 %2 px").arg(parts[i].second).arg(parts[i].first);
+    return named.join(QStringLiteral(", "));
 }
 
 // Which page each page stack of a window shows (a tab control's among them), which stacks show, and
@@ -1026,9 +1049,11 @@ TEST_P(DialogGeometry, NothingClippedOverlappingOrOversized)
 
     // No larger than its entry allows, nor than the screen leaves it beside the window manager's title
     // bar and frame and a desktop panel (the offscreen screen has neither); and at its smallest no
-    // larger than a 1024 x 768 screen leaves it so.
-    const QSize largest = entry->MaxSize.boundedTo(RoomOnScreen(QGuiApplication::primaryScreen()->availableGeometry().size()));
-    const QSize smallRoom = RoomOnScreen(QSize(1024, 768));
+    // larger than a 1024 x 768 screen leaves it so, nor than a smaller screen leaves it (960 x 540, 1920 x
+    // 1080 at twice the size), where a window too large shows its contents in a scroll area.
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    const QSize largest = entry->MaxSize.boundedTo(RoomOnScreen(screen));
+    const QSize smallRoom = RoomOnScreen(screen.boundedTo(QSize(1024, 768)));
     // The main window opens maximized on a first start and keeps the size a person gave it after: the
     // window manager fits it; it too is no larger at its smallest.
     const bool managed = qobject_cast<QMainWindow*>(window) != nullptr;
@@ -1042,7 +1067,8 @@ TEST_P(DialogGeometry, NothingClippedOverlappingOrOversized)
         EXPECT_LE(smallest.width(), smallRoom.width())
             << GetParam() << State.toStdString() << " is at least " << smallest.width() << " px wide";
         EXPECT_LE(smallest.height(), smallRoom.height())
-            << GetParam() << State.toStdString() << " is at least " << smallest.height() << " px high";
+            << GetParam() << State.toStdString() << " is at least " << smallest.height() << " px high ("
+            << TallestParts(window).toStdString() << ")";
     };
     fits(QString());
 

@@ -1070,20 +1070,26 @@ ASSISTANT = "Assistent zur Auswahl des Etikettenblattes:"
 start = start_program
 
 
-def new_layout(s, on_question=None, across="3", down="8", size=(70, 37), contents=None, unsaved=False):
+def new_layout(s, on_question=None, across="3", down="8", size=(70, 37), contents=None, unsaved=False,
+               on_window=None):
     """A new layout on the DIN A4 sheet of 3 x 8 labels of 70 x 37 mm (or across x down labels of size),
     chosen through the assistant; on_question, when given, is shown the question whether the sheet becomes
     a favourite before it is answered "Nein". contents, when given, is chosen as the labels' contents
     ("Etiketteninhalte:" on the page "Druckausgabe", such as "Seriendruck"). unsaved: the layout open was
-    changed, and the question whether to save it is answered "Nein"."""
+    changed, and the question whether to save it is answered "Nein". on_window, when given, is handed the
+    title of the sheet dialog and of the assistant as each opens."""
     main_window(s)
     key("ctrl+n")
     if unsaved:
         answer_save_question(s, "Nein")
     d = window(s.program, SHEET_DIALOG)
+    if on_window:
+        on_window(SHEET_DIALOG)
     click(find(d, "page tab", re.compile("^Etikettenblatt")))
     click(find(d, BUTTON, re.compile("^Etikettenblatt auswählen")))
     a = window(s.program, ASSISTANT)
+    if on_window:
+        on_window(ASSISTANT)
     click(find(a, "radio button", "DIN A4"))
     click(find(a, BUTTON, "Weiter"))
     click(find(a, "list item", re.compile("^rechteckig")))

@@ -1,4 +1,5 @@
 #include "foundation/settings/MyMemIniFile.h"
+#include "foundation/settings/WindowPlaces.h"
 
 #include "common/Fixtures.h"
 
@@ -115,21 +116,21 @@ TEST(MyMemIniFile, FormStateRestoresBoundsAndNeverStartsMinimised)
     TMyMemIniFile ini(QString{});
     ini.WriteString("F", "WinState", "2");
     ini.WriteString("F", "WinLeft", "10");
-    ini.WriteString("F", "WinTop", "20");
+    ini.WriteString("F", "WinTop", "40");
     ini.WriteString("F", "WinHeight", "150");
     ini.WriteString("F", "WinWidth", "250");
     QWidget form;
     form.setObjectName("F");
     ini.ReadFormState(&form);
     EXPECT_TRUE(form.windowState() & Qt::WindowMaximized);
-    EXPECT_EQ(form.normalGeometry(), QRect(10, 20, 250, 150));
+    EXPECT_EQ(form.normalGeometry(), QRect(10, 40, 250, 150));
 
     ini.WriteString("F", "WinState", "1");
     QWidget other;
     other.setObjectName("F");
     ini.ReadFormState(&other);
     EXPECT_EQ(other.windowState(), Qt::WindowNoState);
-    EXPECT_EQ(other.geometry(), QRect(10, 20, 250, 150));
+    EXPECT_EQ(other.geometry(), QRect(10, 40, 250, 150));
 
     // Written back: the normal bounds and the state.
     TMyMemIniFile out(QString{});
@@ -140,28 +141,37 @@ TEST(MyMemIniFile, FormStateRestoresBoundsAndNeverStartsMinimised)
 }
 
 // A damaged options file asks for a window of 10^9 pixels, or one far off the screen: the window comes
-// back no larger than the screen's free area and wholly on it.
+// back wholly on the screen's free area with its title bar and frame; a size with no room there opens
+// maximised. Seen failing: such a window had the screen's size, not maximised, its title bar above the
+// screen.
 TEST(MyMemIniFile, FormStateIsHeldToTheScreen)
 {
     const QRect frei = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect room = frei.marginsRemoved(UsualWindowFrame());
     {
         TMyMemIniFile ini(FixturePath(QStringLiteral("options/options-window-geometry-1e9.opt")));
         QWidget form;
         form.setObjectName("FrmMain");
         ini.ReadFormState(&form);
-        EXPECT_TRUE(frei.contains(form.geometry())) << form.geometry().width() << "x" << form.geometry().height();
-        EXPECT_EQ(form.size(), frei.size());
+        EXPECT_TRUE(room.contains(form.geometry())) << form.geometry().width() << "x" << form.geometry().height();
+        EXPECT_TRUE(form.windowState() & Qt::WindowMaximized);
     }
     struct TCase {
         const char* Left;
         const char* Top;
         const char* Width;
         const char* Height;
+        bool Maximized;
+        QPoint At; // where the window opens; (-1, -1) where only its lying on the room counts
     };
-    const TCase cases[] = {{"1000000000", "1000000000", "300", "200"},
-                           {"0", "0", "2147483647", "2147483647"},
-                           {"2147483647", "0", "9223372036854775808", "200"},
-                           {"10", "20", "-1", "0"}};
+    const TCase cases[] = {{"1000000000", "1000000000", "300", "200", false, {-1, -1}},
+                           {"0", "0", "2147483647", "2147483647", true, {-1, -1}},
+                           {"0", "0", "5000", "4000", true, {-1, -1}},
+                           {"2147483647", "0", "9223372036854775808", "200", false, {-1, -1}},
+                           {"10", "20", "-1", "0", false, {-1, -1}},
+                           // Reaching left of the screen: a place, kept as near as the frame allows.
+                           {"-10", "50", "300", "200", false, {4, 50}},
+                           {"-2147483647", "-2147483647", "300", "200", false, {-1, -1}}};
     for (const TCase& c : cases) {
         TMyMemIniFile ini(QString{});
         ini.WriteString("F", "WinLeft", c.Left);
@@ -172,8 +182,44 @@ TEST(MyMemIniFile, FormStateIsHeldToTheScreen)
         form.setObjectName("F");
         form.resize(300, 200);
         ini.ReadFormState(&form);
-        EXPECT_TRUE(frei.contains(form.geometry())) << c.Left << " " << c.Width;
+        EXPECT_TRUE(room.contains(form.geometry())) << c.Left << " " << c.Width;
         EXPECT_GT(form.width(), 0);
+        EXPECT_EQ(bool(form.windowState() & Qt::WindowMaximized), c.Maximized) << c.Left << " " << c.Width;
+        if (c.At != QPoint(-1, -1)) {
+            EXPECT_EQ(form.pos(), c.At) << c.Left << " " << c.Top;
+        }
+    }
+}
+
+// Where a kept place puts a window among the monitors present: the main one of 1920 x 1080 at the origin,
+// one of 1280 x 1024 right of it, one left of and above it (negative places), with the usual title bar
+// and frame.
+TEST(WindowPlaces, StoredPlaceOnTheMonitorsPresent)
+{
+    const QRect main(0, 0, 1920, 1080), right(1920, 0, 1280, 1024), leftAbove(-1280, -200, 1280, 1024);
+    struct TCase {
+        const char* What;
+        QRect Stored;
+        QList<QRect> Monitors;
+        QRect Opens;
+        bool Maximized;
+    };
+    const TCase cases[] = {
+        {"on the main monitor", {100, 100, 800, 600}, {main, right}, {100, 100, 800, 600}, false},
+        {"on the second monitor", {2000, 50, 800, 600}, {main, right}, {2000, 50, 800, 600}, false},
+        {"on a monitor left of and above the main one", {-1000, -100, 800, 600}, {main, leftAbove}, {-1000, -100, 800, 600}, false},
+        {"its title bar above the screen", {100, 0, 800, 600}, {main}, {100, 26, 800, 600}, false},
+        {"mostly on the second monitor", {1800, 100, 800, 600}, {main, right}, {1924, 100, 800, 600}, false},
+        {"on a monitor that is gone", {2000, 100, 800, 600}, {main}, {560, 240, 800, 600}, false},
+        {"left of the main monitor, that one gone", {-1000, -100, 800, 600}, {main, right}, {560, 240, 800, 600}, false},
+        {"larger than the monitor", {0, 0, 5000, 4000}, {main, right}, {4, 26, 1912, 1050}, true},
+        {"2^31 - 1 bounded to a million", {0, 0, 1000000, 1000000}, {main}, {4, 26, 1912, 1050}, true},
+        {"larger than the second monitor", {1920, 0, 1900, 1000}, {main, right}, {1924, 26, 1272, 994}, true},
+    };
+    for (const TCase& c : cases) {
+        const TWindowPlace place = PlaceOnMonitors(c.Stored, c.Monitors, main, UsualWindowFrame());
+        EXPECT_EQ(place.Bounds, c.Opens) << c.What;
+        EXPECT_EQ(place.Maximized, c.Maximized) << c.What;
     }
 }
 

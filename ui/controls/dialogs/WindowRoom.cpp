@@ -1,23 +1,38 @@
 #include "ui/controls/dialogs/WindowRoom.h"
 
+#include "foundation/settings/Basics.h"
+
 #include <QApplication>
 #include <QDialog>
+#include <QDockWidget>
+#include <QHash>
+#include <QMainWindow>
 #include <QEvent>
 #include <QLayout>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
+// The monitor Window lies on: the one under its middle (a window placed before it is mapped still names
+// the screen it was made on), else its own, else the primary one.
 const QScreen* ScreenOf(const QWidget* Window)
 {
-    return Window && Window->screen() ? Window->screen() : QGuiApplication::primaryScreen();
+    if (!Window)
+        return QGuiApplication::primaryScreen();
+    if (const QScreen* under = QGuiApplication::screenAt(Window->geometry().center()))
+        return under;
+    return Window->screen() ? Window->screen() : QGuiApplication::primaryScreen();
 }
 
 // What the window manager adds around Window: the frame it drew where the window is on the screen
@@ -31,7 +46,7 @@ QMargins FrameOf(const QWidget* Window)
             return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
                     frame.bottom() - inner.bottom()};
     }
-    return {WindowFrameWidth, WindowTitleBarHeight - WindowFrameWidth, WindowFrameWidth, WindowFrameWidth};
+    return UsualWindowFrame();
 }
 
 // Windows the program places itself: dialogs and tool windows, not the main window, menus, tips or the
@@ -68,6 +83,96 @@ QSize ScrollDeficit(QWidget* Window)
     return deficit;
 }
 
+// The window Window opens over: the window of its parent where that shows, else the program's main window.
+QWidget* AnchorOf(const QWidget* Window)
+{
+    if (QWidget* parent = Window->parentWidget())
+        if (QWidget* owner = parent->window(); owner != Window && owner->isVisible())
+            return owner;
+    QWidget* main = MainForm();
+    return main != Window ? main : nullptr;
+}
+
+// Whether the larger part of Window lies on its anchor's monitor (true where it has no anchor).
+bool OnAnchorsMonitor(const QWidget* Window)
+{
+    const QWidget* anchor = AnchorOf(Window);
+    const QScreen* screen = anchor ? ScreenOf(anchor) : nullptr;
+    if (!screen)
+        return true;
+    const QRect at = Window->geometry();
+    const QRect common = screen->availableGeometry().intersected(at);
+    return !common.isEmpty() && int64_t{common.width()} * common.height() * 2 >= int64_t{at.width()} * at.height();
+}
+
+// Window over its anchor, on the anchor's monitor: centred over the anchor where the program left its place
+// to the platform or put it on another monitor, kept where the program put it on that monitor, and whole
+// inside the monitor's work area either way. Without a place given, the window manager would put it at
+// the top left of the first monitor. Under Wayland, where a program cannot place its windows, the anchor
+// as its transient parent has the compositor place it over the anchor.
+void PlaceOverAnchor(QWidget* Window)
+{
+    QWidget* anchor = AnchorOf(Window);
+    if (!anchor)
+        return;
+    if (QWindow* handle = Window->windowHandle(); handle && !handle->transientParent())
+        if (QWindow* anchorHandle = anchor->windowHandle(); anchorHandle && anchorHandle != handle)
+            handle->setTransientParent(anchorHandle);
+    const QScreen* screen = ScreenOf(anchor);
+    if (!screen)
+        return;
+    const QRect work = screen->availableGeometry();
+    const QRect over = anchor->isVisible() ? anchor->geometry() : work;
+    QRect at = Window->geometry();
+    if (!Window->testAttribute(Qt::WA_Moved) || !OnAnchorsMonitor(Window))
+        at.moveCenter(over.center());
+    Window->move(MovedInside(at, work, FrameOf(Window)));
+}
+
+// A window whose layout needs more room than its monitor has (a screen of 960 x 540, or 1920 x 1080 at
+// twice the size) shows its contents in a scroll area and is made no larger than the room; elsewhere it
+// stays as it is made.
+void ScrollWhereTooLarge(QWidget* Window)
+{
+    QLayout* layout = Window->layout();
+    if (!layout || Window->findChild<QScrollArea*>(QStringLiteral("ScrolledWindow"), Qt::FindDirectChildrenOnly))
+        return;
+    const QSize room = WindowRoom(Window);
+    QSize needed = layout->totalMinimumSize().expandedTo(Window->minimumSize());
+    // Wrapped texts take more height at the width the window can have.
+    if (layout->hasHeightForWidth())
+        needed.setHeight(std::max(needed.height(), layout->totalHeightForWidth(std::min(Window->width(), room.width()))));
+    if (needed.width() <= room.width() && needed.height() <= room.height()) {
+        // No larger than the room, and no smaller than its contents need (Qt makes a new window no higher than
+        // two thirds of its screen, and wrapped texts then overlap what is below them).
+        const QSize fitted = Window->size().boundedTo(room).expandedTo(needed);
+        if (fitted != Window->size())
+            Window->resize(fitted);
+        return;
+    }
+    const QSize wanted = Window->size().expandedTo(layout->totalSizeHint());
+    // The window's layout with the widgets it holds moves to the contents of the scroll area.
+    auto* contents = new QWidget;
+    contents->setObjectName(QStringLiteral("ScrolledContents"));
+    contents->setLayout(layout);
+    auto* area = new QScrollArea(Window);
+    area->setObjectName(QStringLiteral("ScrolledWindow"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(contents);
+    auto* outer = new QVBoxLayout(Window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(area);
+    Window->setMinimumSize(0, 0);
+    Window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    // Wrapped texts need the height they take at the narrowest the contents get: a scroll area asks its
+    // contents only for their smallest size.
+    if (layout->hasHeightForWidth())
+        contents->setMinimumHeight(layout->totalHeightForWidth(layout->totalMinimumSize().width()));
+    Window->resize((wanted + QSize(bar, bar)).boundedTo(room));
+}
+
 class TWindowPlacement : public QObject {
 public:
     using QObject::QObject;
@@ -75,30 +180,57 @@ public:
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
-        if (Event->type() != QEvent::Show)
-            return false;
-        if (!Watched->isWidgetType())
+        const QEvent::Type type = Event->type();
+        if ((type != QEvent::Show && type != QEvent::Move && type != QEvent::LayoutRequest) || !Watched->isWidgetType())
             return false;
         auto* window = static_cast<QWidget*>(Watched);
         if (!IsPlacedWindow(window))
             return false;
-        // Before the window is mapped: as large as its contents want where the screen has room, then back on
-        // the work area. Later moves, the window manager's and a person's, are left as they are.
+        // A window that grows past its screen while it shows (another page, another kind of pattern) scrolls
+        // from then on.
+        if (type == QEvent::LayoutRequest) {
+            if (window->isVisible() && window->property(GrownProperty).toBool())
+                ScrollWhereTooLarge(window);
+            return false;
+        }
+        // A window manager that places a window itself once it is mapped (one shown again, for one) may put
+        // it on another monitor: while it is being mapped it goes back over the main window.
+        if (type == QEvent::Move) {
+            if (window->property(MappingProperty).toBool() && !OnAnchorsMonitor(window))
+                PlaceOverAnchor(window);
+            return false;
+        }
+        window->setProperty(MappingProperty, true);
+        QTimer::singleShot(1000, window, [w = QPointer<QWidget>(window)] {
+            if (w)
+                w->setProperty(MappingProperty, false);
+        });
+        // Before the window is mapped: over the main window, as large as its contents want where the screen
+        // has room, then back on the work area. Later moves, the window manager's and a person's, are left as
+        // they are.
         if (!window->property(GrownProperty).toBool()) {
             window->setProperty(GrownProperty, true);
+            ScrollWhereTooLarge(window);
+            PlaceOverAnchor(window);
             UseRoomBeforeScrolling(window);
+        } else {
+            PlaceOverAnchor(window);
         }
         KeepOnScreen(window);
-        // Once the window manager framed and placed it, the frame it really drew is counted.
+        // Once the window manager framed and placed it, the frame it really drew is counted; a window that
+        // set its own size as it showed is measured again.
         QTimer::singleShot(0, window, [w = QPointer<QWidget>(window)] {
-            if (w)
-                KeepOnScreen(w);
+            if (!w)
+                return;
+            ScrollWhereTooLarge(w);
+            KeepOnScreen(w);
         });
         return false;
     }
 
 private:
     static constexpr const char* GrownProperty = "tagoraRoomUsed";
+    static constexpr const char* MappingProperty = "tagoraBeingMapped";
 };
 
 } // namespace
@@ -117,16 +249,11 @@ void KeepOnScreen(QWidget* Window)
     const QScreen* screen = ScreenOf(Window);
     if (!screen)
         return;
-    const QRect work = screen->availableGeometry();
-    const QMargins frame = FrameOf(Window);
-    // As large as its layout will make it, before it is shown too.
+    // As large as its layout will make it, before it is shown too; moved only, never made smaller.
     const QRect at(Window->geometry().topLeft(), Window->size().expandedTo(Window->minimumSizeHint()));
-    const int x = std::clamp(at.x(), work.left() + frame.left(),
-                             std::max(work.left() + frame.left(), work.right() + 1 - frame.right() - at.width()));
-    const int y = std::clamp(at.y(), work.top() + frame.top(),
-                             std::max(work.top() + frame.top(), work.bottom() + 1 - frame.bottom() - at.height()));
-    if (x != at.x() || y != at.y())
-        Window->move(x - (at.x() - Window->x()), y - (at.y() - Window->y()));
+    const QPoint to = MovedInside(at, screen->availableGeometry(), FrameOf(Window));
+    if (to != at.topLeft())
+        Window->move(to - (at.topLeft() - Window->pos()));
 }
 
 void ResizeWithinRoom(QWidget* Window, QSize Size)
@@ -162,6 +289,24 @@ void UseRoomBeforeScrolling(QWidget* Window)
     QRect placed(QPoint(0, 0), wider);
     placed.moveCenter(centre);
     Window->move(placed.topLeft());
+}
+
+void FitDocksToScreen(QMainWindow* Window)
+{
+    if (Window->minimumSizeHint().height() <= WindowRoom(Window).height())
+        return;
+    QHash<int, QDockWidget*> first;
+    for (QDockWidget* dock : Window->findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (dock->isFloating() || dock->isHidden())
+            continue;
+        const int area = Window->dockWidgetArea(dock);
+        if (area == Qt::NoDockWidgetArea)
+            continue;
+        if (QDockWidget* stack = first.value(area))
+            Window->tabifyDockWidget(stack, dock);
+        else
+            first.insert(area, dock);
+    }
 }
 
 void InstallWindowPlacement()

@@ -22,6 +22,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QImage>
 #include <QPainter>
 #include <QPointer>
 #include <QScopeGuard>
@@ -130,18 +131,30 @@ TDlgShapeInfo::TDlgShapeInfo(QWidget* Parent) : QDialog(Parent), FShapeInfo(std:
     MarkPreview(PBVorschau);
     PBVorschau->setMinimumSize(ScaleToDpi(120), ScaleToDpi(110));
     PBVorschau->OnPaint = [this](QPainter& Canvas, const QRect& Rect) {
-        TMyGraphics g(&Canvas, true, true);
-        const QRect r = Rect.adjusted(10, 10, -10, -10);
-        const float w = FShapeInfo->Width(), h = FShapeInfo->Height();
-        if (r.width() <= 0 || r.height() <= 0 || !(w > 0) || !(h > 0))
+        // Drawn in the box's device pixels (a screen at 125 % has 1.25 of them to a pixel of the layout), then
+        // laid on the box at that ratio.
+        const qreal ratio = PBVorschau->devicePixelRatioF();
+        QImage picture((QSizeF(Rect.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        if (picture.isNull())
             return;
-        // The shape as large as fits with its own proportions, in the middle.
-        const float scale = std::min(r.width() / w, r.height() / h);
-        const float drawW = w * scale, drawH = h * scale;
-        FShapeInfo->Draw(&g,
-                         TGPRectF{float(r.x()) + (r.width() - drawW) / 2, float(r.y()) + (r.height() - drawH) / 2,
-                                  drawW, drawH},
-                         false);
+        {
+            QPainter painter(&picture);
+            TMyGraphics g(&painter, true, true);
+            const int margin = qRound(10 * ratio);
+            const QRect r = picture.rect().adjusted(margin, margin, -margin, -margin);
+            const float w = FShapeInfo->Width(), h = FShapeInfo->Height();
+            if (r.width() > 0 && r.height() > 0 && w > 0 && h > 0) {
+                // The shape as large as fits with its own proportions, in the middle.
+                const float scale = std::min(r.width() / w, r.height() / h);
+                const float drawW = w * scale, drawH = h * scale;
+                FShapeInfo->Draw(&g,
+                                 TGPRectF{float(r.x()) + (r.width() - drawW) / 2,
+                                          float(r.y()) + (r.height() - drawH) / 2, drawW, drawH},
+                                 false);
+            }
+        }
+        picture.setDevicePixelRatio(ratio);
+        Canvas.drawImage(Rect.topLeft(), picture);
     };
     rechts->addWidget(PBVorschau, 1);
     oben->addLayout(rechts);

@@ -21,7 +21,8 @@ void SetUpGeaendertFrage(TExtDialog& Dlg, const QString& Datei)
     Dlg.AddButton(QStringLiteral("&Speichern unter ..."), true, -1, -1);
     // Only the own buttons (an empty set taken before them would keep OK).
     Dlg.SetBtnSystem({});
-    Dlg.SetBtnDefault(gaAbbrechen);
+    // Return keeps both versions: the question's own advice, and nothing of the other's work is lost.
+    Dlg.SetBtnDefault(gaSpeichernUnter);
 }
 
 int FrageGeaendert(QWidget* Owner, const QString& Datei)

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <utility>
 #include <vector>
@@ -202,9 +203,18 @@ TFolderEntries ListFolderFiles(TBFIFileType Kind, const QString& Folder, const Q
         }
         if (!passes)
             continue;
+        // Regular files, and links to anything but a folder: a link to a FIFO or a device is a name a
+        // person may choose (and is refused when chosen); a FIFO or device itself, a folder and a link
+        // that leads nowhere are left out.
         struct stat st {};
-        if (::fstatat(fd, entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
-            continue; // folders, devices, links that lead nowhere
+        if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISLNK(st.st_mode)) {
+            if (::fstatat(fd, entry->d_name, &st, 0) != 0 || S_ISDIR(st.st_mode))
+                continue;
+        } else if (!S_ISREG(st.st_mode)) {
+            continue;
+        }
         const int64_t ms = int64_t(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
         shown.append({name, {true, int64_t(st.st_size), QDateTime::fromMSecsSinceEpoch(ms)}});
     }

@@ -171,9 +171,10 @@ void TMyMemIniFile::ReadFormState(QWidget* Form) const
     const QMargins frame = UsualWindowFrame();
     if (left == noPlace || top == noPlace) {
         // Only centred on the main window's monitor, at the size the form has.
+        // Only moved: a size set here would hold the window to the size it has before it is laid out.
         QRect r = Form->geometry();
         r.moveCenter(MainWorkArea(Form).center());
-        Form->setGeometry(WholeInside(r, MainWorkArea(Form), frame));
+        Form->move(MovedInside(r, MainWorkArea(Form), frame));
         return;
     }
     Form->setWindowState(Qt::WindowNoState);

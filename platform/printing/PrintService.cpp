@@ -2,9 +2,12 @@
 
 #include "platform/rtl/Exceptions.h"
 
+#include <QTemporaryFile>
 #include <QThread>
 
 #include <cups/cups.h>
+
+#include <cstdio>
 
 #include <chrono>
 
@@ -371,4 +374,29 @@ TWithoutPrintService::~TWithoutPrintService()
 {
     if (--WithoutDepth == 0)
         cupsSetServer(nullptr);
+}
+
+QByteArray ReadQueueDescription(const QString& Name)
+{
+    const TQueueName name = SplitName(Name);
+    if (name.Queue.isEmpty())
+        return {};
+    TConnection connection;
+    if (!connection.Http())
+        return {};
+    // The scheduler hands out the description it holds under the queue's name; asked over this connection,
+    // not through libcups' lookup of where the queue lives, which opens connections of its own.
+    QTemporaryFile file;
+    if (!file.open())
+        return {};
+    char resource[HTTP_MAX_URI];
+    std::snprintf(resource, sizeof resource, "/printers/%s.ppd", name.Queue.constData());
+    const http_status_t status = cupsGetFd(connection.Http(), resource, file.handle());
+    QByteArray text;
+    // A description is a few hundred kilobytes at most.
+    if (status == HTTP_STATUS_OK && !connection.Silent() && file.size() <= 16 * 1024 * 1024) {
+        file.seek(0);
+        text = file.readAll();
+    }
+    return text;
 }

@@ -55,6 +55,9 @@ void CheckQueueTakesJobs(const QString& Name);
 // what the user is to be told though the job was taken (a stopped queue holds it), else an empty text.
 // Raises EPrinter, naming the printer and the cause, when the service does not take the job.
 QString SubmitJob(const QString& Name, const QString& SpoolFile, const QString& Title, const TJobOptions& Options);
+// The description (PPD) the service holds for the queue, within the bounds; empty when the queue has none or
+// the service cannot be reached or says nothing. On the calling thread.
+QByteArray ReadQueueDescription(const QString& Name);
 // The service's queues and its default, within the bounds; none when it cannot be reached or says nothing
 // (Answered false then). On the calling thread.
 TSystemPrinters ReadServicePrinters(bool* Answered = nullptr);

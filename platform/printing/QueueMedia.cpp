@@ -1,5 +1,7 @@
 #include "platform/printing/QueueMedia.h"
 
+#include "platform/printing/PrintService.h"
+
 #include <QFile>
 
 #include <cups/cups.h>
@@ -139,26 +141,12 @@ TQueueMedia ParseQueueMedia(const QByteArray& Ppd)
 
 TQueueMedia ReadQueueMedia(const QString& Queue)
 {
-    const QByteArray name = Queue.section(QLatin1Char('/'), 0, 0).toUtf8();
-    if (name.isEmpty())
+    if (Queue.section(QLatin1Char('/'), 0, 0).isEmpty())
         return {};
-    char file[1024] = "";
-    time_t modified = 0;
-    // The scheduler hands out the description it holds; the service offers no other way to its sizes'
-    // printable areas and custom range.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    const http_status_t status = cupsGetPPD3(CUPS_HTTP_DEFAULT, name.constData(), &modified, file, sizeof file);
-#pragma GCC diagnostic pop
-    if (status != HTTP_STATUS_OK || !file[0])
-        return {};
-    QFile ppd(QString::fromLocal8Bit(file));
+    // Where the user interface waits, on a worker with the window answering; a service that says nothing
+    // leaves the sizes unknown, and the job's own check of the queue says why.
     QByteArray text;
-    // A description is a few hundred kilobytes at most.
-    if (ppd.open(QIODevice::ReadOnly) && ppd.size() <= 16 * 1024 * 1024)
-        text = ppd.readAll();
-    ppd.close();
-    ::unlink(file);
+    AwaitPrintService(PrintServiceAskingFor(Queue), [&] { text = ReadQueueDescription(Queue); });
     return ParseQueueMedia(text);
 }
 

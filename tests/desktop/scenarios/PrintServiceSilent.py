@@ -7,6 +7,7 @@ once it stalls after its headers, with the message that the print service does n
 showing and the program answering meanwhile; nothing reaches the queue."""
 import os
 import re
+import shutil
 import socket
 import threading
 
@@ -18,6 +19,8 @@ from printservice import PrintService, identical_labels_print
 
 CUPS = PrintService()
 PDF = desktop.made(os.path.join(WORK, "Blatt.pdf"))
+FIXTURES = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "fixtures")
+OPENED = desktop.made(os.path.join(WORK, "Gespeichert.tgl"))
 QUEUE = "Etiketten"
 SILENT = "Der Druckdienst antwortet nicht"
 PRINT_BUTTON = re.compile("^(&?Drucken|&?Print|OK)$")
@@ -79,7 +82,9 @@ def scheduler(s):
 
 
 def start(s):
-    start_program(s, env={"CUPS_SERVER": "127.0.0.1:%d" % SERVER.port})
+    # A saved layout opened at the start: opening sets the printer up for the layout.
+    shutil.copy(os.path.join(FIXTURES, "Passepartout.tgl"), OPENED)
+    start_program(s, "-file=" + OPENED, env={"CUPS_SERVER": "127.0.0.1:%d" % SERVER.port})
 
 
 def setup_dialog(s):
@@ -150,7 +155,7 @@ def job_to_silent_queue(mode):
 def body(s):
     s.step("a scheduler with the queue Etiketten behind a server that says nothing", scheduler)
     try:
-        s.step("start while the print server says nothing", start)
+        s.step("start with a saved layout while the print server says nothing", start)
         s.step("new layout of 3 x 8 labels", new_layout)
         s.step("a text on the label", lambda s: draw_text_field(s, 8, 6, 62, 30, "MMMMMM"))
         s.step("printed to PDF-Datei", print_to_pdf)

@@ -2,7 +2,6 @@
 
 #include "platform/rtl/Exceptions.h"
 
-#include <QTemporaryFile>
 #include <QThread>
 
 #include <cups/cups.h>
@@ -385,18 +384,31 @@ QByteArray ReadQueueDescription(const QString& Name)
     if (!connection.Http())
         return {};
     // The scheduler hands out the description it holds under the queue's name; asked over this connection,
-    // not through libcups' lookup of where the queue lives, which opens connections of its own.
-    QTemporaryFile file;
-    if (!file.open())
-        return {};
+    // not through libcups' lookup of where the queue lives, which opens connections of its own. Read with a
+    // cap: a description is a few hundred kilobytes at most, and a server that streams without end is cut
+    // off (as is one the person gave up on while it streams).
+    constexpr qsizetype MaxDescription = 16 * 1024 * 1024;
     char resource[HTTP_MAX_URI];
     std::snprintf(resource, sizeof resource, "/printers/%s.ppd", name.Queue.constData());
-    const http_status_t status = cupsGetFd(connection.Http(), resource, file.handle());
-    QByteArray text;
-    // A description is a few hundred kilobytes at most.
-    if (status == HTTP_STATUS_OK && !connection.Silent() && file.size() <= 16 * 1024 * 1024) {
-        file.seek(0);
-        text = file.readAll();
+    http_t* http = connection.Http();
+    httpClearFields(http);
+    if (httpGet(http, resource) != 0)
+        return {};
+    http_status_t status;
+    while ((status = httpUpdate(http)) == HTTP_STATUS_CONTINUE) {
     }
-    return text;
+    if (status != HTTP_STATUS_OK || connection.Silent())
+        return {};
+    QByteArray text;
+    char buffer[32768];
+    for (;;) {
+        const QThread* thread = QThread::currentThread();
+        if ((thread && thread->isInterruptionRequested()) || text.size() > MaxDescription)
+            return {};
+        const ssize_t n = httpRead2(http, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        text.append(buffer, qsizetype(n));
+    }
+    return connection.Silent() || text.size() > MaxDescription ? QByteArray() : text;
 }
